@@ -1,0 +1,32 @@
+# karimoa_library(<folder> <link libraries>...)
+# Builds every source of <folder>/ into a static library named like the folder.
+# A folder without sources yet becomes an interface library, so the graph stays whole.
+function(karimoa_library name)
+    file(GLOB cpps CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+    file(GLOB others CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.h ${CMAKE_SOURCE_DIR}/${name}/*.qrc)
+    if(cpps)
+        add_library(${name} STATIC ${cpps} ${others})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${ARGN})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
+endfunction()
+
+# karimoa_tests(<folder> <link libraries>...)
+# Every tests/<folder>/tst_*.cpp is one Qt Test executable, run headless by CTest.
+function(karimoa_tests folder)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
+    foreach(src ${srcs})
+        get_filename_component(name ${src} NAME_WE)
+        add_executable(${name} ${src})
+        target_link_libraries(${name} PRIVATE testsupport ${ARGN} Qt6::Test)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES
+            LABELS ${folder}
+            TIMEOUT 300
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KARIMOA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;KARIMOA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    endforeach()
+endfunction()

@@ -1,0 +1,117 @@
+#include "companion/Cp932.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// One iconv conversion descriptor, opened for one conversion and closed on every path.
+class Iconv
+{
+public:
+    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+namespace Cp932 {
+
+QString decode(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    Iconv cd("UTF-16LE", "CP932");
+    if (!cd.valid())
+        return QString(bytes.size(), QChar::ReplacementCharacter);
+
+    QString out;
+    out.reserve(bytes.size());
+    char16_t buffer[256];
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    while (inLeft > 0) {
+        char* outPtr = reinterpret_cast<char*>(buffer);
+        size_t outLeft = sizeof buffer;
+        const size_t rc = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+        out.append(reinterpret_cast<const QChar*>(buffer),
+                   static_cast<qsizetype>((sizeof buffer - outLeft) / sizeof(char16_t)));
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            // EILSEQ or EINVAL (a lead byte cut off at the end): skip one byte.
+            out.append(QChar::ReplacementCharacter);
+            ++in;
+            --inLeft;
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+QByteArray encodeImpl(const QString& text, bool lossy, bool* ok)
+{
+    *ok = true;
+    if (text.isEmpty())
+        return {};
+    Iconv cd("CP932", "UTF-16LE");
+    if (!cd.valid()) {
+        *ok = false;
+        return {};
+    }
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    char buffer[512];
+    char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.constData()));
+    size_t inLeft = static_cast<size_t>(text.size()) * sizeof(char16_t);
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - outLeft));
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            *ok = false;
+            if (!lossy)
+                return {};
+            // Skip the offending UTF-16 unit (both halves of a surrogate pair).
+            const char16_t unit = *reinterpret_cast<const char16_t*>(in);
+            const size_t skip = (QChar::isHighSurrogate(unit) && inLeft >= 4) ? 4 : 2;
+            out.append('?');
+            in += skip;
+            inLeft -= std::min(skip, inLeft);
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<QByteArray> encode(const QString& text)
+{
+    bool ok = false;
+    QByteArray bytes = encodeImpl(text, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return bytes;
+}
+
+QByteArray encodeLossy(const QString& text)
+{
+    bool ok = false;
+    return encodeImpl(text, true, &ok);
+}
+
+} // namespace Cp932
