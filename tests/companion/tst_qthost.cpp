@@ -1,0 +1,84 @@
+#include "companion/Companion.h"
+#include "companion/QtHost.h"
+#include "support/ScriptedHost.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+// The desktop host's waits: they block the caller for their time while timers (and so
+// repaints and animations) keep running.
+class TestQtHost : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void waitRunsTimersAndBlocksForItsTime();
+    void waitUntilEndsWhenDone();
+    void waitUntilGivesUpAtTimeout();
+    void scopedHostIsInstalledAndRestored();
+    void dateDialogFillsTheRecord();
+};
+
+void TestQtHost::waitRunsTimersAndBlocksForItsTime()
+{
+    QtHost host;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(2);
+    connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+    timer.start();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    host.wait(40);
+    QVERIFY(elapsed.elapsed() >= 39);
+    QVERIFY(ticks >= 3);
+}
+
+void TestQtHost::waitUntilEndsWhenDone()
+{
+    QtHost host;
+    bool done = false;
+    QTimer::singleShot(10, this, [&] { done = true; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(host.waitUntil([&] { return done; }, 5000, 1));
+    QVERIFY(elapsed.elapsed() < 2000);
+}
+
+void TestQtHost::waitUntilGivesUpAtTimeout()
+{
+    QtHost host;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(!host.waitUntil([] { return false; }, 20, 1));
+    QVERIFY(elapsed.elapsed() >= 19);
+}
+
+void TestQtHost::scopedHostIsInstalledAndRestored()
+{
+    Host* before = &Host::current();
+    {
+        ScriptedHost scripted;
+        QCOMPARE(&Host::current(), static_cast<Host*>(&scripted));
+    }
+    QCOMPARE(&Host::current(), before);
+}
+
+void TestQtHost::dateDialogFillsTheRecord()
+{
+    ScriptedHost scripted;
+    scripted.dateAnswers.enqueue(QDate(2008, 1, 11)); // a Friday
+    scripted.dateAnswers.enqueue(QDate());            // cancelled
+    DlgDate date;
+    QCOMPARE(Call_dlg111(nullptr, date), 1);
+    QCOMPARE(date.wYear, qint16(2008));
+    QCOMPARE(date.wMonth, qint16(1));
+    QCOMPARE(date.wDay, qint16(11));
+    QCOMPARE(date.wDayOfWeek, qint16(5));
+    DlgDate untouched;
+    QCOMPARE(Call_dlg111(nullptr, untouched), 0);
+    QCOMPARE(untouched.wYear, qint16(0));
+}
+
+QTEST_MAIN(TestQtHost)
+#include "tst_qthost.moc"
