@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class ChimeiCtl_DX;
+class Lum_Degit;
+class QLabel;
+class frmCtl;
+class frmOption;
+
+// The unit's face: a frameless, rounded window showing the panel picture of the current
+// backlight mode behind 24 fare cells with their ticket-number labels and the stop-name
+// display. It is the start-up window: Load() brings up the options window and the control
+// panel and restores the saved settings. It owns both other windows; all three live until
+// the program ends.
+class Form1 final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Start-up, in order: fares cleared, start-up defaults, control panel shown, both
+    // windows placed, the shape cut, the settings loaded.
+    void Load();
+
+    // Value 0 on Degit[1] .. Degit[24].
+    void ClearFares();
+    // First touch of the options window: ticket numbers on, their colours, the built-in
+    // picture for all three modes, then SetProp.
+    void InitDefaults();
+
+    // The rounded shape belongs to the window for its whole life; nothing is released.
+    void DeleteRgn();
+
+    // The window's left and top edge in 1/1440 inch, as the settings file keeps them.
+    QPoint GetFormInfo() const;
+    // Moves the window there. A place on no screen falls back to the start-up place.
+    void SetFormInfo(QPoint twips);
+
+    // The picture behind the cells. A picture is drawn at the top left at its own size;
+    // the rest of the window stays grey.
+    void setPanelPicture(const QImage& picture);
+    const QImage& panelPicture() const { return m_picture; }
+
+    // Clock tick: hour and minute into TimeDegit[0] and [1].
+    void Timer1_Timer();
+
+    // The control panel and the options window, created on their first touch.
+    frmCtl& ctl();
+    frmOption& option();
+
+    // Controls, indexed as the unit numbers them (Degit[1] .. Degit[24]; [0] is hidden).
+    std::array<Lum_Degit*, 25> Degit{};
+    std::array<QLabel*, 25> lblSeiriNum{};
+    std::array<Lum_Degit*, 2> TimeDegit{};
+    ChimeiCtl_DX* ChimeiCtl = nullptr;
+    QTimer Timer1;
+    // Built-in panel pictures of the three backlight modes.
+    std::array<QImage, 3> imgRes;
+
+    static constexpr int Width = 582;
+    static constexpr int Height = 333;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Degit_DblClick(int index);
+    void applyShape();
+
+    QImage m_picture;
+    std::unique_ptr<frmOption> m_option;
+    std::unique_ptr<frmCtl> m_ctl;
+};
