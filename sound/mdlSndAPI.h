@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The sound player of the unit: four named channels "S1" to "S4" that play WAV and MIDI
+// files, plus one internal channel for synthesised speech. All calls are made on the UI
+// thread. They are cheap and safe before any audio device exists: the device is opened
+// at the first sound that really plays, and failures are passed over in silence.
+
+// Plays strFile on channel strChannel ("S1" to "S4").
+// - An empty name, or a name of no existing file, does nothing at all: the channel's
+//   sound goes on.
+// - Otherwise the channel is closed first. The last three characters of the name,
+//   trimmed and upper-cased, choose the player: "WAV" a waveform file, "MID" a standard
+//   MIDI file; any other name leaves the channel closed. A file that cannot be decoded
+//   leaves it closed too.
+// - nWait non-zero: returns when the sound has played to its end (a MIDI file when all
+//   its events have played and its voices have died away), then waits nPause ms. The
+//   wait runs through Host::current(), so windows repaint but user input is held back.
+// - nWait zero: starts the sound and returns at once.
+void SndPlay(const QString& strFile, const QString& strChannel, qint16 nWait, qint16 nPause);
+
+// Closes the four channels S1 to S4 (the speech channel is left alone).
+void SndCloseAll();
+
+// The device alias of a channel: the executable's file name without its extension
+// followed by the channel name ("karimoa" + "S1" = "karimoaS1").
+QString SndChannelAlias(const QString& strChannel);
+
+// Speech channel: mono 16-bit PCM at any sample rate, mixed with the four channels.
+// SndSpeechPlay replaces whatever the speech channel held and starts it from the
+// beginning; SndSpeechAppend adds to the end of the speech that is playing (or starts it
+// when the channel is idle), for engines that deliver their audio in pieces.
+void SndSpeechPlay(const qint16* pcm, qsizetype frames, int sampleRate);
+void SndSpeechAppend(const qint16* pcm, qsizetype frames, int sampleRate);
+// Silences the speech channel at once.
+void SndSpeechStop();
+// True while the speech channel still has audio to play.
+bool SndSpeechPlaying();
