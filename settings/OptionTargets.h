@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+
+class ChimeiCtl_DX;
+class Lum_Degit;
+
+// What the options window applies to the other windows when its settings are applied
+// (frmOption::SetProp) or restored (frmOption::SetOptionInfo). The windows implement it;
+// the options window never sees the windows' own classes.
+class OptionTargets
+{
+public:
+    virtual ~OptionTargets() = default;
+
+    // Step 1: all 24 ticket-number labels lblSeiriNum(1..24) shown or hidden.
+    virtual void SetSeiriNumVisible(bool visible) = 0;
+
+    // Step 2: the ticket-number label texts for a scheme (the Combo2 index, -1 when
+    // nothing is selected) and the zero-fill flag (the Check2 value).
+    virtual void SeirikenNumSet(qint16 nScheme, qint16 nZeroFill) = 0;
+
+    // Step 3: the fare digits Degit(1) to Degit(24) and the clock digits TimeDegit(0)
+    // and TimeDegit(1). nullptr where an element does not exist.
+    virtual Lum_Degit* Degit(int nIndex) = 0;
+    virtual Lum_Degit* TimeDegit(int nIndex) = 0;
+
+    // Step 4: the main window's stop-name display.
+    virtual ChimeiCtl_DX* ChimeiCtl() = 0;
+
+    // Step 5: the control panel's backlight mode whose button is selected (0 OFF, else
+    // 1 ON1, else 2 ON2), and its switch, which re-applies the panel picture and the
+    // ticket-number colour for that mode.
+    virtual qint16 SelectedBacklightMode() = 0;
+    virtual void Option4_Click(qint16 Index) = 0;
+
+    // The plug-in choice empties the control panel's company list Combo1 before a new
+    // plug-in is read.
+    virtual void ClearCompanyList() = 0;
+};
