@@ -1,0 +1,149 @@
+#include "route/DataIo.h"
+
+#include "route/FareFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+const QString DataIo::NoDataText = QStringLiteral("指定した系統のデータがありません...");
+const QString DataIo::CountZeroText =
+    QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+const QString DataIo::SectionTooLargeText = QStringLiteral(
+    "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+
+bool DataIo::setCurIndex(qint16 index)
+{
+    if (index < 0 || index > m_rowCount - 1)
+        return false;
+    m_curIndex = index;
+    return true;
+}
+
+qint32 DataIo::routeNumber(const QString& routeDigits)
+{
+    // Read like a typed number: blanks skipped, digits up to the first other character.
+    qint64 number = 0;
+    for (const QChar c : routeDigits) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        number = std::min<qint64>(number * 10 + (c.unicode() - '0'), 999'999'999);
+    }
+    return static_cast<qint32>(number);
+}
+
+QString DataIo::fareFilePath(const QString& folder, const QString& routeDigits)
+{
+    QString path = folder;
+    if (path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (!folder.isEmpty())
+        path += QLatin1Char('/');
+    return path + QString::number(routeNumber(routeDigits)) + QStringLiteral(".hy3");
+}
+
+QString DataIo::resolveFile(const QString& path)
+{
+    const QFileInfo exact(path);
+    if (exact.exists())
+        return path;
+    // Data sets often come from systems that ignore the case of names.
+    const QDir dir = exact.dir();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        if (name.compare(exact.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    }
+    return path;
+}
+
+FareFileRead DataIo::readFareFile(const QString& path, qint16 section)
+{
+    FareFileRead read;
+    const auto fail = [&read](LoadFailure failure, const QString& message) {
+        read.outcome = {failure, message};
+        read.rows.clear();
+        return read;
+    };
+
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return fail(LoadFailure::NoData, NoDataText);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(LoadFailure::Other, QStringLiteral("ファイルにアクセスできません。"));
+    // Nothing after the last record that could ever be stored is read.
+    const QByteArray bytes = file.read(FareFile::MaxUsefulBytes);
+    if (file.error() != QFileDevice::NoError)
+        return fail(LoadFailure::Other, QStringLiteral("デバイス I/O エラーです。"));
+    file.close();
+
+    const std::optional<qint16> count = FareFile::readCount(bytes);
+    if (!count)
+        return fail(LoadFailure::Other, FareFile::pastEndText());
+    read.count = *count;
+    if (*count == 0)
+        return fail(LoadFailure::CountZero, CountZeroText);
+    if (int(*count) - 1 < int(section))
+        return fail(LoadFailure::SectionTooLarge, SectionTooLargeText);
+
+    FareFile::Records records = FareFile::readRecords(bytes, *count);
+    if (!records.ok())
+        return fail(LoadFailure::Other, records.error);
+    read.rows = std::move(records.rows);
+    return read;
+}
+
+namespace {
+
+QString cellErrorText(RouteTable::CellError error)
+{
+    switch (error) {
+    case RouteTable::CellError::IndexOutOfRange:
+        return QStringLiteral("インデックスが有効範囲にありません。");
+    case RouteTable::CellError::Overflow:
+        return QStringLiteral("オーバーフローしました。");
+    case RouteTable::CellError::TypeMismatch:
+        return QStringLiteral("型が一致しません。");
+    case RouteTable::CellError::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+LoadOutcome DataIo::load(const QString& folder, const QString& routeDigits, qint16 section)
+{
+    FareFileRead read = readFareFile(resolveFile(fareFilePath(folder, routeDigits)), section);
+    if (!read.outcome.ok())
+        return read.outcome;
+
+    // Fill a fresh table and take it over only when every cell was stored, so that a
+    // failed load leaves the previous route whole.
+    RouteTable fresh;
+    fresh.ClearTable();
+    for (std::size_t i = 0; i < read.rows.size(); ++i) {
+        const int e = int(i) + 1;
+        const RouteRow& row = read.rows[i];
+        auto error = fresh.SetCell(e, RouteTable::NameColumn, row.StopName);
+        if (error == RouteTable::CellError::None)
+            error = fresh.SetCell(e, RouteTable::TicketColumn, qint64(row.TicketNo));
+        for (int c = RouteTable::FirstValueColumn;
+             c <= RouteTable::LastValueColumn && error == RouteTable::CellError::None; ++c)
+            error = fresh.SetCell(
+                e, c, qint64(row.Values[std::size_t(c - RouteTable::FirstValueColumn)]));
+        if (error != RouteTable::CellError::None)
+            return {LoadFailure::Other, cellErrorText(error)};
+    }
+
+    m_table = std::move(fresh);
+    m_rowCount = read.count;
+    m_curIndex = static_cast<qint16>(section - 1);
+    m_routeText = routeDigits;
+    m_startSection = section;
+    return {};
+}

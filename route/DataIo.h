@@ -1,0 +1,85 @@
+#pragma once
+
+#include "route/RouteRow.h"
+#include "route/RouteTable.h"
+
+#include <QString>
+
+#include <vector>
+
+// How a fare file load ended.
+enum class LoadFailure
+{
+    None,            // loaded
+    NoData,          // the file does not exist
+    CountZero,       // the record count is 0
+    SectionTooLarge, // the count minus one is below the section
+    Other            // any read error; the message is its description
+};
+
+struct LoadOutcome
+{
+    LoadFailure failure = LoadFailure::None;
+    QString message; // the exact text the route set shows; empty on success
+    bool ok() const { return failure == LoadFailure::None; }
+};
+
+// A fare file read and checked against a section, without touching any table.
+struct FareFileRead
+{
+    LoadOutcome outcome;
+    qint16 count = 0;
+    std::vector<RouteRow> rows; // rows 1 to count on success
+};
+
+// The route data module: the route table and the four variables that say where the user
+// stands on the route. One instance, owned by the control panel.
+class DataIo
+{
+public:
+    // Failure texts of the route set.
+    static const QString NoDataText;
+    static const QString CountZeroText;
+    static const QString SectionTooLargeText;
+
+    DataIo() = default;
+
+    const RouteTable& table() const { return m_table; }
+    // Row 1 to 301 of the table; throws std::out_of_range for any other row.
+    const RouteRow& row(int nIndex) const { return m_table.row(nIndex); }
+
+    const QString& RouteText() const { return m_routeText; }
+    qint16 StartSection() const { return m_startSection; }
+    qint16 RowCount() const { return m_rowCount; }
+    qint16 CurIndex() const { return m_curIndex; }
+
+    // Moves the current stop (counted from 0). Refuses, returning false, anything outside
+    // 0 to RowCount - 1, so the current stop never leaves the rows loaded.
+    bool setCurIndex(qint16 index);
+
+    // The route digits read as a decimal number: "00012" gives 12, "" gives 0.
+    static qint32 routeNumber(const QString& routeDigits);
+
+    // folder + separator + route number + ".hy3". A trailing "\" or "/" on the folder is
+    // accepted; an empty folder gives a name relative to the current folder.
+    static QString fareFilePath(const QString& folder, const QString& routeDigits);
+
+    // path itself when it exists, else a file of the same folder whose name matches
+    // case-insensitively (12.HY3), else path.
+    static QString resolveFile(const QString& path);
+
+    // Reads and checks the fare file at path (already resolved) for section S.
+    static FareFileRead readFareFile(const QString& path, qint16 section);
+
+    // Loads the route's fare file for section S (1 to 300). On success the table holds
+    // the file's rows (rows above them empty), RowCount = N, CurIndex = S - 1, RouteText
+    // the route digits and StartSection S. On any failure nothing at all changes.
+    LoadOutcome load(const QString& folder, const QString& routeDigits, qint16 section);
+
+private:
+    RouteTable m_table;
+    QString m_routeText;
+    qint16 m_startSection = 0;
+    qint16 m_rowCount = 0;
+    qint16 m_curIndex = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "route/RouteRow.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The binary fare file <route>.hy3: a signed 16-bit record count N, then N records of
+//   u16 L, L bytes of stop name in code page 932, s16 ticket number, 150 x s16 values,
+// all little-endian, without padding. Bytes after the N-th record are never read.
+namespace FareFile {
+
+constexpr int MaxRows = 301;
+constexpr int FixedRecordBytes = 2 + 2 + 2 * RouteRow::ValueCount; // 304, plus the name
+constexpr int MaxNameBytes = 0xFFFF;
+// The most of a file that a reader ever looks at: the count and 301 records with the
+// longest names. Anything after it is beyond the last record that can be stored.
+constexpr qint64 MaxUsefulBytes = 2 + qint64(MaxRows) * (FixedRecordBytes + MaxNameBytes);
+
+// Descriptions of the read errors, worded as the platform words them.
+QString pastEndText();         // the file ends too early
+QString indexOutOfRangeText(); // more rows than the table holds
+
+// The count at the start of the file; std::nullopt when the file holds fewer than 2 bytes.
+std::optional<qint16> readCount(const QByteArray& bytes);
+
+struct Records
+{
+    std::vector<RouteRow> rows;
+    QString error; // empty on success; names the record when the file ends inside it
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads count records that follow the count field. A count above MaxRows fails with the
+// index error; a negative count fails too. Memory is reserved only for as many records
+// as the bytes present can hold.
+Records readRecords(const QByteArray& bytes, int count);
+
+struct Encoded
+{
+    QByteArray bytes;
+    QString error; // empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Encodes rows as a fare file. Fails (never alters a name) when there are more than
+// MaxRows rows, a name has no code page 932 form, or its bytes exceed MaxNameBytes.
+Encoded encode(const std::vector<RouteRow>& rows);
+
+} // namespace FareFile
