@@ -28,7 +28,7 @@ class ChimeiCtl_DX : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kWindowWidth = 432;  // the clipping window
+    static constexpr int kWindowWidth = 432; // the clipping window
     static constexpr int kWindowHeight = 58;
     static constexpr int kElementWidth = 432; // the element itself
     static constexpr int kElementHeight = 56;
@@ -120,12 +120,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    enum class ScrollState { Idle, Moving, Pausing };
+    enum class ScrollState
+    {
+        Idle,
+        Moving,
+        Pausing
+    };
 
     void markChanged(const QString& name);
     void clearStrip(int width);
     void composeWindow();
     void paintMask(const DotMask& mask, int x, int y, qint32 color);
+    void drawCell(int x, int y, const QByteArray& cellBytes);
     void startScroll();
     void stopScroll();
     void moveStrip(int x);

@@ -8,12 +8,12 @@
 // two prefix cells when the prefix is on), longer names get a strip of 54 pixels a cell.
 struct ChimeiLayout
 {
-    int cells = 0;       // c, whole 2-byte cells
-    int x0 = 0;          // left edge of cell 1
-    int d = 0;           // distance between the left edges of neighbouring cells
+    int cells = 0; // c, whole 2-byte cells
+    int x0 = 0;    // left edge of cell 1
+    int d = 0;     // distance between the left edges of neighbouring cells
     int stripWidth = 432;
-    int cellPlaces = 0;  // m: cell places drawn (n, plus 4 with the prefix and c >= 1)
-    int startX = 0;      // where the strip stands while it is drawn (0, or 432 to scroll)
+    int cellPlaces = 0;   // m: cell places drawn (n, plus 4 with the prefix and c >= 1)
+    int startX = 0;       // where the strip stands while it is drawn (0, or 432 to scroll)
     bool scrolls = false; // more than eight cells, the prefix included
 
     static ChimeiLayout forName(int byteLength, bool prefix);

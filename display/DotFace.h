@@ -6,7 +6,11 @@
 #include <optional>
 
 // The two faces a dot cell is rendered with.
-enum class DotFace { Gothic, Mincho };
+enum class DotFace
+{
+    Gothic,
+    Mincho
+};
 
 // The unit's face name for a DotFace ("ＭＳ ゴシック" or "ＭＳ 明朝").
 QString dotFaceFamily(DotFace face);

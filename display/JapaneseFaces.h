@@ -14,8 +14,17 @@ namespace JapaneseFaces {
 void install();
 
 // The unit's own face names, as used with QFont.
-inline QString gothic() { return QStringLiteral("ＭＳ ゴシック"); }
-inline QString mincho() { return QStringLiteral("ＭＳ 明朝"); }
-inline QString pGothic() { return QStringLiteral("ＭＳ Ｐゴシック"); }
+inline QString gothic()
+{
+    return QStringLiteral("ＭＳ ゴシック");
+}
+inline QString mincho()
+{
+    return QStringLiteral("ＭＳ 明朝");
+}
+inline QString pGothic()
+{
+    return QStringLiteral("ＭＳ Ｐゴシック");
+}
 
 } // namespace JapaneseFaces

@@ -10,9 +10,16 @@
 class ScrollStepper
 {
 public:
-    enum class Step { Moved, Wrapped };
+    enum class Step
+    {
+        Moved,
+        Wrapped
+    };
 
-    explicit ScrollStepper(int windowWidth = 432) : m_windowWidth(windowWidth) {}
+    explicit ScrollStepper(int windowWidth = 432)
+        : m_windowWidth(windowWidth)
+    {
+    }
 
     // Begins a scroll of a strip stripWidth pixels wide at the window's right edge.
     void start(int stripWidth);
