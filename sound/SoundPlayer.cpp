@@ -1,0 +1,306 @@
+#include "sound/SoundPlayer.h"
+
+#include "companion/Host.h"
+#include "sound/AudioOutput.h"
+#include "sound/MidiFile.h"
+#include "sound/MidiSource.h"
+#include "sound/MidiSynth.h"
+#include "sound/PcmSource.h"
+#include "sound/Resampler.h"
+#include "sound/WavDecoder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+// How long a waited play may last beyond the sound's own length before the wait gives
+// up: a device that stalls must not hold the program for ever.
+constexpr qint64 WaveMarginMs = 2000;
+constexpr qint64 SequencerMarginMs = 12000;
+// While something sounds, how often the player looks whether the device can rest.
+constexpr int IdleCheckMs = 250;
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString findExecutableName()
+{
+    const QString path = QCoreApplication::instance()
+                             ? QCoreApplication::applicationFilePath()
+                             : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QFileInfo(path).completeBaseName();
+}
+
+std::vector<float> toFloat(const qint16* pcm, qsizetype frames)
+{
+    std::vector<float> samples(static_cast<size_t>(std::max<qsizetype>(frames, 0)));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(pcm[i]) / 32768.0f;
+    return samples;
+}
+
+} // namespace
+
+SoundPlayer& SoundPlayer::instance()
+{
+    static SoundPlayer player;
+    return player;
+}
+
+SoundPlayer::SoundPlayer()
+    : m_executable(findExecutableName())
+{
+}
+
+SoundPlayer::~SoundPlayer()
+{
+    // The device goes first, so the callback never sees a half-destroyed mixer.
+    m_output.reset();
+    dropAll();
+}
+
+SoundPlayer::FileKind SoundPlayer::kindOf(const QString& file)
+{
+    const QString type = trimBlanks(file.right(3)).toUpper();
+    if (type == QLatin1String("WAV"))
+        return FileKind::Wave;
+    if (type == QLatin1String("MID"))
+        return FileKind::Sequencer;
+    return FileKind::None;
+}
+
+int SoundPlayer::channelOfAlias(const QString& alias) const
+{
+    for (int i = 0; i < int(m_channelNames.size()); ++i) {
+        if (alias.compare(m_executable + m_channelNames[size_t(i)], Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool SoundPlayer::ensureMixer()
+{
+    if (m_mixer)
+        return true;
+    if (m_offline || m_deviceFailed)
+        return false;
+    auto output = std::make_unique<AudioOutput>();
+    if (!output->open()) {
+        m_deviceFailed = true; // no sound at all on this machine; stay silent from now on
+        return false;
+    }
+    m_mixer = std::make_unique<Mixer>(output->sampleRate());
+    output->setMixer(m_mixer.get());
+    m_output = std::move(output);
+    return true;
+}
+
+std::unique_ptr<SoundSource> SoundPlayer::openSource(FileKind kind, const QString& file,
+                                                     int channel, qint64& durationMs)
+{
+    const int rate = m_mixer->sampleRate();
+    if (kind == FileKind::Wave) {
+        std::optional<PcmBuffer> pcm = WavDecoder::decode(file, rate);
+        if (!pcm)
+            return nullptr;
+        durationMs = pcm->frames() * 1000 / rate;
+        return std::make_unique<PcmSource>(std::move(pcm->samples), pcm->channels);
+    }
+    std::optional<MidiFile> midi = MidiFile::load(file);
+    if (!midi)
+        return nullptr;
+    auto& synth = m_synths[size_t(channel)];
+    if (!synth || synth->sampleRate() != rate)
+        synth = MidiSynth::create(rate);
+    if (!synth)
+        return nullptr;
+    durationMs = midi->durationUs() / 1000;
+    return MidiSource::create(synth, *midi);
+}
+
+void SoundPlayer::play(const QString& file, const QString& channel, bool wait, int pauseMs)
+{
+    // An empty setting or a missing file leaves the channel exactly as it is.
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    const int index = channelOfAlias(alias(channel));
+    close(index);
+    const FileKind kind = kindOf(file);
+    if (kind == FileKind::None)
+        return;
+
+    qint64 durationMs = 0;
+    bool started = false;
+    if (index >= 0 && ensureMixer()) {
+        std::unique_ptr<SoundSource> source = openSource(kind, file, index, durationMs);
+        if (source) {
+            m_mixer->exchange(index, std::move(source));
+            started = true;
+            followActivity();
+        }
+    }
+    if (!wait)
+        return;
+    if (started) {
+        const qint64 margin = kind == FileKind::Wave ? WaveMarginMs : SequencerMarginMs;
+        const int timeout = int(std::min<qint64>(durationMs + margin, INT_MAX));
+        Mixer* mixer = m_mixer.get();
+        Host::current().waitUntil([mixer, index] { return !mixer->isPlaying(index); }, timeout,
+                                  PollMs);
+        followActivity();
+    }
+    // A negative pause would be an endless sleep; it means none.
+    Host::current().wait(std::max(pauseMs, 0));
+}
+
+void SoundPlayer::close(int channel)
+{
+    if (!m_mixer || channel < 0 || channel >= Mixer::ChannelCount)
+        return;
+    // The old source is destroyed here, outside the mixer's lock.
+    std::unique_ptr<SoundSource> old = m_mixer->exchange(channel, nullptr);
+    old.reset();
+    followActivity();
+}
+
+void SoundPlayer::closeAll()
+{
+    for (int i = 0; i < int(m_channelNames.size()); ++i)
+        close(i);
+}
+
+void SoundPlayer::speechPlay(const qint16* pcm, qsizetype frames, int sampleRate)
+{
+    speechStop();
+    if (!pcm || frames <= 0 || sampleRate < 1000 || !ensureMixer())
+        return;
+    m_speechRate = sampleRate;
+    m_speechResampler = std::make_unique<Resampler>(sampleRate, m_mixer->sampleRate(), 1);
+    std::vector<float> samples;
+    const std::vector<float> input = toFloat(pcm, frames);
+    m_speechResampler->push(input.data(), frames, samples);
+    m_mixer->exchange(SpeechChannel, std::make_unique<PcmSource>(std::move(samples), 1));
+    followActivity();
+}
+
+void SoundPlayer::speechAppend(const qint16* pcm, qsizetype frames, int sampleRate)
+{
+    if (!pcm || frames <= 0)
+        return;
+    bool appended = false;
+    if (m_mixer && m_speechResampler && sampleRate == m_speechRate) {
+        std::vector<float> samples;
+        const std::vector<float> input = toFloat(pcm, frames);
+        m_speechResampler->push(input.data(), frames, samples);
+        m_mixer->withSource(SpeechChannel, [&](SoundSource* source) {
+            if (auto* speech = dynamic_cast<PcmSource*>(source)) {
+                speech->append(samples);
+                appended = true;
+            }
+        });
+    }
+    if (appended)
+        followActivity();
+    else
+        speechPlay(pcm, frames, sampleRate);
+}
+
+void SoundPlayer::speechStop()
+{
+    m_speechResampler.reset();
+    m_speechRate = 0;
+    if (m_mixer) {
+        std::unique_ptr<SoundSource> old = m_mixer->exchange(SpeechChannel, nullptr);
+        old.reset();
+        followActivity();
+    }
+}
+
+bool SoundPlayer::speechPlaying() const
+{
+    return m_mixer && m_mixer->isPlaying(SpeechChannel);
+}
+
+void SoundPlayer::dropAll()
+{
+    if (m_mixer) {
+        for (int i = 0; i < Mixer::ChannelCount; ++i)
+            m_mixer->exchange(i, nullptr);
+    }
+    m_speechResampler.reset();
+    m_speechRate = 0;
+}
+
+void SoundPlayer::useOfflineOutput(int sampleRate)
+{
+    m_output.reset();
+    dropAll();
+    m_synths = {};
+    m_offline = true;
+    m_deviceFailed = false;
+    m_mixer = std::make_unique<Mixer>(sampleRate);
+}
+
+void SoundPlayer::useDeviceOutput()
+{
+    m_output.reset();
+    dropAll();
+    m_synths = {};
+    m_mixer.reset();
+    m_offline = false;
+    m_deviceFailed = false;
+}
+
+bool SoundPlayer::deviceRunning() const
+{
+    return m_output && !m_output->isPaused();
+}
+
+void SoundPlayer::followActivity()
+{
+    if (!m_output)
+        return;
+    if (!m_mixer->anyPlaying()) {
+        m_output->pause();
+        for (auto& source : m_mixer->takeFinished())
+            source.reset();
+        return;
+    }
+    m_output->resume();
+    // A timer on the UI thread pauses the device again once every channel has ended.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    if (!m_idleTimer) {
+        m_idleTimer = new QTimer(app);
+        m_idleTimer->setInterval(IdleCheckMs);
+        QObject::connect(m_idleTimer, &QTimer::timeout, app, [this] { onIdleCheck(); });
+    }
+    if (!m_idleTimer->isActive())
+        m_idleTimer->start();
+}
+
+void SoundPlayer::onIdleCheck()
+{
+    if (m_output && m_mixer && m_mixer->anyPlaying())
+        return;
+    if (m_idleTimer)
+        m_idleTimer->stop();
+    if (m_output)
+        m_output->pause();
+    if (m_mixer) {
+        for (auto& source : m_mixer->takeFinished())
+            source.reset();
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "sound/Mixer.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class AudioOutput;
+class MidiSynth;
+class QTimer;
+class Resampler;
+
+// The channels behind mdlSndAPI: finds a channel by its device alias, opens WAV and MIDI
+// files onto it, waits for a play's end through the host, and keeps the audio device
+// paused whenever nothing sounds. Files are decoded here, on the UI thread, never in the
+// audio callback.
+//
+// Normally the mixer feeds the audio device, opened at the first sound. Tests and
+// benchmarks switch to the offline output instead: no device, and they pull the mixer
+// themselves, exactly as far as they want the sound to have played.
+class SoundPlayer
+{
+public:
+    enum class FileKind
+    {
+        None,
+        Wave,
+        Sequencer
+    };
+    static constexpr int SpeechChannel = 4;
+    static constexpr int PollMs = 5; // how often a waited play looks for the end
+
+    static SoundPlayer& instance();
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    // The kind of player a file name asks for: its last three characters, blanks
+    // trimmed, upper-cased, "WAV" or "MID".
+    static FileKind kindOf(const QString& file);
+
+    // The executable's file name without extension, which every alias starts with.
+    QString executableName() const { return m_executable; }
+    QString alias(const QString& channel) const { return m_executable + channel; }
+    // The mixer channel an alias names (0 to 3 for S1 to S4), -1 for none.
+    int channelOfAlias(const QString& alias) const;
+
+    void play(const QString& file, const QString& channel, bool wait, int pauseMs);
+    void close(int channel);
+    void closeAll();
+
+    void speechPlay(const qint16* pcm, qsizetype frames, int sampleRate);
+    void speechAppend(const qint16* pcm, qsizetype frames, int sampleRate);
+    void speechStop();
+    bool speechPlaying() const;
+
+    // Drops the device and mixes offline at sampleRate from now on; every channel closed.
+    void useOfflineOutput(int sampleRate);
+    // Back to the audio device, opened again at the next sound.
+    void useDeviceOutput();
+    bool isOffline() const { return m_offline; }
+
+    // The mixer in use; nullptr until the first sound on the device output.
+    Mixer* mixer() const { return m_mixer.get(); }
+    // True when the audio device is open and running (not paused).
+    bool deviceRunning() const;
+    // The audio device, when open.
+    const AudioOutput* output() const { return m_output.get(); }
+
+private:
+    SoundPlayer();
+
+    bool ensureMixer();
+    std::unique_ptr<SoundSource> openSource(FileKind kind, const QString& file, int channel,
+                                            qint64& durationMs);
+    void dropAll();
+    void followActivity();
+    void onIdleCheck();
+
+    QString m_executable;
+    std::array<QString, 4> m_channelNames{QStringLiteral("S1"), QStringLiteral("S2"),
+                                          QStringLiteral("S3"), QStringLiteral("S4")};
+    bool m_offline = false;
+    bool m_deviceFailed = false;
+    std::array<std::shared_ptr<MidiSynth>, Mixer::ChannelCount> m_synths;
+    std::unique_ptr<Resampler> m_speechResampler;
+    int m_speechRate = 0;
+    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<AudioOutput> m_output; // last: stops the callback before the mixer goes
+    QPointer<QTimer> m_idleTimer;
+};
