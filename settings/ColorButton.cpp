@@ -1,0 +1,42 @@
+#include "settings/ColorButton.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+ColorButton::ColorButton(QWidget* parent)
+    : QPushButton(parent)
+{
+}
+
+void ColorButton::setColor(qint32 color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
+QColor ColorButton::toQColor(qint32 color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+qint32 ColorButton::fromQColor(const QColor& color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+void ColorButton::paintEvent(QPaintEvent*)
+{
+    // The button's frame as the style draws it, its face filled with the colour.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    const QRect face = rect().adjusted(3, 3, -3, -3);
+    painter.fillRect(face, isEnabled() ? toQColor(m_color) : toQColor(m_color).darker(130));
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(face.adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,178 @@
+#include "settings/mdlIniIoEx.h"
+
+#include "display/ChimeiCtl_DX.h"
+#include "display/Lum_Degit.h"
+#include "settings/SettingsCodec.h"
+#include "settings/SettingsTargets.h"
+#include "settings/frmOption.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+// The largest file the sequence can make: every text at its 16-bit limit. Nothing past
+// it is ever read, so a huge or endless file cannot make the load allocate without bound.
+constexpr qint64 kMaxFileSize = SettingsCodec::EmptyTextsSize + 17 * qint64(0xFFFF);
+
+SettingsError openFailed()
+{
+    return {75, QStringLiteral("パス名またはファイル名が無効です。")};
+}
+
+SettingsError writeFailed(QFileDevice::FileError error)
+{
+    if (error == QFileDevice::ResourceError)
+        return {61, QStringLiteral("ディスクの空き容量が不足しています。")};
+    if (error == QFileDevice::PermissionsError || error == QFileDevice::OpenError)
+        return {70, QStringLiteral("書き込みできません。")};
+    return {57, QStringLiteral("デバイス I/O エラーです。")};
+}
+
+void show(const SettingsError& error)
+{
+    Host::current().messageBox(nullptr, mdlIniIoEx::ErrorText(error), QString(), Host::Icon::None,
+                               Host::Buttons::Ok);
+}
+
+} // namespace
+
+namespace mdlIniIoEx {
+
+QString SettingsPath()
+{
+    const QString exe = QCoreApplication::applicationFilePath();
+    const QFileInfo info(exe);
+    const QString name =
+        info.completeBaseName().isEmpty() ? QStringLiteral("karimoa") : info.completeBaseName();
+    const QString fileName = name + QStringLiteral(".in4");
+    const QFileInfo folder(info.absolutePath());
+    if (!exe.isEmpty() && folder.isDir() && folder.isWritable())
+        return QDir(info.absolutePath()).filePath(fileName);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(config);
+    return QDir(config).filePath(fileName);
+}
+
+QString ErrorText(const SettingsError& error)
+{
+    return QStringLiteral("エラー Code:") + QString::number(error.number) + QStringLiteral("\r\n") +
+           QStringLiteral("内容:") + error.description;
+}
+
+SettingsData CollectSettings(frmOption& option, SettingsTargets& targets)
+{
+    SettingsData data;
+    for (int i = 1; i <= SettingsData::DegitCount; ++i) {
+        DegitSetInfo& d = data.degits[static_cast<size_t>(i - 1)];
+        if (const Lum_Degit* digit = targets.Degit(i)) {
+            d.ZeroMode = digit->ZeroMode();
+            d.Shift = digit->Shift();
+            d.FillZero = digit->FillZero();
+        }
+    }
+    data.option = option.GetOptionInfo();
+    data.ctrl = targets.GetCtrlDataInfo();
+    data.form = targets.GetFormInfo();
+    data.custColors = option.custColors();
+    return data;
+}
+
+SettingsError SaveSettings(frmOption& option, SettingsTargets& targets, const QString& path)
+{
+    const QByteArray bytes = SettingsCodec::Serialize(CollectSettings(option, targets));
+
+    // Written beside the old file and renamed over it only when complete: a failure at
+    // any point leaves the previous settings as they were.
+    QSaveFile file(path);
+    SettingsError error;
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly))
+        error = file.error() == QFileDevice::NoError ? openFailed() : writeFailed(file.error());
+    else if (file.write(bytes) != bytes.size())
+        error = writeFailed(file.error());
+    else if (!file.commit())
+        error = writeFailed(file.error());
+    if (error.failed()) {
+        file.cancelWriting();
+        show(error);
+    }
+    return error;
+}
+
+SettingsError ApplySettings(const SettingsData& data, frmOption& option, SettingsTargets& targets)
+{
+    option.custColors() = data.custColors;
+
+    const OptionInfo& o = data.option;
+    for (int i = 1; i <= SettingsData::DegitCount; ++i) {
+        Lum_Degit* digit = targets.Degit(i);
+        if (!digit)
+            continue;
+        const DegitSetInfo& d = data.degits[static_cast<size_t>(i - 1)];
+        digit->setZeroMode(d.ZeroMode);
+        digit->setShift(d.Shift);
+        digit->setFillZero(d.FillZero);
+        digit->setBackColor(o.degit.DegitBackColor);
+        digit->setBaseForeColor(o.degit.DegitBaseColor);
+        digit->setDegitForeColor(o.degit.DegitLitColor);
+        // Blank until the fare panel is next filled.
+        digit->setValue(QStringLiteral(" "));
+    }
+    for (int j = 0; j <= 1; ++j) {
+        if (Lum_Degit* clock = targets.TimeDegit(j)) {
+            clock->setBackColor(o.degit.DegitBackColor);
+            clock->setBaseForeColor(o.degit.DegitBaseColor);
+            clock->setDegitForeColor(o.degit.DegitLitColor);
+        }
+    }
+    if (ChimeiCtl_DX* chimei = targets.ChimeiCtl()) {
+        chimei->setBackColor(o.chimei.NameBackColor);
+        chimei->setForeColor(o.chimei.NameForeColor);
+        chimei->setTsugiwaMode(o.chimei.PrefixMode);
+        chimei->setTsugiwaColor(o.chimei.PrefixColor);
+        chimei->setTsugiwaBold(o.chimei.PrefixBold != 0);
+        chimei->setTsugiwaFontMode(o.chimei.PrefixFontMode);
+    }
+
+    if (SettingsError e = option.SetOptionInfo(o); e.failed())
+        return e;
+    if (SettingsError e = targets.SetCtrlDataInfo(data.ctrl); e.failed())
+        return e;
+    targets.SetFormInfo(data.form);
+    option.SetProp();
+    return {};
+}
+
+SettingsError LoadSettings(frmOption& option, SettingsTargets& targets, const QString& path)
+{
+    // No file (or no usable name) is the first start: nothing happens, silently.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return {};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const SettingsError error = openFailed();
+        show(error);
+        return error;
+    }
+    const QByteArray bytes = file.read(kMaxFileSize);
+    const bool readFailed = file.error() != QFileDevice::NoError;
+    file.close();
+    if (readFailed) {
+        const SettingsError error{57, QStringLiteral("デバイス I/O エラーです。")};
+        show(error);
+        return error;
+    }
+
+    const SettingsError error = ApplySettings(SettingsCodec::Deserialize(bytes), option, targets);
+    if (error.failed())
+        show(error);
+    return error;
+}
+
+} // namespace mdlIniIoEx
