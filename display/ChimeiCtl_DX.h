@@ -163,7 +163,7 @@ private:
 
     ScrollState m_scrollState = ScrollState::Idle;
     ScrollStepper m_stepper;
-    QTimer m_scrollTimer;
+    QTimer m_scrollTimer{this}; // a child, so tests can see whether it runs
     qint64 m_lastTickMs = 0;
     qint64 m_pauseLeftMs = 0;
 };

@@ -26,11 +26,11 @@ QFont DotMaskCache::scratchFont(DotFace face, bool bold, int pixelSize)
     QFont font(dotFaceFamily(face));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
-    // Pure black and white pixels: the samples read exactly black, never grey. Hinting
-    // is left to the face's own outlines so that the glyph shape does not depend on the
-    // desktop's hinting setting.
+    // Pure black and white pixels: the samples read exactly black, never grey. Full
+    // hinting is asked for explicitly: it keeps strokes on whole pixels (legible at a 19-
+    // pixel em) and makes the glyph shapes independent of the desktop's hinting setting.
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
-    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     return font;
 }

@@ -46,7 +46,7 @@ public:
     int size() const { return static_cast<int>(m_masks.size()); }
     void clear() { m_masks.clear(); }
 
-    // The font used for face, bold and pixel size (no antialiasing, no hinting).
+    // The font used for face, bold and pixel size (no antialiasing, full hinting).
     static QFont scratchFont(DotFace face, bool bold, int pixelSize);
 
 private:
