@@ -1,10 +1,13 @@
+#include "display/JapaneseFaces.h"
+#include "windows/Form1.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("karimoa"));
-    placeholder.show();
+    JapaneseFaces::install();
+    Form1 face;
+    face.Load();
     return app.exec();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "windows/WindowTargets.h"
+
 #include <QImage>
 #include <QPoint>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,21 +43,35 @@ public:
     void DeleteRgn();
 
     // The window's left and top edge in 1/1440 inch, as the settings file keeps them.
-    QPoint GetFormInfo() const;
+    FormInfo GetFormInfo() const;
     // Moves the window there. A place on no screen falls back to the start-up place.
-    void SetFormInfo(QPoint twips);
+    void SetFormInfo(const FormInfo& info);
 
-    // The picture behind the cells. A picture is drawn at the top left at its own size;
-    // the rest of the window stays grey.
+    // The ticket-number label texts of a numbering scheme; a failure is reported in the
+    // labels' own error box and leaves what was written before.
+    void SeirikenNumSet(qint16 nScheme, qint16 nZeroFill);
+
+    // The picture behind the cells, drawn at the top left at its own size; the rest of
+    // the window stays grey.
     void setPanelPicture(const QImage& picture);
     const QImage& panelPicture() const { return m_picture; }
 
     // Clock tick: hour and minute into TimeDegit[0] and [1].
     void Timer1_Timer();
+    // Double-click on fare cell index: the digit settings dialog, its format for all cells.
+    void Degit_DblClick(int index);
 
-    // The control panel and the options window, created on their first touch.
+    // The control panel and the options window, created (and loaded) on their first touch.
     frmCtl& ctl();
     frmOption& option();
+    WindowTargets& targets() { return m_targets; }
+
+    // The settings file this run reads at start and writes at the end.
+    QString settingsPath;
+
+    // Ends the program: every window hidden, the event loop left. Nothing more is asked.
+    void endProgram();
+    bool ending() const { return m_ending; }
 
     // Controls, indexed as the unit numbers them (Degit[1] .. Degit[24]; [0] is hidden).
     std::array<Lum_Degit*, 25> Degit{};
@@ -67,17 +84,30 @@ public:
 
     static constexpr int Width = 582;
     static constexpr int Height = 333;
+    // Behind a panel picture smaller than the window.
+    static constexpr QRgb BackgroundGrey = 0xFFC0C0C0;
+
+    // The built-in picture of the unit's face.
+    static QImage builtInPanel();
+
+Q_SIGNALS:
+    // A left button went down on the background: the window system now moves the window.
+    void systemMoveRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Degit_DblClick(int index);
+    void buildControls();
     void applyShape();
+    QPoint startPlace() const;
 
     QImage m_picture;
+    WindowTargets m_targets;
     std::unique_ptr<frmOption> m_option;
     std::unique_ptr<frmCtl> m_ctl;
+    bool m_ending = false;
 };

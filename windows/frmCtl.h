@@ -1,12 +1,21 @@
 #pragma once
 
+#include "route/DataIo.h"
+#include "route/RouteSelection.h"
+#include "route/RouteSetActions.h"
+#include "route/RouteSetOptions.h"
+#include "settings/SettingsRecords.h"
+#include "windows/VoiceGroup.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class Form1;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -19,7 +28,7 @@ class QScrollBar;
 // step buttons, display erase, the voice group, backlight, scroll tuning, late-night fare,
 // options, version and the ticket preview area. Closing it ends the program after a
 // confirmation. Controls carry the names the unit's documentation uses.
-class frmCtl final : public QWidget
+class frmCtl final : public QWidget, private RouteSetActions
 {
     Q_OBJECT
 public:
@@ -28,13 +37,19 @@ public:
 
     // Caption of the main window, keypad shapes, the voice group's first state.
     void Load();
+    // Bottom right corner of the primary screen.
+    void placeAtStart();
 
     // The fare panel for row nIndex of the route table (1-based).
-    void DispData(qint16 nIndex);
+    void DispData(qint16 nIndex) override;
     // Backlight mode 0 (OFF), 1 (ON1), 2 (ON2): panel picture and ticket-number colour.
     void Option4_Click(qint16 Index);
     // The mode whose button is selected: 0, else 1, else 2.
     qint16 selectedBacklight() const;
+
+    // The control panel's part of the settings file.
+    CtrlDataInfo GetCtrlDataInfo() const;
+    SettingsError SetCtrlDataInfo(const CtrlDataInfo& info);
 
     // Handlers, public so that the settings load and the tests can run them.
     void Command1_Click(int Index);       // the set: 0 lists, 1 keypad
@@ -51,20 +66,30 @@ public:
     static QString versionText(const QString& modelName, int year);
     // The executable's file name without extension, the unit's model name.
     static QString modelName();
+    // The main window's caption for a model name.
+    static QString mainCaption(const QString& modelName);
 
-    qint16 EntryMode = 0;
-    enum class Field { Route, Section };
-    Field KeypadField = Field::Section;
+    // The options the set and the step read now, from the options window's controls.
+    RouteSetOptions routeSetOptions();
+
+    DataIo& data() { return m_data; }
+    RouteSelection& selection() { return *m_selection; }
+    VoiceGroup& voice() { return *m_voice; }
+    qint16 EntryMode() const { return m_selection->EntryMode(); }
     qint16 SavedTsugiwaMode = 0;
-    QString RouteSetDate;
 
     // Entry faces.
     std::array<QFrame*, 2> Frame1{};
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
     std::array<QListWidget*, 5> List2{};
+    QFrame* Picture1 = nullptr;
     std::array<QListWidget*, 3> List3{};
     std::array<QPushButton*, 2> Command1{};
-    std::array<QPushButton*, 12> CommandButton1{};
+    QLabel* Label9 = nullptr;
     std::array<QLabel*, 3> Label2{};
+    std::array<QPushButton*, 12> CommandButton1{};
     // Display erase, steps.
     QPushButton* Check1 = nullptr;
     std::array<QPushButton*, 2> Command2{};
@@ -82,7 +107,7 @@ public:
     std::array<QLabel*, 2> Label3{};
     std::array<QLabel*, 2> Label1{};
     std::array<QScrollBar*, 2> HScroll1{};
-    QPushButton* Check2 = nullptr;
+    QCheckBox* Check2 = nullptr;
     // Options, version.
     QPushButton* Command4 = nullptr;
     QPushButton* Command8 = nullptr;
@@ -101,5 +126,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // RouteSetActions
+    void SndPlay(const QString& file, const QString& channel, bool wait, int pause) override;
+    void TapeLoad(const QString& folder, const QString& routeNumber) override;
+    void showKeypadEntry(const QString& routeDigits, const QString& sectionDigits) override;
+    void showRouteSelection(const QString& text) override;
+    void ClearFares() override;
+    void enableStepping() override;
+    void restoreTsugiwaMode() override;
+
+    void buildListFace();
+    void buildKeypadFace();
+    void buildPanel();
+    void buildPreview();
+    void clearPreview();
+    bool queryUnload();
+
     Form1& m_main;
+    DataIo m_data;
+    std::unique_ptr<RouteSelection> m_selection;
+    std::unique_ptr<VoiceGroup> m_voice;
+    QButtonGroup* m_backlightGroup = nullptr;
 };

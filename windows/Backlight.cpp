@@ -1,0 +1,68 @@
+#include "windows/Backlight.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace Backlight {
+
+int userPanelOption(int mode)
+{
+    static constexpr int options[3] = {6, 2, 5};
+    return options[qBound(0, mode, 2)];
+}
+
+int builtInPanelOption(int mode)
+{
+    static constexpr int options[3] = {7, 3, 4};
+    return options[qBound(0, mode, 2)];
+}
+
+int loadUserPanel(const QString& path, QImage& picture)
+{
+    if (!QFileInfo(path).isFile())
+        return 53;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 75;
+    QImageReader reader(&file);
+    const QByteArray format = reader.format();
+    if (format != "bmp" && format != "gif" && format != "jpeg")
+        return 481;
+    QImage read;
+    if (!reader.read(&read)) {
+        return reader.error() == QImageReader::DeviceError ? 75 : 481;
+    }
+    picture = read.convertToFormat(QImage::Format_RGB32);
+    return 0;
+}
+
+QString errorText(int number)
+{
+    QString added;
+    switch (number) {
+    case 7:
+    case 28:
+    case 51:
+        added = QStringLiteral("　内部的なエラーです。ヌボラへ報告してください。エラー場所：frmCtl."
+                               "Option4_Click()");
+        break;
+    case 53:
+    case 75:
+    case 76:
+        added = QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+        break;
+    case 57:
+    case 68:
+        added = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
+        break;
+    case 481:
+        added = QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(number) + added;
+}
+
+} // namespace Backlight

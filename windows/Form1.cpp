@@ -1,0 +1,320 @@
+#include "windows/Form1.h"
+
+#include "companion/Host.h"
+#include "display/ChimeiCtl_DX.h"
+#include "display/JapaneseFaces.h"
+#include "display/Lum_Degit.h"
+#include "route/SeirikenNumSet.h"
+#include "settings/ColorButton.h"
+#include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
+#include "windows/WindowShape.h"
+#include "windows/frmCtl.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <exception>
+
+static void initWindowsResources()
+{
+    Q_INIT_RESOURCE(windows);
+}
+
+namespace {
+
+// Places on the face, in 1/1440 inch.
+constexpr std::array<int, 6> kDegitLeft = {885, 2145, 3420, 4680, 5940, 7185};
+constexpr std::array<int, 4> kDegitTop = {1740, 2550, 3345, 4140};
+constexpr std::array<int, 6> kLabelLeft = {1065, 2325, 3600, 4860, 6120, 7395};
+constexpr std::array<int, 4> kLabelTop = {1440, 2250, 3045, 3840};
+
+constexpr int px(int twips) { return twips / 15; }
+constexpr int fontPixels(double points) { return int(points * 96.0 / 72.0 + 0.5); }
+
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , settingsPath(mdlIniIoEx::SettingsPath())
+    , m_targets(*this)
+{
+    initWindowsResources();
+    JapaneseFaces::install();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(Width, Height);
+    buildControls();
+
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+
+    imgRes[0] = builtInPanel();
+}
+
+Form1::~Form1()
+{
+    // The control panel refers to this window; it goes first.
+    m_ctl.reset();
+    m_option.reset();
+}
+
+QImage Form1::builtInPanel()
+{
+    initWindowsResources();
+    return QImage(QStringLiteral(":/panel/panel.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+void Form1::buildControls()
+{
+    QFont labelFont(JapaneseFaces::pGothic());
+    labelFont.setPixelSize(fontPixels(14.25));
+    labelFont.setBold(true);
+
+    const auto makeLabel = [&](QPoint at) {
+        auto* label = new QLabel(this);
+        label->setGeometry(at.x(), at.y(), px(780), px(240));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setFont(labelFont);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(palette);
+        label->installEventFilter(this);
+        return label;
+    };
+
+    for (int i = 1; i <= 24; ++i) {
+        const int row = (i - 1) / 6;
+        const int col = (i - 1) % 6;
+        auto* cell = new Lum_Degit(this);
+        cell->setDegitSize(2);
+        cell->setDegitStyle(1);
+        cell->move(px(kDegitLeft[col]), px(kDegitTop[row]));
+        cell->installEventFilter(this);
+        connect(cell, &Lum_Degit::DblClick, this, [this, i] { Degit_DblClick(i); });
+        Degit[i] = cell;
+        lblSeiriNum[i] = makeLabel({px(kLabelLeft[col]), px(kLabelTop[row])});
+    }
+
+    Degit[0] = new Lum_Degit(this);
+    Degit[0]->move(px(2100), px(30));
+    Degit[0]->hide();
+    lblSeiriNum[0] = makeLabel({px(1185), px(45)});
+    lblSeiriNum[0]->hide();
+
+    for (int j = 0; j < 2; ++j) {
+        TimeDegit[j] = new Lum_Degit(this);
+        TimeDegit[j]->setKeta(2);
+        TimeDegit[j]->move(px(j == 0 ? 5445 : 5850), px(30));
+        TimeDegit[j]->hide();
+    }
+
+    ChimeiCtl = new ChimeiCtl_DX(this);
+    ChimeiCtl->readProperties(ChimeiCtl_DX::mainWindowProperties());
+    ChimeiCtl->move(px(1635), px(270));
+    ChimeiCtl->installEventFilter(this);
+}
+
+frmOption& Form1::option()
+{
+    if (!m_option)
+        m_option = std::make_unique<frmOption>(&m_targets);
+    return *m_option;
+}
+
+frmCtl& Form1::ctl()
+{
+    if (!m_ctl) {
+        m_ctl = std::make_unique<frmCtl>(*this);
+        m_ctl->Load();
+    }
+    return *m_ctl;
+}
+
+void Form1::Load()
+{
+    ClearFares();
+    InitDefaults();
+    option();
+
+    show();
+    ctl().show();
+    ctl().raise();
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.topLeft());
+    ctl().placeAtStart();
+
+    applyShape();
+    repaint();
+
+    mdlIniIoEx::LoadSettings(option(), m_targets, settingsPath);
+}
+
+void Form1::ClearFares()
+{
+    for (int i = 1; i <= 24; ++i)
+        Degit[i]->setValue(QVariant::fromValue<qint16>(0));
+}
+
+void Form1::InitDefaults()
+{
+    frmOption& options = option();
+    options.Check1->setChecked(true);
+    options.Command5[0]->setColor(0xFFFFFF);
+    options.Command5[1]->setColor(0xC0FFC0);
+    options.Command5[2]->setColor(0xC0FFC0);
+    setPanelPicture(imgRes[0]);
+    imgRes[1] = imgRes[0];
+    imgRes[2] = imgRes[0];
+    options.SetProp();
+}
+
+void Form1::applyShape()
+{
+    setMask(WindowShape::roundedRect(rect()));
+    repaint();
+}
+
+void Form1::DeleteRgn()
+{
+    // The region was handed to the window with setMask and lives as long as the window.
+}
+
+QPoint Form1::startPlace() const
+{
+    return QGuiApplication::primaryScreen()->geometry().topLeft();
+}
+
+FormInfo Form1::GetFormInfo() const
+{
+    return {twipsFromPixels(pos().x()), twipsFromPixels(pos().y())};
+}
+
+void Form1::SetFormInfo(const FormInfo& info)
+{
+    const QPoint place(pixelsFromTwips(info.FormLeft), pixelsFromTwips(info.FormTop));
+    const QRect wanted(place, size());
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->geometry().intersects(wanted);
+    move(onScreen ? place : startPlace());
+}
+
+void Form1::SeirikenNumSet(qint16 nScheme, qint16 nZeroFill)
+{
+    try {
+        const SeirikenLabels labels = ::SeirikenNumSet(nScheme, nZeroFill);
+        QFont first = lblSeiriNum[1]->font();
+        first.setFamily(labels.label1Face);
+        lblSeiriNum[1]->setFont(first);
+        for (int i = 1; i <= 24; ++i) {
+            if (labels.texts[i])
+                lblSeiriNum[i]->setText(*labels.texts[i]);
+        }
+        first.setPixelSize(fontPixels(labels.label1PointSize));
+        lblSeiriNum[1]->setFont(first);
+    } catch (const std::exception& e) {
+        const QString crlf = QStringLiteral("\r\n");
+        Host::current().messageBox(this,
+                                   QStringLiteral("エラーです！") + crlf + crlf +
+                                       QStringLiteral("コード：") + QString::number(5) + crlf +
+                                       crlf + QStringLiteral("内容：") +
+                                       QString::fromLocal8Bit(e.what()) + crlf + crlf +
+                                       QStringLiteral("モジュール：IniIO-SeirikenNumSet( )"),
+                                   QStringLiteral("エラー！"), Host::Icon::Critical,
+                                   Host::Buttons::Ok);
+    }
+}
+
+void Form1::setPanelPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void Form1::Timer1_Timer()
+{
+    const QTime now = Host::current().now().time();
+    TimeDegit[0]->setValue(now.hour());
+    TimeDegit[1]->setValue(now.minute());
+}
+
+void Form1::Degit_DblClick(int index)
+{
+    Lum_Degit* cell = Degit[index];
+    if (!cell->UserSet())
+        return;
+    ctl().setEnabled(false);
+    if (cell->ShowSetDlg() == 1) {
+        const qint16 zeroMode = cell->ZeroMode();
+        const qint16 shift = cell->Shift();
+        const qint16 fillZero = cell->FillZero();
+        for (int i = 1; i <= 24; ++i) {
+            const QVariant kept = Degit[i]->Value();
+            Degit[i]->setShift(shift);
+            Degit[i]->setFillZero(fillZero);
+            Degit[i]->setZeroMode(zeroMode);
+            Degit[i]->setValue(kept);
+        }
+    }
+    ctl().setEnabled(true);
+}
+
+void Form1::endProgram()
+{
+    m_ending = true;
+    if (m_option)
+        m_option->hide();
+    if (m_ctl)
+        m_ctl->hide();
+    hide();
+    QCoreApplication::quit();
+}
+
+void Form1::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(BackgroundGrey));
+    painter.drawImage(0, 0, m_picture);
+}
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Let the window system move the window as if its title bar were dragged.
+    if (QWindow* window = windowHandle())
+        window->startSystemMove();
+    Q_EMIT systemMoveRequested();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Cells, labels and the stop-name display take their own mouse input: a press on them
+    // never starts a drag of the window.
+    if (event->type() == QEvent::MouseButtonPress && watched != this) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // The face has no close box of its own; a close request from the desktop is the
+    // control panel's question.
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    ctl().close();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "settings/OptionTargets.h"
+#include "settings/SettingsTargets.h"
+
+class Form1;
+
+// The windows as the options window and the settings file see them: the main window's
+// elements and labels, the control panel's backlight switch and its saved state. Each call
+// goes to the window that owns the control.
+class WindowTargets final : public OptionTargets, public SettingsTargets
+{
+public:
+    explicit WindowTargets(Form1& main) : m_main(main) {}
+
+    // OptionTargets
+    void SetSeiriNumVisible(bool visible) override;
+    void SeirikenNumSet(qint16 nScheme, qint16 nZeroFill) override;
+    Lum_Degit* Degit(int nIndex) override;
+    Lum_Degit* TimeDegit(int nIndex) override;
+    ChimeiCtl_DX* ChimeiCtl() override;
+    qint16 SelectedBacklightMode() override;
+    void Option4_Click(qint16 Index) override;
+    void ClearCompanyList() override;
+
+    // SettingsTargets
+    CtrlDataInfo GetCtrlDataInfo() override;
+    SettingsError SetCtrlDataInfo(const CtrlDataInfo& info) override;
+    FormInfo GetFormInfo() override;
+    void SetFormInfo(const FormInfo& info) override;
+
+private:
+    Form1& m_main;
+};

@@ -1,0 +1,744 @@
+#include "windows/frmCtl.h"
+
+#include "companion/Companion.h"
+#include "companion/Host.h"
+#include "display/ChimeiCtl_DX.h"
+#include "display/JapaneseFaces.h"
+#include "display/Lum_Degit.h"
+#include "route/FarePanel.h"
+#include "settings/ColorButton.h"
+#include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
+#include "sound/mdlSndAPI.h"
+#include "windows/Backlight.h"
+#include "windows/Form1.h"
+#include "windows/WindowShape.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int px(int twips) { return twips / 15; }
+constexpr int fontPixels(double points) { return int(points * 96.0 / 72.0 + 0.5); }
+QRect tw(int x, int y, int w, int h) { return {px(x), px(y), px(w), px(h)}; }
+
+QFont face(const QString& family, double points, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(fontPixels(points));
+    font.setBold(bold);
+    return font;
+}
+
+const QString crlf = QStringLiteral("\r\n");
+
+} // namespace
+
+frmCtl::frmCtl(Form1& main)
+    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_main(main)
+{
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    setFont(face(JapaneseFaces::pGothic(), 9));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setFixedSize(ClosedWidth, ClientHeight);
+
+    buildListFace();
+    buildKeypadFace();
+    buildPanel();
+    buildPreview();
+
+    m_selection = std::make_unique<RouteSelection>(m_data, static_cast<RouteSetActions&>(*this),
+                                                   [this] { return routeSetOptions(); });
+    m_voice = std::make_unique<VoiceGroup>(
+        VoiceGroup::Controls{grpLum_Tape, cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet});
+
+    // The list face is in front as laid out.
+    Frame1[0]->raise();
+}
+
+frmCtl::~frmCtl() = default;
+
+void frmCtl::buildListFace()
+{
+    auto* frame = new QFrame(this);
+    frame->setGeometry(tw(30, -60, 1995, 2625));
+    frame->setAutoFillBackground(true);
+    frame->installEventFilter(this);
+    Frame1[0] = frame;
+
+    Label5 = new QLabel(QStringLiteral("系統設定"), frame);
+    Label5->setGeometry(tw(225, 255, 1530, 375));
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setFont(face(JapaneseFaces::pGothic(), 14.25));
+    Label5->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+
+    Label6 = new QLabel(QStringLiteral("系　統"), frame);
+    Label6->setGeometry(tw(240, 705, 705, 240));
+    Label6->setAlignment(Qt::AlignCenter);
+    Label6->setStyleSheet(QStringLiteral("color: white; background: black;"));
+
+    Label7 = new QLabel(QStringLiteral("区間"), frame);
+    Label7->setGeometry(tw(1425, 705, 360, 240));
+    Label7->setStyleSheet(QStringLiteral("color: white; background: black;"));
+
+    const QString listStyle = QStringLiteral(
+        "QListWidget { background: white; color: black; border: 1px solid #808080; }"
+        "QListWidget::item { padding: 0px; }"
+        "QListWidget::item:selected { background: #000080; color: white; }");
+    const auto makeList = [&](QRect place) {
+        auto* list = new QListWidget(frame);
+        for (int d = 0; d <= 9; ++d)
+            list->addItem(QString::number(d));
+        list->setGeometry(place);
+        list->setFont(face(JapaneseFaces::gothic(), 12.75));
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        list->setStyleSheet(listStyle);
+        list->setToolTip(QStringLiteral("ホイールで数字を選びます"));
+        return list;
+    };
+    // The route lists stand 195 apart; each shows one digit column.
+    constexpr int routeX[5] = {90, 285, 480, 675, 870};
+    for (int j = 0; j < 5; ++j) {
+        List2[j] = makeList(tw(routeX[j], 915, 195, 315));
+        connect(List2[j], &QListWidget::itemSelectionChanged, this,
+                [this] { m_selection->List2_Click(); });
+    }
+    Picture1 = new QFrame(frame);
+    Picture1->setGeometry(tw(1065, 825, 165, 465));
+    Picture1->setStyleSheet(QStringLiteral("background: black;"));
+    constexpr int sectionX[3] = {1230, 1470, 1710};
+    for (int j = 0; j < 3; ++j) {
+        List3[j] = makeList(tw(sectionX[j], 915, 225, 315));
+        connect(List3[j], &QListWidget::itemSelectionChanged, this,
+                [this] { m_selection->List3_Click(); });
+    }
+
+    Command1[0] = new QPushButton(QStringLiteral("リセット"), frame);
+    Command1[0]->setGeometry(tw(105, 1455, 1845, 315));
+    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
+}
+
+void frmCtl::buildKeypadFace()
+{
+    auto* frame = new QFrame(this);
+    frame->setGeometry(tw(30, -60, 1995, 2625));
+    frame->setAutoFillBackground(true);
+    frame->installEventFilter(this);
+    Frame1[1] = frame;
+
+    Label9 = new QLabel(frame);
+    Label9->setGeometry(tw(255, 165, 1545, 330));
+    Label9->setStyleSheet(QStringLiteral("background: transparent; border: 1px solid #C0C0C0;"));
+
+    const QString orange = QStringLiteral("color: #FF8000; background: transparent;");
+    Label2[0] = new QLabel(frame);
+    Label2[0]->setGeometry(tw(225, 180, 810, 315));
+    Label2[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2[0]->setFont(face(JapaneseFaces::gothic(), 14.25));
+    Label2[0]->setStyleSheet(orange);
+    Label2[1] = new QLabel(QStringLiteral("-"), frame);
+    Label2[1]->setGeometry(tw(1125, 180, 150, 150));
+    Label2[1]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label2[1]->setStyleSheet(QStringLiteral("color: #FF8000; background: black;"));
+    Label2[2] = new QLabel(frame);
+    Label2[2]->setGeometry(tw(1290, 180, 465, 270));
+    Label2[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2[2]->setFont(face(JapaneseFaces::gothic(), 14.25));
+    Label2[2]->setStyleSheet(orange);
+
+    const QString keyStyle = QStringLiteral(
+        "QPushButton { background: %1; color: black; border: 1px solid #404040;"
+        " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
+        "QPushButton:pressed { border: 1px solid #404040; border-bottom-color: #FFFFFF;"
+        " border-right-color: #FFFFFF; }"
+        "QPushButton:disabled { color: #808080; }");
+    constexpr int keyX[3] = {330, 810, 1290};
+    const auto placeKey = [&](int index, const QString& caption, QRect place, bool yellow) {
+        auto* key = new QPushButton(caption, frame);
+        key->setGeometry(place);
+        key->setFlat(true);
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setFont(yellow ? face(JapaneseFaces::pGothic(), 8.25)
+                            : face(JapaneseFaces::pGothic(), 15.75, true));
+        key->setStyleSheet(keyStyle.arg(yellow ? QStringLiteral("#FFFF00")
+                                               : QStringLiteral("#E0E0E0")));
+        connect(key, &QPushButton::clicked, this, [this, index] { CommandButton1_Click(index); });
+        CommandButton1[index] = key;
+    };
+    for (int d = 1; d <= 9; ++d) {
+        const int row = 2 - (d - 1) / 3; // 7 8 9 on top
+        constexpr int keyY[3] = {570, 975, 1395};
+        placeKey(d, QString::number(d), tw(keyX[(d - 1) % 3], keyY[row], 450, 390), false);
+    }
+    placeKey(0, QStringLiteral("0"), tw(330, 1815, 450, 405), false);
+    placeKey(10, QStringLiteral("系統"), tw(810, 1815, 450, 390), true);
+    placeKey(11, QStringLiteral("区間"), tw(1290, 1815, 450, 390), true);
+
+    Command1[1] = new QPushButton(QStringLiteral("リセット"), frame);
+    Command1[1]->setGeometry(tw(330, 2250, 1380, 315));
+    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+}
+
+void frmCtl::buildPanel()
+{
+    const QString toggleStyle = QStringLiteral(
+        "QPushButton { background: #E0E0E0; color: %1; border: 1px solid #404040;"
+        " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
+        "QPushButton:checked { background: #B8B8B8; border: 1px solid #404040;"
+        " border-bottom-color: #FFFFFF; border-right-color: #FFFFFF; }"
+        "QPushButton:disabled { color: #808080; }");
+
+    Check1 = new QPushButton(QStringLiteral("表示消去"), this);
+    Check1->setGeometry(tw(2130, 75, 1275, 375));
+    Check1->setCheckable(true);
+    Check1->setEnabled(false);
+    Check1->setStyleSheet(toggleStyle.arg(QStringLiteral("black")));
+    connect(Check1, &QPushButton::clicked, this, [this] { Check1_Click(); });
+
+    const QString stepStyle = QStringLiteral(
+        "QPushButton { background: #FFFF00; color: black; border: 1px solid #404040;"
+        " border-top-color: #FFFFE0; border-left-color: #FFFFE0; }"
+        "QPushButton:pressed { background: #E0E000; }"
+        "QPushButton:disabled { color: #A0A000; }");
+    Command2[0] = new QPushButton(QStringLiteral("データ\n戻し"), this);
+    Command2[0]->setGeometry(tw(2070, 495, 645, 750));
+    Command2[1] = new QPushButton(QStringLiteral("データ\n送り"), this);
+    Command2[1]->setGeometry(tw(2730, 495, 690, 750));
+    for (int i = 0; i < 2; ++i) {
+        Command2[i]->setStyleSheet(stepStyle);
+        Command2[i]->setEnabled(false);
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    }
+
+    grpLum_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
+    grpLum_Tape->setGeometry(tw(2085, 1260, 1290, 1275));
+    grpLum_Tape->setStyleSheet(QStringLiteral(
+        "QGroupBox { background: #969696; color: #FFFF00; border: 1px solid #606060;"
+        " margin-top: 0px; }"
+        "QGroupBox::title { subcontrol-origin: padding; left: 3px; top: 0px; color: #FFFF00; }"
+        "QGroupBox:disabled { color: #FFFF00; }"
+        "QGroupBox::title:disabled { color: #FFFF00; }"));
+    const QString tapeStyle = QStringLiteral(
+        "QPushButton { background: %1; color: black; border: 1px solid #404040; }"
+        "QPushButton:disabled { color: #606060; }");
+    cmdTapeBack = new QPushButton(QStringLiteral("戻し"), grpLum_Tape);
+    cmdTapeBack->setGeometry(tw(75, 225, 585, 690));
+    cmdTapeNext = new QPushButton(QStringLiteral("送り"), grpLum_Tape);
+    cmdTapeNext->setGeometry(tw(660, 225, 570, 690));
+    cmdTapeStop = new QPushButton(QStringLiteral("■"), grpLum_Tape);
+    cmdTapeStop->setGeometry(tw(75, 930, 585, 300));
+    cmdTapeSet = new QPushButton(QStringLiteral("調整"), grpLum_Tape);
+    cmdTapeSet->setGeometry(tw(660, 930, 570, 300));
+    for (QPushButton* b : {cmdTapeBack, cmdTapeNext})
+        b->setStyleSheet(tapeStyle.arg(QStringLiteral("#00C000")));
+    for (QPushButton* b : {cmdTapeStop, cmdTapeSet})
+        b->setStyleSheet(tapeStyle.arg(QStringLiteral("#E0E0E0")));
+    for (QPushButton* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
+        b->setEnabled(false);
+    grpLum_Tape->setEnabled(false);
+
+    Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
+    Frame2->setGeometry(tw(3465, 60, 1695, 720));
+    Frame2->setStyleSheet(QStringLiteral(
+        "QGroupBox { background: black; color: white; border: 1px solid #808080;"
+        " margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; color: white; }"));
+    m_backlightGroup = new QButtonGroup(this);
+    m_backlightGroup->setExclusive(true);
+    const char* captions[3] = {"OFF", "ON1", "ON2"};
+    const char* colours[3] = {"black", "#FF0000", "#0000FF"};
+    constexpr int backlightX[3] = {75, 615, 1140};
+    for (int i = 0; i < 3; ++i) {
+        Option4[i] = new QPushButton(QString::fromLatin1(captions[i]), Frame2);
+        Option4[i]->setGeometry(tw(backlightX[i], 330, 510, 330));
+        Option4[i]->setCheckable(true);
+        Option4[i]->setStyleSheet(toggleStyle.arg(QString::fromLatin1(colours[i])));
+        m_backlightGroup->addButton(Option4[i], i);
+        connect(Option4[i], &QPushButton::clicked, this,
+                [this, i] { Option4_Click(static_cast<qint16>(i)); });
+    }
+    Option4[0]->setChecked(true);
+
+    Frame6 = new QFrame(this);
+    Frame6->setGeometry(tw(3450, 780, 1725, 1410));
+    Frame6->setStyleSheet(QStringLiteral("QFrame#Frame6 { background: black; }"));
+    Frame6->setObjectName(QStringLiteral("Frame6"));
+    const char* scrollCaptions[2] = {"ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔"};
+    const QRect captionPlace[2] = {tw(60, 150, 975, 210), tw(60, 645, 960, 210)};
+    const QRect valuePlace[2] = {tw(1050, 135, 570, 240), tw(1050, 615, 570, 240)};
+    const QRect barPlace[2] = {tw(120, 405, 1440, 180), tw(135, 900, 1410, 180)};
+    const int barMin[2] = {1, 0};
+    const int barMax[2] = {2000, 3000};
+    for (int i = 0; i < 2; ++i) {
+        Label3[i] = new QLabel(QString::fromUtf8(scrollCaptions[i]), Frame6);
+        Label3[i]->setGeometry(captionPlace[i]);
+        Label3[i]->setAlignment(Qt::AlignCenter);
+        Label3[i]->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        Label1[i] = new QLabel(QString::number(barMin[i]), Frame6);
+        Label1[i]->setGeometry(valuePlace[i]);
+        Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label1[i]->setStyleSheet(QStringLiteral(
+            "color: #FFC080; background: black; border: 1px solid #808080; padding-right: 1px;"));
+        // The larger number stands at the left end of both bars.
+        auto* bar = new QScrollBar(Qt::Horizontal, Frame6);
+        bar->setGeometry(barPlace[i]);
+        bar->setRange(barMin[i], barMax[i]);
+        bar->setInvertedAppearance(true);
+        bar->setInvertedControls(false);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setValue(barMin[i]);
+        connect(bar, &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+        HScroll1[i] = bar;
+    }
+    Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
+    Check2->setGeometry(tw(105, 1125, 1515, 270));
+    Check2->setStyleSheet(QStringLiteral("QCheckBox { background: #000080; color: #FFFFC0; }"));
+
+    Command4 = new QPushButton(QStringLiteral("設定..."), this);
+    Command4->setGeometry(tw(3450, 2250, 840, 300));
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    Command8 = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
+    Command8->setGeometry(tw(4290, 2250, 870, 300));
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    const QString plain = QStringLiteral(
+        "QPushButton { background: #E0E0E0; color: black; border: 1px solid #404040;"
+        " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
+        "QPushButton:pressed { background: #C8C8C8; }");
+    for (QPushButton* b : {Command4, Command8, Command1[0], Command1[1]})
+        b->setStyleSheet(plain);
+
+    Check4 = new QPushButton(QStringLiteral(">>"), this);
+    Check4->setGeometry(tw(4935, 45, 330, 300));
+    Check4->setCheckable(true);
+    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    Check4->setStyleSheet(toggleStyle.arg(QStringLiteral("black")));
+    connect(Check4, &QPushButton::clicked, this, [this] { Check4_Click(); });
+}
+
+void frmCtl::buildPreview()
+{
+    Label4 = new QLabel(QStringLiteral("整理券プレビュー"), this);
+    Label4->setGeometry(tw(5370, 135, 1350, 225));
+    Label4->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    picSeirikenPrev = new QLabel(this);
+    picSeirikenPrev->setGeometry(tw(5415, 390, 3300, 1395));
+    picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    clearPreview();
+    Combo1 = new QComboBox(this);
+    Combo1->setGeometry(tw(5430, 2160, 3000, 300));
+}
+
+void frmCtl::clearPreview()
+{
+    QPixmap white(picSeirikenPrev->size());
+    white.fill(Qt::white);
+    picSeirikenPrev->setPixmap(white);
+}
+
+QString frmCtl::modelName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QString frmCtl::mainCaption(const QString& model)
+{
+    return QStringLiteral("カリモアケーション - 型番:") + model;
+}
+
+void frmCtl::Load()
+{
+    m_main.setWindowTitle(mainCaption(modelName()));
+    // Every key loses two pixels at its left and top; its corners are rounded.
+    for (QPushButton* key : CommandButton1)
+        key->setMask(WindowShape::roundedRect(QRect(QPoint(2, 2), QPoint(27, 24))));
+    m_voice->TapeInit();
+}
+
+void frmCtl::placeAtStart()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = frameGeometry().size();
+    move(screen.right() + 1 - outer.width(), screen.bottom() + 1 - outer.height());
+}
+
+RouteSetOptions frmCtl::routeSetOptions()
+{
+    frmOption& options = m_main.option();
+    RouteSetOptions o;
+    o.fareFolder = options.Text2[0]->text();
+    o.broadcastFolder = options.Text2[1]->text();
+    for (std::size_t i = 0; i < o.txtSelectSound.size(); ++i) {
+        if (options.txtSelectSound[i])
+            o.txtSelectSound[i] = options.txtSelectSound[i]->text();
+    }
+    o.stepSoundByColumn = !options.Option2[0]->isChecked();
+    o.stepSoundWait = options.Option6[0]->isChecked();
+    o.stepSoundColumn = options.Combo1->currentIndex() + 1;
+    o.dateChoice = options.Option4[0]->isChecked()   ? 0
+                   : options.Option4[1]->isChecked() ? 1
+                                                     : 2;
+    o.fixedDate = options.Label10->text();
+    return o;
+}
+
+// --- the route set and the steps -------------------------------------------------------
+
+void frmCtl::Command1_Click(int Index)
+{
+    if (Index == 1) {
+        m_selection->setFromKeypad();
+        return;
+    }
+    const auto selected = [](QListWidget* list) {
+        const QList<QListWidgetItem*> items = list->selectedItems();
+        return items.isEmpty() ? -1 : list->row(items.first());
+    };
+    std::array<int, 5> route{};
+    std::array<int, 3> section{};
+    for (int j = 0; j < 5; ++j)
+        route[j] = selected(List2[j]);
+    for (int j = 0; j < 3; ++j)
+        section[j] = selected(List3[j]);
+    m_selection->setFromLists(route, section);
+}
+
+void frmCtl::Command2_Click(int Index)
+{
+    m_selection->Command2_Click(Index);
+}
+
+void frmCtl::CommandButton1_Click(int Index)
+{
+    m_selection->CommandButton1_Click(Index);
+}
+
+void frmCtl::Frame1_DblClick(int Index)
+{
+    if (m_selection->Frame1_DblClick(Index))
+        Frame1[Index]->lower();
+}
+
+void frmCtl::SndPlay(const QString& file, const QString& channel, bool wait, int pause)
+{
+    ::SndPlay(file, channel, wait ? -1 : 0, static_cast<qint16>(pause));
+}
+
+void frmCtl::TapeLoad(const QString& folder, const QString& routeNumber)
+{
+    m_voice->TapeLoad(folder, routeNumber);
+}
+
+void frmCtl::showKeypadEntry(const QString& routeDigits, const QString& sectionDigits)
+{
+    Label2[0]->setText(routeDigits);
+    Label2[2]->setText(sectionDigits);
+}
+
+void frmCtl::showRouteSelection(const QString& text)
+{
+    ChimeiCtl_DX* chimei = m_main.ChimeiCtl;
+    SavedTsugiwaMode = chimei->TsugiwaMode();
+    chimei->setTsugiwaMode(0);
+    chimei->SetChimei(text);
+    chimei->setTsugiwaMode(SavedTsugiwaMode);
+    for (int i = 1; i <= 24; ++i)
+        m_main.Degit[i]->ResetDegit(true);
+    // Paint the lit cells and the text now: the wait that follows lets no input in.
+    m_main.repaint();
+}
+
+void frmCtl::ClearFares()
+{
+    m_main.ClearFares();
+}
+
+void frmCtl::enableStepping()
+{
+    Command2[0]->setEnabled(true);
+    Command2[1]->setEnabled(true);
+    Check1->setEnabled(true);
+}
+
+void frmCtl::restoreTsugiwaMode()
+{
+    m_main.ChimeiCtl->setTsugiwaMode(SavedTsugiwaMode);
+}
+
+void frmCtl::DispData(qint16 nIndex)
+{
+    frmOption& options = m_main.option();
+    FarePanel::Inputs in;
+    in.nIndex = nIndex;
+    in.StartSection = m_data.StartSection();
+    in.RouteText = m_data.RouteText();
+    in.lateNight = Check2->isChecked();
+    for (int k = 0; k < 4; ++k)
+        in.Check3[k] = options.Check3[k]->isChecked();
+    in.countFromZero = options.Check3[4]->isChecked();
+    for (int k = 0; k < 5; ++k)
+        in.Combo4[k] = options.Combo4[k]->currentIndex() + 1;
+    in.Combo6 = options.Combo6->currentIndex();
+
+    const RouteRow& row = m_data.row(nIndex);
+    const FarePanel::View view = FarePanel::DispData(row, in);
+
+    const auto apply = [](Lum_Degit* cell, const FarePanel::CellContent& content) {
+        if (const auto* number = std::get_if<qint32>(&content))
+            cell->setValue(QVariant::fromValue(*number));
+        else if (const auto* text = std::get_if<QString>(&content))
+            cell->setValue(*text);
+    };
+    for (int i = 1; i <= 24; ++i)
+        apply(m_main.Degit[i], view.cells[i]);
+    for (const FarePanel::InfoDigit& info : view.infoDigits) {
+        if (info.cell >= 1 && info.cell <= 24)
+            apply(m_main.Degit[info.cell], info.content);
+    }
+
+    // The ticket preview starts from a white picture at every stop shown.
+    clearPreview();
+
+    // Show the new fares before the stop name is laid out.
+    m_main.repaint();
+
+    ChimeiCtl_DX* chimei = m_main.ChimeiCtl;
+    if (nIndex < 2)
+        SavedTsugiwaMode = static_cast<qint16>(view.tsugiwaModeAfter);
+    chimei->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeForName));
+    chimei->SetChimei(view.stopName);
+    chimei->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeAfter));
+}
+
+void frmCtl::Check1_Click()
+{
+    const FarePanel::DisplayErase erase = FarePanel::displayErase(
+        Check1->isChecked(), m_main.TimeDegit[0]->isVisible(), m_voice->VoiceAvailable());
+    if (erase.clearStopName)
+        m_main.ChimeiCtl->SetChimei(QString());
+    if (erase.unlightFares) {
+        for (int i = 1; i <= 24; ++i)
+            m_main.Degit[i]->ResetDegit(false);
+    }
+    if (erase.stopClock) {
+        m_main.Timer1.stop();
+        m_main.TimeDegit[0]->setValue(QString());
+        m_main.TimeDegit[1]->setValue(QString());
+    }
+    for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
+                       static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
+                       static_cast<QWidget*>(Frame6)})
+        w->setEnabled(erase.controlsEnabled);
+    if (erase.startClock)
+        m_main.Timer1.start();
+    grpLum_Tape->setEnabled(erase.voiceGroupEnabled);
+    if (erase.redisplay)
+        DispData(static_cast<qint16>(m_data.CurIndex() + 1));
+}
+
+// --- backlight --------------------------------------------------------------------------
+
+qint16 frmCtl::selectedBacklight() const
+{
+    if (Option4[0]->isChecked())
+        return 0;
+    return Option4[1]->isChecked() ? 1 : 2;
+}
+
+void frmCtl::Option4_Click(qint16 Index)
+{
+    const int mode = qBound(0, int(Index), 2);
+    frmOption& options = m_main.option();
+    const qint32 colour = options.Command5[mode]->Color();
+
+    if (options.Option3[1]->isChecked() &&
+        options.Option3[Backlight::userPanelOption(mode)]->isChecked()) {
+        const QString path = options.txtSelectPanel[mode]->text();
+        // A user panel that has gone missing is passed over: the face stays as it is.
+        if (QFileInfo(path).isFile()) {
+            QImage picture;
+            const int error = Backlight::loadUserPanel(path, picture);
+            if (error == 0)
+                m_main.setPanelPicture(picture);
+            else
+                Host::current().messageBox(this, Backlight::errorText(error),
+                                           QStringLiteral("エラー"), Host::Icon::Critical,
+                                           Host::Buttons::Ok);
+        }
+    } else {
+        m_main.setPanelPicture(m_main.imgRes[mode]);
+    }
+
+    const QColor text = ColorButton::toQColor(colour);
+    for (int i = 1; i <= 24; ++i) {
+        QPalette palette = m_main.lblSeiriNum[i]->palette();
+        palette.setColor(QPalette::WindowText, text);
+        m_main.lblSeiriNum[i]->setPalette(palette);
+    }
+}
+
+// --- scroll tuning, options, version, preview ------------------------------------------
+
+void frmCtl::HScroll1_Change(int Index)
+{
+    Label1[Index]->setText(QString::number(HScroll1[Index]->value()));
+    m_main.ChimeiCtl->setSpeed(static_cast<qint16>(HScroll1[0]->value()));
+    m_main.ChimeiCtl->setScrollStartWait(HScroll1[1]->value());
+}
+
+void frmCtl::Command4_Click()
+{
+    m_main.setEnabled(false);
+    setEnabled(false);
+    frmOption& options = m_main.option();
+    options.setEnabled(true);
+    options.exec();
+    m_main.setEnabled(true);
+    setEnabled(true);
+
+    m_main.ChimeiCtl->SetChimei(QString());
+    m_main.ChimeiCtl->SetChimei(m_data.row(m_data.CurIndex() + 1).StopName);
+}
+
+QString frmCtl::versionText(const QString& model, int year)
+{
+    return QStringLiteral("機種：") + model + crlf + QStringLiteral("バージョン：") +
+           QStringLiteral("%1.%2.%3")
+               .arg(KARIMOA_VERSION_MAJOR)
+               .arg(KARIMOA_VERSION_MINOR)
+               .arg(KARIMOA_VERSION_PATCH) +
+           QStringLiteral("  ServiceRelease 1") + crlf + crlf +
+           QStringLiteral("配布：カリモア配布窓口") + crlf +
+           QStringLiteral("開発：カリモア開発チーム 2004-") + QString::number(year) + crlf;
+}
+
+void frmCtl::Command8_Click()
+{
+    const QString text = versionText(modelName(), Host::current().now().date().year());
+    m_main.setEnabled(false);
+    Call_dlg110(this, 1, text);
+    m_main.setEnabled(true);
+}
+
+void frmCtl::Check4_Click()
+{
+    if (Check4->isChecked()) {
+        setFixedSize(OpenWidth, ClientHeight);
+        Check4->setText(QStringLiteral("<<"));
+        Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
+    } else {
+        setFixedSize(ClosedWidth, ClientHeight);
+        Check4->setText(QStringLiteral(">>"));
+        Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    }
+}
+
+// --- settings ---------------------------------------------------------------------------
+
+CtrlDataInfo frmCtl::GetCtrlDataInfo() const
+{
+    CtrlDataInfo info;
+    info.EntryMode = m_selection->EntryMode();
+    info.ScrollSpeed = HScroll1[0]->value();
+    info.ScrollWait = HScroll1[1]->value();
+    info.NightFare = Check2->isChecked() ? 1 : 0;
+    info.PreviewOpen = Check4->isChecked() ? 1 : 0;
+    info.CtlLeft = twipsFromPixels(pos().x());
+    info.CtlTop = twipsFromPixels(pos().y());
+    return info;
+}
+
+SettingsError frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
+{
+    const QPoint place(pixelsFromTwips(info.CtlLeft), pixelsFromTwips(info.CtlTop));
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->geometry().intersects(QRect(place, frameGeometry().size()));
+    if (onScreen)
+        move(place);
+    else
+        placeAtStart();
+
+    const qint32 values[2] = {info.ScrollSpeed, info.ScrollWait};
+    for (int i = 0; i < 2; ++i) {
+        if (values[i] < -32768 || values[i] > 32767)
+            return SettingsError::overflow();
+        if (values[i] < HScroll1[i]->minimum() || values[i] > HScroll1[i]->maximum())
+            return SettingsError::invalidProperty();
+        HScroll1[i]->setValue(values[i]);
+    }
+    if (info.PreviewOpen < 0 || info.PreviewOpen > 1)
+        return SettingsError::invalidProperty();
+    if (Check4->isChecked() != (info.PreviewOpen == 1)) {
+        Check4->setChecked(info.PreviewOpen == 1);
+        Check4_Click();
+    }
+    if (info.NightFare < 0 || info.NightFare > 1)
+        return SettingsError::invalidProperty();
+    Check2->setChecked(info.NightFare == 1);
+    Frame1_DblClick(info.EntryMode);
+    return {};
+}
+
+// --- the end ------------------------------------------------------------------------------
+
+bool frmCtl::queryUnload()
+{
+    return Host::current().messageBox(this, QStringLiteral("カリモアを終了しますか？"),
+                                      QStringLiteral("カリモアの終了確認"), Host::Icon::Question,
+                                      Host::Buttons::YesNo) == Host::Answer::Yes;
+}
+
+void frmCtl::closeEvent(QCloseEvent* event)
+{
+    if (m_main.ending()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (!queryUnload())
+        return;
+    m_main.ChimeiCtl->SetChimei(QString());
+    m_main.DeleteRgn();
+    SndCloseAll();
+    m_voice->TapeRelease();
+    mdlIniIoEx::SaveSettings(m_main.option(), m_main.targets(), m_main.settingsPath);
+    m_main.endProgram();
+}
+
+bool frmCtl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched == Frame1[i]) {
+                Frame1_DblClick(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
