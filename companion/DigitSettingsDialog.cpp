@@ -6,6 +6,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QSpinBox* makeSpin(QWidget* parent, int min, int max, int value)
@@ -21,6 +23,9 @@ QSpinBox* makeSpin(QWidget* parent, int min, int max, int value)
 DigitSettingsDialog::DigitSettingsDialog(QWidget* parent, qint16 keta, qint16 zeroMode,
                                          qint16 shift, qint16 fillZero)
     : QDialog(parent)
+    , m_givenZeroMode(zeroMode)
+    , m_givenShift(shift)
+    , m_givenFillZero(fillZero)
 {
     setWindowTitle(QStringLiteral("デジタル数字の設定"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -50,6 +55,17 @@ DigitSettingsDialog::DigitSettingsDialog(QWidget* parent, qint16 keta, qint16 ze
     layout->addWidget(buttons);
 }
 
-qint16 DigitSettingsDialog::zeroMode() const { return static_cast<qint16>(m_zeroMode->value()); }
-qint16 DigitSettingsDialog::shift() const { return static_cast<qint16>(m_shift->value()); }
-qint16 DigitSettingsDialog::fillZero() const { return static_cast<qint16>(m_fillZero->value()); }
+qint16 DigitSettingsDialog::zeroMode() const
+{
+    return result() == Accepted ? static_cast<qint16>(m_zeroMode->value()) : m_givenZeroMode;
+}
+
+qint16 DigitSettingsDialog::shift() const
+{
+    return result() == Accepted ? static_cast<qint16>(m_shift->value()) : m_givenShift;
+}
+
+qint16 DigitSettingsDialog::fillZero() const
+{
+    return result() == Accepted ? static_cast<qint16>(m_fillZero->value()) : m_givenFillZero;
+}

@@ -21,9 +21,9 @@ class Lum_Degit : public QWidget
     Q_OBJECT
 public:
     // Defaults of a new element (also the defaults of the stored properties).
-    static constexpr qint32 DefaultBaseForeColor = 9868950;   // 0x969696
-    static constexpr qint32 DefaultDegitForeColor = 7525112;  // 0x72D2F8
-    static constexpr qint32 DefaultBackColor = 8421504;       // 0x808080
+    static constexpr qint32 DefaultBaseForeColor = 9868950;  // 0x969696
+    static constexpr qint32 DefaultDegitForeColor = 7525112; // 0x72D2F8
+    static constexpr qint32 DefaultBackColor = 8421504;      // 0x808080
     static constexpr qint16 DefaultKeta = 4;
 
     explicit Lum_Degit(QWidget* parent = nullptr);
