@@ -1,0 +1,218 @@
+#include "FareCsv.h"
+
+#include "companion/Cp932.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <limits>
+#include <optional>
+
+namespace FareCsv {
+
+namespace {
+
+constexpr int FieldCount = 2 + RouteRow::ValueCount;
+
+QString columnName(int column)
+{
+    if (column == 1)
+        return QStringLiteral("name");
+    if (column == 2)
+        return QStringLiteral("ticket");
+    return QStringLiteral("v%1").arg(column - 2);
+}
+
+QString where(int line, int column)
+{
+    return QStringLiteral("line %1, column %2 (%3)").arg(line).arg(column).arg(columnName(column));
+}
+
+// Text as UTF-8 when it is valid UTF-8, else as code page 932.
+std::optional<QString> decodeText(const QByteArray& bytes, QString* error)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    text = Cp932::decode(bytes);
+    const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+    if (bad >= 0) {
+        const int line = int(text.left(bad).count(QLatin1Char('\n'))) + 1;
+        *error = QStringLiteral("line %1: the text is neither UTF-8 nor Shift-JIS").arg(line);
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Splits one line into fields; "..." quotes a field, "" inside it is one quote.
+std::optional<QStringList> splitLine(const QString& line, int lineNo, QString* error)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    bool wasQuoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+            wasQuoted = false;
+        } else if (c == QLatin1Char('"') && field.trimmed().isEmpty() && !wasQuoted) {
+            field.clear();
+            quoted = true;
+            wasQuoted = true;
+        } else {
+            field += c;
+        }
+    }
+    if (quoted) {
+        *error = QStringLiteral("line %1, column %2: unterminated quote")
+                     .arg(lineNo)
+                     .arg(fields.size() + 1);
+        return std::nullopt;
+    }
+    fields << field;
+    return fields;
+}
+
+std::optional<qint16> number(const QString& field, int line, int column, QString* error)
+{
+    const QString text = field.trimmed();
+    if (text.isEmpty())
+        return qint16(0);
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok) {
+        *error = where(line, column) + QStringLiteral(": \"%1\" is not a whole number").arg(text);
+        return std::nullopt;
+    }
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max()) {
+        *error = where(line, column) + QStringLiteral(": %1 is outside -32768 to 32767").arg(value);
+        return std::nullopt;
+    }
+    return qint16(value);
+}
+
+} // namespace
+
+Parsed parse(const QByteArray& bytes)
+{
+    Parsed out;
+    const std::optional<QString> text = decodeText(bytes, &out.error);
+    if (!text)
+        return out;
+
+    QStringList lines = text->split(QLatin1Char('\n'));
+    bool header = true;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const int lineNo = int(n) + 1;
+        QString line = lines[n];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const std::optional<QStringList> fields = splitLine(line, lineNo, &out.error);
+        if (!fields) {
+            out.rows.clear();
+            return out;
+        }
+        if (fields->size() > FieldCount) {
+            out.rows.clear();
+            out.error = QStringLiteral("line %1, column %2: more than %3 columns")
+                            .arg(lineNo)
+                            .arg(FieldCount + 1)
+                            .arg(FieldCount);
+            return out;
+        }
+        if (header) {
+            header = false;
+            for (qsizetype c = 0; c < fields->size(); ++c) {
+                const QString name = fields->at(c).trimmed();
+                if (name.compare(columnName(int(c) + 1), Qt::CaseInsensitive) != 0) {
+                    out.error = where(lineNo, int(c) + 1) +
+                                QStringLiteral(": the header line must read name,ticket,v1,...; "
+                                               "found \"%1\"")
+                                    .arg(name);
+                    return out;
+                }
+            }
+            continue;
+        }
+        if (out.rows.size() == std::size_t(301)) {
+            out.rows.clear();
+            out.error = QStringLiteral("line %1: more than 301 stops").arg(lineNo);
+            return out;
+        }
+        RouteRow row;
+        row.StopName = fields->at(0);
+        for (qsizetype c = 1; c < fields->size(); ++c) {
+            const std::optional<qint16> v = number(fields->at(c), lineNo, int(c) + 1, &out.error);
+            if (!v) {
+                out.rows.clear();
+                return out;
+            }
+            if (c == 1)
+                row.TicketNo = *v;
+            else
+                row.Values[std::size_t(c - 2)] = *v;
+        }
+        out.rows.push_back(std::move(row));
+    }
+    if (header)
+        out.error = QStringLiteral("line 1: the header line name,ticket,v1,... is missing");
+    return out;
+}
+
+namespace {
+
+QString quoteName(const QString& name)
+{
+    const bool needs = name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"')) ||
+                       name.trimmed() != name;
+    if (!needs)
+        return name;
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+} // namespace
+
+QByteArray write(const std::vector<RouteRow>& rows, QString* error)
+{
+    error->clear();
+    QString text = QStringLiteral("name,ticket");
+    for (int i = 1; i <= RouteRow::ValueCount; ++i)
+        text += QStringLiteral(",v%1").arg(i);
+    text += QLatin1Char('\n');
+    int number = 0;
+    for (const RouteRow& row : rows) {
+        ++number;
+        if (row.StopName.contains(QLatin1Char('\n')) || row.StopName.contains(QLatin1Char('\r'))) {
+            *error = QStringLiteral("row %1: the stop name holds a line break").arg(number);
+            return {};
+        }
+        text += quoteName(row.StopName) + QLatin1Char(',') + QString::number(row.TicketNo);
+        for (const qint16 v : row.Values)
+            text += QLatin1Char(',') + QString::number(v);
+        text += QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+} // namespace FareCsv
