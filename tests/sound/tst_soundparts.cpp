@@ -1,0 +1,216 @@
+// The pieces under the sound player: the resampler, the MIDI file check with its timing,
+// the WAV decoder's limits and the audio device with its fallback and idle pause.
+
+#include "sound/AudioOutput.h"
+#include "sound/MidiFile.h"
+#include "sound/Resampler.h"
+#include "sound/SoundPlayer.h"
+#include "sound/WavDecoder.h"
+#include "sound/mdlSndAPI.h"
+#include "tests/sound/SoundFixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace SoundFixtures;
+
+class TestSoundParts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void resamplerLengthAndLevel_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("22050 to 44100") << 22050 << 44100;
+        QTest::newRow("22050 to 48000") << 22050 << 48000;
+        QTest::newRow("44100 to 48000") << 44100 << 48000;
+        QTest::newRow("48000 to 44100") << 48000 << 44100;
+        QTest::newRow("8000 to 44100") << 8000 << 44100;
+    }
+
+    void resamplerLengthAndLevel()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        // 0.5 s of a 440 Hz sine; the output must be the same sine at the new rate.
+        const int frames = from / 2;
+        std::vector<float> input(static_cast<size_t>(frames));
+        for (int i = 0; i < frames; ++i)
+            input[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 440.0 * i / from));
+        const std::vector<float> output = Resampler::convert(input, 1, from, to);
+        QCOMPARE(qint64(output.size()), Resampler::outputFrames(frames, from, to));
+        QCOMPARE(qint64(output.size()), qint64(to / 2));
+        double worst = 0.0;
+        for (size_t k = 4; k + 4 < output.size(); ++k) {
+            const double ideal = 0.5 * std::sin(2.0 * M_PI * 440.0 * double(k) / to);
+            worst = std::max(worst, std::fabs(output[k] - ideal));
+        }
+        QVERIFY2(worst < 0.005, qPrintable(QString::number(worst)));
+    }
+
+    void resamplerInPiecesEqualsOneGo()
+    {
+        std::vector<float> input(9000);
+        for (size_t i = 0; i < input.size(); ++i) // stereo, two different tones
+            input[i] = float(std::sin(double(i) * (i % 2 ? 0.031 : 0.017)));
+        const std::vector<float> whole = Resampler::convert(input, 2, 22050, 48000);
+
+        Resampler pieces(22050, 48000, 2);
+        std::vector<float> output;
+        size_t at = 0;
+        for (size_t frames : {1u, 2u, 3u, 500u, 1u, 2000u, 1993u}) {
+            pieces.push(input.data() + at * 2, qsizetype(frames), output);
+            at += frames;
+        }
+        QCOMPARE(at, input.size() / 2);
+        pieces.finish(output);
+        QCOMPARE(output.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i)
+            QCOMPARE(output[i], whole[i]);
+    }
+
+    void midiDuration_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("durationUs");
+
+        const QByteArray end = vlq(0) + QByteArray("\xFF\x2F\x00", 3);
+        const QByteArray note480 =
+            vlq(0) + QByteArray("\x90\x3C\x64", 3) + vlq(480) + QByteArray("\x80\x3C\x00", 3);
+        QTest::newRow("two quarters at 120 bpm") << twoNoteMelody() << qint64(1000000);
+        // Tempo 1 000 000 us a quarter after the first quarter: 0.5 s + 1 s.
+        QTest::newRow("tempo change")
+            << (midiHeader(0, 1, 480) +
+                midiTrack(note480 + vlq(0) + QByteArray("\xFF\x51\x03\x0F\x42\x40", 6) + note480 +
+                          end))
+            << qint64(1500000);
+        // Format 1: tempo in the first track applies to the second, longest track.
+        QTest::newRow("format 1 tempo track")
+            << (midiHeader(1, 2, 96) +
+                midiTrack(vlq(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6) + end) +
+                midiTrack(vlq(0) + QByteArray("\x90\x40\x50", 3) + vlq(192) +
+                          QByteArray("\x80\x40\x00", 3) + end))
+            << qint64(1000000); // 500 000 us a quarter, two quarters
+        // 25 frames a second, 40 ticks a frame: 1000 ticks a second.
+        QTest::newRow("time code division")
+            << (midiHeader(0, 1, 0xE728) +
+                midiTrack(vlq(0) + QByteArray("\x90\x40\x50", 3) + vlq(250) +
+                          QByteArray("\x80\x40\x00", 3) + end))
+            << qint64(250000);
+        QTest::newRow("unknown chunk skipped, no end of track")
+            << (midiHeader(0, 1, 480) + QByteArray("XTRA") + be32(2) + QByteArray("ab") +
+                midiTrack(note480))
+            << qint64(500000);
+    }
+
+    void midiDuration()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, durationUs);
+        const std::optional<MidiFile> file = MidiFile::parse(bytes);
+        QVERIFY(file.has_value());
+        QCOMPARE(file->durationUs(), durationUs);
+    }
+
+    void midiRefusesWhatItCannotRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray end = vlq(0) + QByteArray("\xFF\x2F\x00", 3);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header only") << midiHeader(0, 1, 480);
+        QTest::newRow("short header") << QByteArray("MThd\x00\x00\x00\x06\x00", 9);
+        QTest::newRow("format 3") << (midiHeader(3, 1, 480) + midiTrack(end));
+        QTest::newRow("no tracks") << (midiHeader(0, 0, 480) + midiTrack(end));
+        QTest::newRow("delta of five bytes")
+            << (midiHeader(0, 1, 480) +
+                midiTrack(QByteArray("\x81\x81\x81\x81\x01\x90\x3C\x40", 8)));
+        QTest::newRow("meta longer than track")
+            << (midiHeader(0, 1, 480) + midiTrack(QByteArray("\x00\xFF\x01\x20text", 8)));
+        QTest::newRow("note cut short")
+            << (midiHeader(0, 1, 480) + midiTrack(QByteArray("\x00\x90\x3C", 3)));
+        QTest::newRow("system message in track")
+            << (midiHeader(0, 1, 480) + midiTrack(QByteArray("\x00\xF8", 2) + end));
+        QTest::newRow("data byte with high bit")
+            << (midiHeader(0, 1, 480) + midiTrack(QByteArray("\x00\x90\x3C\xC0", 4) + end));
+        QTest::newRow("huge chunk length")
+            << (midiHeader(0, 1, 480) + QByteArray("MTrk\xFF\xFF\xFF\xF0", 8) + end);
+    }
+
+    void midiRefusesWhatItCannotRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!MidiFile::parse(bytes).has_value());
+    }
+
+    void wavDecoderReadsOnlyWhatIsThere()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("cut.wav"));
+        QVERIFY(writeWav(file, tone(440, 1000, 44100, 0.5), 44100));
+        // Cut the data short: the header still claims one second.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(44 + 2 * 4410));
+        f.close();
+        const std::optional<PcmBuffer> pcm = WavDecoder::decode(file, 44100);
+        QVERIFY(pcm.has_value());
+        QCOMPARE(pcm->frames(), qsizetype(4410));
+    }
+
+    void wavDecoderRefusesOtherContainers()
+    {
+        // A file the decoder can read but that is no WAV file is still refused.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("aiff.wav"));
+        SF_INFO info{};
+        info.samplerate = 22050;
+        info.channels = 1;
+        info.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+        SNDFILE* out = sf_open(QFile::encodeName(file).constData(), SFM_WRITE, &info);
+        QVERIFY(out);
+        const std::vector<qint16> samples = tone(440, 100, 22050, 0.5);
+        sf_writef_short(out, samples.data(), sf_count_t(samples.size()));
+        sf_close(out);
+        QVERIFY(!WavDecoder::decode(file, 44100).has_value());
+    }
+
+    void deviceFallsBackToTheDummyDriver()
+    {
+        // A driver that does not exist stands for a desktop without sound.
+        qputenv("SDL_AUDIODRIVER", "no-such-driver");
+        AudioOutput output;
+        QVERIFY(output.open());
+        QCOMPARE(output.driverName(), QStringLiteral("dummy"));
+        QVERIFY(output.bufferFrames() <= AudioOutput::BufferFrames);
+        QVERIFY(output.sampleRate() >= 8000);
+        QVERIFY(output.isPaused()); // nothing plays yet
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    }
+
+    void deviceRunsOnlyWhileSomethingPlays()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("tone.wav"));
+        QVERIFY(writeWav(file, tone(440, 2000, 22050, 0.3), 22050));
+        SoundPlayer& player = SoundPlayer::instance();
+        player.useDeviceOutput();
+        SndPlay(QString(), QStringLiteral("S1"), 0, 0); // nothing to play: no device needed
+        QVERIFY(!player.output());
+
+        SndPlay(file, QStringLiteral("S1"), 0, 0);
+        QVERIFY(player.output());
+        QVERIFY(player.deviceRunning());
+        QVERIFY(player.mixer()->isPlaying(0));
+        SndPlay(file, QStringLiteral("S2"), 0, 0);
+        SndCloseAll();
+        QVERIFY(!player.deviceRunning());
+        player.useOfflineOutput(44100);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundParts)
+#include "tst_soundparts.moc"
