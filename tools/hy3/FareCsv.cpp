@@ -160,6 +160,13 @@ Parsed parse(const QByteArray& bytes)
         }
         RouteRow row;
         row.StopName = fields->at(0);
+        if (!Cp932::encode(row.StopName)) {
+            out.rows.clear();
+            out.error = where(lineNo, 1) +
+                        QStringLiteral(": \"%1\" has a character without a Shift-JIS form")
+                            .arg(row.StopName);
+            return out;
+        }
         for (qsizetype c = 1; c < fields->size(); ++c) {
             const std::optional<qint16> v = number(fields->at(c), lineNo, int(c) + 1, &out.error);
             if (!v) {

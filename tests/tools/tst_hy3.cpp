@@ -1,0 +1,231 @@
+#include "companion/Cp932.h"
+#include "route/FareFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs the built hy3 tool.
+class TestHy3 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTrip();
+    void shiftJisInput();
+    void importErrors_data();
+    void importErrors();
+    void check_data();
+    void check();
+    void sampleRoute();
+    void help_data();
+    void help();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Run hy3(const QStringList& args);
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    static QByteArray read(const QString& path);
+    static bool write(const QString& path, const QByteArray& bytes);
+    QTemporaryDir m_dir;
+};
+
+TestHy3::Run TestHy3::hy3(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(HY3_EXECUTABLE), args);
+    Run run;
+    if (!process.waitForFinished(30000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray TestHy3::read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TestHy3::write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+namespace {
+
+// Three stops: a quoted name with a comma, a half-width name, a short row, negatives.
+const QByteArray Csv = "name,ticket,v1,v2,v3,v4\n"
+                       "\"駅前,北口\",1,-1,-1,-1,-1\n"
+                       "ｼﾃｨﾎｰﾙ前,2,170,-1\n"
+                       "  山の手 ,3,200,170,,32767,-32768\n"
+                       "\n";
+
+} // namespace
+
+void TestHy3::roundTrip()
+{
+    QVERIFY(write(file("in.csv"), Csv));
+    Run run = hy3({"import", file("in.csv"), file("a.hy3")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    const QByteArray bytes = read(file("a.hy3"));
+    const FareFile::Records records = FareFile::readRecords(bytes, *FareFile::readCount(bytes));
+    QVERIFY(records.ok());
+    QCOMPARE(records.rows.size(), std::size_t(3));
+    QCOMPARE(records.rows[0].StopName, QString("駅前,北口"));
+    QCOMPARE(records.rows[0].Value(1), qint16(-1));
+    QCOMPARE(records.rows[1].StopName, QString("ｼﾃｨﾎｰﾙ前"));
+    QCOMPARE(records.rows[1].Value(1), qint16(170));
+    QCOMPARE(records.rows[1].Value(3), qint16(0)); // padded
+    QCOMPARE(records.rows[2].StopName, QString("  山の手 "));
+    QCOMPARE(records.rows[2].TicketNo, qint16(3));
+    QCOMPARE(records.rows[2].Value(3), qint16(0)); // empty field
+    QCOMPARE(records.rows[2].Value(4), qint16(32767));
+    QCOMPARE(records.rows[2].Value(5), qint16(-32768));
+    QCOMPARE(records.rows[2].Value(150), qint16(0));
+
+    run = hy3({"export", file("a.hy3"), file("out.csv")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(read(file("out.csv")).startsWith("name,ticket,v1,v2,"));
+    run = hy3({"import", file("out.csv"), file("b.hy3")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(read(file("b.hy3")), bytes);
+}
+
+void TestHy3::shiftJisInput()
+{
+    QVERIFY(write(file("u.csv"), Csv));
+    QByteArray sjis = Cp932::encode(QString::fromUtf8(Csv)).value();
+    sjis.replace("\n", "\r\n");
+    QVERIFY(write(file("s.csv"), sjis));
+    QCOMPARE(hy3({"import", file("u.csv"), file("u.hy3")}).exitCode, 0);
+    QCOMPARE(hy3({"import", file("s.csv"), file("s.hy3")}).exitCode, 0);
+    QCOMPARE(read(file("s.hy3")), read(file("u.hy3")));
+}
+
+void TestHy3::importErrors_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error");
+    const QByteArray header = "name,ticket,v1,v2,v3\n";
+    QTest::newRow("value above 16 bits") << header + "A,1,2,3\nB,2,5,32768\n"
+                                         << "line 3, column 4 (v2): 32768 is outside";
+    QTest::newRow("ticket below 16 bits") << header + "A,-32769\n"
+                                          << "line 2, column 2 (ticket): -32769 is outside";
+    QTest::newRow("not a number") << header + "A,1,12x\n"
+                                  << "line 2, column 3 (v1): \"12x\"";
+    QTest::newRow("name without a Shift-JIS form") << header + "Caf\xC3\xA9,1\n"
+                                                   << "line 2, column 1 (name)";
+    QTest::newRow("unterminated quote") << header + "\"A,1,2\n"
+                                        << "line 2, column 1: unterminated";
+    QTest::newRow("too many columns") << header + "A,1" + QByteArray(",0").repeated(151) + "\n"
+                                      << "line 2, column 153: more than 152 columns";
+    QTest::newRow("header missing") << QByteArray("A,1,2\n") << "line 1, column 1 (name)";
+    QTest::newRow("empty file") << QByteArray() << "line 1: the header";
+    QTest::newRow("neither UTF-8 nor Shift-JIS") << header + "A,1\n\x81\x20,2\n"
+                                                 << "line 3: the text is neither";
+    QByteArray many = header;
+    for (int i = 1; i <= 302; ++i)
+        many += "S,1\n";
+    QTest::newRow("302 stops") << many << "line 303: more than 301 stops";
+}
+
+void TestHy3::importErrors()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, error);
+    QVERIFY(write(file("bad.csv"), csv));
+    QFile::remove(file("bad.hy3"));
+    const Run run = hy3({"import", file("bad.csv"), file("bad.hy3")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    QVERIFY(!QFile::exists(file("bad.hy3")));
+}
+
+void TestHy3::check_data()
+{
+    QTest::addColumn<QByteArray>("csv"); // empty: no file at all
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    const QByteArray three = "name,ticket\nA,1\nB,2\nC,3\n";
+    QTest::newRow("missing") << QByteArray() << QStringList() << 1
+                             << "指定した系統のデータがありません...\n";
+    QTest::newRow("count zero") << QByteArray("name,ticket\n") << QStringList() << 1
+                                << "指定した系統はデータの数が0(未登録)の可能性があります...\n";
+    QTest::newRow("section too large")
+        << three << QStringList{"--section", "3"} << 1
+        << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.\n";
+    QTest::newRow("section 999 is 300")
+        << three << QStringList{"--section", "999"} << 1
+        << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.\n";
+    QTest::newRow("section 2") << three << QStringList{"--section", "2"} << 0
+                               << "OK: 3 rows, first stop row 2: B\n";
+    QTest::newRow("section 0 is 1")
+        << three << QStringList{"--section", "0"} << 0 << "OK: 3 rows, first stop row 1: A\n";
+}
+
+void TestHy3::check()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    const QString target = file(QString::fromLatin1(QTest::currentDataTag()) + ".hy3");
+    if (!csv.isEmpty()) {
+        QVERIFY(write(file("c.csv"), csv));
+        QCOMPARE(hy3({"import", file("c.csv"), target}).exitCode, 0);
+    }
+    const Run run = hy3(QStringList{"check", target} + options);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, output);
+}
+
+void TestHy3::sampleRoute()
+{
+    // The committed sample is exactly what importing its CSV makes.
+    const QString samples = qEnvironmentVariable("KARIMOA_SOURCE_DIR") + "/samples/";
+    QCOMPARE(hy3({"import", samples + "12.csv", file("12.hy3")}).exitCode, 0);
+    QCOMPARE(read(file("12.hy3")), read(samples + "12.hy3"));
+
+    const Run run = hy3({"show", samples + "12.hy3"});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    const int count = lines.first().section(' ', 0, 0).toInt();
+    QVERIFY(count >= 30);
+    QCOMPARE(lines.size(), count + 1);
+    QVERIFY(lines[2].startsWith("2\t"));
+    QCOMPARE(lines[2].section('\t', 2, 2), QString("ticket 2"));
+}
+
+void TestHy3::help_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("main") << QStringList{"--help"} << "Usage: hy3 COMMAND";
+    QTest::newRow("show") << QStringList{"show", "--help"} << "Usage: hy3 show";
+    QTest::newRow("check") << QStringList{"check", "--help"} << "Usage: hy3 check";
+    QTest::newRow("import") << QStringList{"import", "--help"} << "Usage: hy3 import";
+    QTest::newRow("export") << QStringList{"export", "--help"} << "Usage: hy3 export";
+}
+
+void TestHy3::help()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, usage);
+    const Run run = hy3(args);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith(usage));
+}
+
+QTEST_GUILESS_MAIN(TestHy3)
+#include "tst_hy3.moc"
