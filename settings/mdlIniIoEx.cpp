@@ -94,6 +94,10 @@ SettingsError SaveSettings(frmOption& option, SettingsTargets& targets, const QS
         error = file.error() == QFileDevice::NoError ? openFailed() : writeFailed(file.error());
     else if (file.write(bytes) != bytes.size())
         error = writeFailed(file.error());
+    // commit() does not report a short write found only when the buffer is flushed (a
+    // file size limit, a full disk): flush first and check that every byte landed.
+    else if (!file.flush() || file.size() != bytes.size())
+        error = writeFailed(file.error());
     else if (!file.commit())
         error = writeFailed(file.error());
     if (error.failed()) {

@@ -141,9 +141,11 @@ void TestSettingsCodec::layoutOfTheFirstBytes()
     d.option.panel.SeiriNumAuto = 1;
     d.option.panel.SeiriColor = {0xFFFFFF, 0xC0FFC0, -1};
     d.option.panel.PanelAuto = -1;
-    const QByteArray expected = QByteArray("\x02\x00" "AB", 4) // FareDataDir
-                                + le16(0)                     // TapeDataDir, empty
-                                + le16(1)                     // SeiriNumAuto
+    const QByteArray expected = QByteArray("\x02\x00"
+                                           "AB",
+                                           4)                       // FareDataDir
+                                + le16(0)                           // TapeDataDir, empty
+                                + le16(1)                           // SeiriNumAuto
                                 + QByteArray("\xFF\xFF\xFF\x00", 4) // SeiriColor OFF
                                 + QByteArray("\xC0\xFF\xC0\x00", 4) // ON1
                                 + QByteArray("\xFF\xFF\xFF\xFF", 4) // ON2 = -1
@@ -197,7 +199,9 @@ void TestSettingsCodec::textCountBeyondTheEndReadsWhatIsThere()
 {
     // A count of 0xFFFF with only three bytes behind it: the three bytes are read and no
     // allocation follows the count.
-    const QByteArray bytes = QByteArray("\xFF\xFF" "abc", 5);
+    const QByteArray bytes = QByteArray("\xFF\xFF"
+                                        "abc",
+                                        5);
     const SettingsData d = SettingsCodec::Deserialize(bytes);
     QCOMPARE(d.option.dataDir.FareDataDir, QStringLiteral("abc"));
     QVERIFY(d.option.dataDir.TapeDataDir.isEmpty());
