@@ -1,0 +1,680 @@
+#include "companion/Cp932.h"
+#include "display/ChimeiCtl_DX.h"
+#include "display/DotMaskCache.h"
+#include "tests/support/ScriptedHost.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr qint32 kBack = 0x404040; // 0x00BBGGRR
+constexpr qint32 kFore = 0x80C0FF;
+constexpr qint32 kPrefix = 0x10FF20;
+
+QRgb rgbOf(qint32 bgr)
+{
+    return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// Only the pixels of one colour, everything else as background.
+QImage onlyColour(const QImage& strip, qint32 colour)
+{
+    QImage out(strip.size(), QImage::Format_RGB32);
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            out.setPixel(x, y, strip.pixel(x, y) == rgbOf(colour) ? rgbOf(colour) : rgbOf(kBack));
+    return out;
+}
+
+// The strip that cells of this mask at these left edges give: 2 × 2 dots on a 3-pixel pitch.
+QImage expectedStrip(int width, const QList<int>& xs, const DotMask& mask, qint32 colour)
+{
+    QImage out(width, 56, QImage::Format_RGB32);
+    out.fill(rgbOf(kBack));
+    for (int x0 : xs)
+        for (int j = 0; j < 19; ++j)
+            for (int i = 0; i < 19; ++i)
+                if (mask.dot(i, j))
+                    for (int d = 0; d < 4; ++d) {
+                        const int x = x0 + 3 * i + d % 2;
+                        const int y = 3 * j + d / 2;
+                        if (x >= 0 && x < width && y < 56)
+                            out.setPixel(x, y, rgbOf(colour));
+                    }
+    return out;
+}
+
+DotMask gothicMask(const QString& text, bool bold = false)
+{
+    DotMaskCache cache;
+    return cache.mask(Cp932::encodeLossy(text), DotFace::Gothic, bold, 19, 0);
+}
+
+bool hasColour(const QImage& image, qint32 colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == rgbOf(colour))
+                return true;
+    return false;
+}
+
+bool onlyColours(const QImage& image, std::initializer_list<qint32> colours)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            bool ok = false;
+            for (qint32 c : colours)
+                ok |= image.pixel(x, y) == rgbOf(c);
+            if (!ok)
+                return false;
+        }
+    return true;
+}
+
+QImage prefixPart(const ChimeiCtl_DX& c, int cell) // cell 0 "次", 1 "は"
+{
+    return c.stripImage().copy(54 * cell, 0, 54, 56);
+}
+
+QTimer* scrollTimer(ChimeiCtl_DX& c)
+{
+    return c.findChild<QTimer*>();
+}
+
+} // namespace
+
+class TestChimeiCtl : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void samplingTakesOnlyExactBlack();
+    void layoutOnTheStrip_data();
+    void layoutOnTheStrip();
+    void halfWidthNames();
+    void windowShowsTheStripOneRowUp();
+    void substitutions_data();
+    void substitutions();
+    void faceChoice_data();
+    void faceChoice();
+    void prefixAndNameColours();
+    void smallHa();
+    void prefixFaces_data();
+    void prefixFaces();
+    void prefixFontModeOutOfRangeKeepsTheLastFace();
+    void boldNameNormalPrefix();
+    void tsugiwaModeSetterCorrects();
+    void backColorErasesForeColorWaits();
+    void cachedNameRendersNoText();
+    void persistedProperties();
+    void settersMarkChanged();
+
+    void scrollPositionsAtSpeed200();
+    void scrollPausesBetweenPasses();
+    void scrollStartWaitZero();
+    void newNameEndsTheScroll();
+    void speedChangeMidScroll();
+    void speedZeroBecomesOne();
+    void longStallRunsABoundedNumberOfSteps();
+
+private:
+    std::unique_ptr<ScriptedHost> m_host;
+    std::unique_ptr<ChimeiCtl_DX> m_chimei;
+};
+
+void TestChimeiCtl::init()
+{
+    // The old host goes first: hosts install and restore themselves in nested order.
+    m_chimei.reset();
+    m_host.reset();
+    m_host = std::make_unique<ScriptedHost>();
+    m_chimei = std::make_unique<ChimeiCtl_DX>();
+    m_chimei->readProperties(ChimeiCtl_DX::mainWindowProperties());
+    m_chimei->setTsugiwaColor(kPrefix);
+}
+
+void TestChimeiCtl::samplingTakesOnlyExactBlack()
+{
+    QImage scratch(18, 18, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    scratch.setPixel(0, 0, qRgb(0, 0, 0));
+    scratch.setPixel(17, 17, qRgb(0, 0, 0));
+    scratch.setPixel(5, 3, qRgb(1, 0, 0)); // dark grey is not a dot
+    const DotMask mask = DotMaskCache::sample(scratch);
+    QCOMPARE(mask.count(), 2);
+    QVERIFY(mask.dot(0, 0));
+    QVERIFY(mask.dot(17, 17));
+    QVERIFY(!mask.dot(5, 3));
+    // The glyphs really come out black and white: a rendered kanji has dots and no grey.
+    DotMaskCache cache;
+    const QImage glyph = cache.renderScratch(QStringLiteral("駅"), DotFace::Gothic, false, 19, 0);
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 18; ++x)
+            QVERIFY(glyph.pixel(x, y) == qRgb(0, 0, 0) || glyph.pixel(x, y) == qRgb(255, 255, 255));
+    QVERIFY(DotMaskCache::sample(glyph).count() > 40);
+}
+
+void TestChimeiCtl::layoutOnTheStrip_data()
+{
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("tsugiwaMode");
+    QTest::addColumn<QList<int>>("xs");
+    QTest::addColumn<int>("stripWidth");
+    QTest::addColumn<bool>("scrolls");
+
+    using L = QList<int>;
+    QTest::newRow("1") << 1 << 0 << L{188} << 432 << false;
+    QTest::newRow("1 prefix") << 1 << 2 << L{242} << 432 << false;
+    QTest::newRow("2") << 2 << 0 << L{135, 243} << 432 << false;
+    QTest::newRow("2 prefix") << 2 << 1 << L{188, 296} << 432 << false;
+    QTest::newRow("7") << 7 << 0 << L{18, 75, 132, 189, 246, 303, 360} << 432 << false;
+    QTest::newRow("7 prefix") << 7 << 2 << L{108, 162, 216, 270, 324, 378, 432} << 486 << true;
+    QTest::newRow("8") << 8 << 0 << L{0, 54, 108, 162, 216, 270, 324, 378} << 432 << false;
+    QTest::newRow("8 prefix") << 8 << 2 << L{108, 162, 216, 270, 324, 378, 432, 486} << 540 << true;
+    QTest::newRow("10 prefix") << 10 << 1 << L{108, 162, 216, 270, 324, 378, 432, 486, 540, 594}
+                               << 648 << true;
+}
+
+void TestChimeiCtl::layoutOnTheStrip()
+{
+    QFETCH(int, cells);
+    QFETCH(int, tsugiwaMode);
+    QFETCH(QList<int>, xs);
+    QFETCH(int, stripWidth);
+    QFETCH(bool, scrolls);
+
+    const QString square = QStringLiteral("■");
+    m_chimei->setTsugiwaMode(qint16(tsugiwaMode));
+    m_chimei->SetChimei(square.repeated(cells));
+
+    QCOMPARE(m_chimei->stripWidth(), stripWidth);
+    QCOMPARE(m_chimei->isScrolling(), scrolls);
+    QCOMPARE(m_chimei->StopScroll(), !scrolls);
+    // Up to eight cells of the name the strip is drawn at x 0, beyond the right edge after.
+    QCOMPARE(m_chimei->stripX(), cells <= 8 ? 0 : 432);
+    QCOMPARE(onlyColour(m_chimei->stripImage(), kFore),
+             expectedStrip(stripWidth, xs, gothicMask(square), kFore));
+    // Each cell stays inside its 54 pixels: the last dot column of the last cell.
+    const DotMask mask = gothicMask(square);
+    int lastColumn = 0;
+    for (int j = 0; j < 19; ++j)
+        for (int i = 0; i < 19; ++i)
+            if (mask.dot(i, j))
+                lastColumn = std::max(lastColumn, i);
+    QVERIFY(xs.last() + 3 * lastColumn + 1 <= xs.last() + 52);
+}
+
+void TestChimeiCtl::halfWidthNames()
+{
+    // 20 half-width characters are 10 cells and scroll.
+    m_chimei->SetChimei(QStringLiteral("AB").repeated(10));
+    QVERIFY(m_chimei->isScrolling());
+    QCOMPARE(m_chimei->stripWidth(), 540);
+    QCOMPARE(m_chimei->stripX(), 432);
+    QCOMPARE(onlyColour(m_chimei->stripImage(), kFore),
+             expectedStrip(540, {0, 54, 108, 162, 216, 270, 324, 378, 432, 486},
+                           gothicMask(QStringLiteral("AB")), kFore));
+
+    // 15: seven whole cells and a last byte in the table's next place (clipped at 432).
+    m_chimei->SetChimei(QStringLiteral("AB").repeated(7) + QLatin1Char('A'));
+    QVERIFY(!m_chimei->isScrolling());
+    QImage expected = expectedStrip(432, {18, 75, 132, 189, 246, 303, 360},
+                                    gothicMask(QStringLiteral("AB")), kFore);
+    const QImage last = expectedStrip(432, {417}, gothicMask(QStringLiteral("A")), kFore);
+    for (int y = 0; y < 56; ++y)
+        for (int x = 417; x < 432; ++x)
+            if (last.pixel(x, y) == rgbOf(kFore))
+                expected.setPixel(x, y, rgbOf(kFore));
+    QCOMPARE(onlyColour(m_chimei->stripImage(), kFore), expected);
+
+    // A single half-width character sits at x 0, with the prefix on as well.
+    for (qint16 mode : {qint16(0), qint16(2)}) {
+        m_chimei->setTsugiwaMode(mode);
+        m_chimei->SetChimei(QStringLiteral("A"));
+        QVERIFY(!m_chimei->isScrolling());
+        QCOMPARE(onlyColour(m_chimei->stripImage(), kFore),
+                 expectedStrip(432, {0}, gothicMask(QStringLiteral("A")), kFore));
+        QCOMPARE(hasColour(m_chimei->stripImage(), kPrefix), mode != 0);
+    }
+}
+
+void TestChimeiCtl::windowShowsTheStripOneRowUp()
+{
+    m_chimei->SetChimei(QStringLiteral("駅前"));
+    const QImage window = m_chimei->windowImage();
+    QCOMPARE(window.size(), QSize(432, 56));
+    QCOMPARE(window.copy(0, 0, 432, 55), m_chimei->stripImage().copy(0, 1, 432, 55));
+    // The window's last row shows the window's own background.
+    for (int x = 0; x < 432; ++x)
+        QCOMPARE(window.pixel(x, 55), rgbOf(kBack));
+}
+
+void TestChimeiCtl::substitutions_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("↑ as ←") << QStringLiteral("↑") << QStringLiteral("←");
+    QTest::newRow("↓ as →") << QStringLiteral("↓") << QStringLiteral("→");
+    QTest::newRow("丨 as ー") << QStringLiteral("丨") << QStringLiteral("ー");
+    QTest::newRow("｜ as －") << QStringLiteral("｜") << QStringLiteral("－");
+}
+
+void TestChimeiCtl::substitutions()
+{
+    QFETCH(QString, found);
+    QFETCH(QString, drawn);
+    m_chimei->SetChimei(drawn);
+    const QImage expected = m_chimei->stripImage();
+    QVERIFY(hasColour(expected, kFore));
+    m_chimei->SetChimei(found);
+    QCOMPARE(m_chimei->stripImage(), expected);
+
+    // DrawDot54 writes the substitute back into its text.
+    QString text = found;
+    m_chimei->DrawDot54(0, 0, text);
+    QCOMPARE(text, drawn);
+}
+
+void TestChimeiCtl::faceChoice_data()
+{
+    QTest::addColumn<int>("fontMode");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("mincho");
+    QTest::newRow("4: full-width Ａ Gothic") << 4 << QStringLiteral("Ａ") << false;
+    QTest::newRow("4: half-width pair Mincho") << 4 << QStringLiteral("AB") << true;
+    QTest::newRow("2: half-width pair Gothic") << 2 << QStringLiteral("AB") << false;
+    QTest::newRow("2: kana Mincho") << 2 << QStringLiteral("ア") << true;
+    QTest::newRow("2: kanji Gothic") << 2 << QStringLiteral("駅") << false;
+}
+
+void TestChimeiCtl::faceChoice()
+{
+    QFETCH(int, fontMode);
+    QFETCH(QString, cell);
+    QFETCH(bool, mincho);
+    m_chimei->setFontMode(0);
+    m_chimei->SetChimei(cell);
+    const QImage gothic = m_chimei->stripImage();
+    m_chimei->setFontMode(1);
+    m_chimei->SetChimei(cell);
+    const QImage minchoImage = m_chimei->stripImage();
+    QVERIFY2(gothic != minchoImage, "the two faces must draw this cell differently");
+
+    m_chimei->setFontMode(qint16(fontMode));
+    m_chimei->SetChimei(cell);
+    QCOMPARE(m_chimei->stripImage(), mincho ? minchoImage : gothic);
+}
+
+void TestChimeiCtl::prefixAndNameColours()
+{
+    m_chimei->setTsugiwaMode(1);
+    m_chimei->SetChimei(QStringLiteral("駅前"));
+    const QImage strip = m_chimei->stripImage();
+    const QImage prefix = strip.copy(0, 0, 108, 56);
+    const QImage name = strip.copy(108, 0, 324, 56);
+    QVERIFY(hasColour(prefix, kPrefix));
+    QVERIFY(onlyColours(prefix, {kBack, kPrefix}));
+    QVERIFY(hasColour(name, kFore));
+    QVERIFY(onlyColours(name, {kBack, kFore}));
+}
+
+void TestChimeiCtl::smallHa()
+{
+    DotMaskCache cache;
+    const QByteArray ha = Cp932::encodeLossy(QStringLiteral("は"));
+    const QByteArray tsugi = Cp932::encodeLossy(QStringLiteral("次"));
+    const DotMask small = cache.mask(ha, DotFace::Gothic, false, 16, 4);
+    const DotMask full = cache.mask(ha, DotFace::Gothic, false, 19, 0);
+    QVERIFY(small != full);
+    // The small glyph starts four pixels lower: its top rows are empty.
+    QCOMPARE(small.rows[0] | small.rows[1] | small.rows[2] | small.rows[3], 0u);
+
+    const QList<std::pair<int, DotMask>> modes{{1, small}, {2, full}};
+    for (const auto& [mode, haMask] : modes) {
+        m_chimei->setTsugiwaMode(qint16(mode));
+        m_chimei->SetChimei(QStringLiteral("駅"));
+        const QImage strip = onlyColour(m_chimei->stripImage(), kPrefix);
+        QCOMPARE(strip.copy(54, 0, 54, 56), expectedStrip(54, {0}, haMask, kPrefix));
+        QCOMPARE(strip.copy(0, 0, 54, 56),
+                 expectedStrip(54, {0}, cache.mask(tsugi, DotFace::Gothic, false, 19, 0), kPrefix));
+    }
+}
+
+void TestChimeiCtl::prefixFaces_data()
+{
+    QTest::addColumn<int>("tsugiwaFontMode");
+    QTest::addColumn<int>("tsugiLike"); // the TsugiwaFontMode (0 Gothic, 2 Mincho) drawn alike
+    QTest::addColumn<int>("haLike");
+    QTest::newRow("1: Gothic 次, Mincho は") << 1 << 0 << 2;
+    QTest::newRow("3: Mincho 次, Gothic は") << 3 << 2 << 0;
+}
+
+void TestChimeiCtl::prefixFaces()
+{
+    QFETCH(int, tsugiwaFontMode);
+    QFETCH(int, tsugiLike);
+    QFETCH(int, haLike);
+    m_chimei->setTsugiwaMode(2);
+    QImage tsugi[3], ha[3];
+    for (int mode : {0, 2}) {
+        m_chimei->setTsugiwaFontMode(qint16(mode));
+        m_chimei->SetChimei(QStringLiteral("駅"));
+        tsugi[mode] = prefixPart(*m_chimei, 0);
+        ha[mode] = prefixPart(*m_chimei, 1);
+    }
+    QVERIFY(tsugi[0] != tsugi[2]);
+    QVERIFY(ha[0] != ha[2]);
+    m_chimei->setTsugiwaFontMode(qint16(tsugiwaFontMode));
+    m_chimei->SetChimei(QStringLiteral("駅"));
+    QCOMPARE(prefixPart(*m_chimei, 0), tsugi[tsugiLike]);
+    QCOMPARE(prefixPart(*m_chimei, 1), ha[haLike]);
+}
+
+void TestChimeiCtl::prefixFontModeOutOfRangeKeepsTheLastFace()
+{
+    m_chimei->setTsugiwaMode(2);
+    m_chimei->setTsugiwaFontMode(2);
+    m_chimei->SetChimei(QStringLiteral("駅"));
+    const QImage minchoPrefix = m_chimei->stripImage().copy(0, 0, 108, 56);
+
+    // The last cell drawn was Mincho (FontMode 1), so an unknown prefix face mode keeps it.
+    m_chimei->setFontMode(1);
+    m_chimei->setTsugiwaFontMode(0);
+    m_chimei->SetChimei(QStringLiteral("駅"));
+    m_chimei->setTsugiwaFontMode(7);
+    m_chimei->SetChimei(QStringLiteral("駅"));
+    QCOMPARE(m_chimei->stripImage().copy(0, 0, 108, 56), minchoPrefix);
+}
+
+void TestChimeiCtl::boldNameNormalPrefix()
+{
+    m_chimei->setTsugiwaMode(2);
+    m_chimei->SetChimei(QStringLiteral("駅"));
+    const QImage plain = m_chimei->stripImage();
+    m_chimei->setFontBold(true);
+    m_chimei->SetChimei(QStringLiteral("駅"));
+    const QImage bold = m_chimei->stripImage();
+    QCOMPARE(bold.copy(0, 0, 108, 56), plain.copy(0, 0, 108, 56));
+    QVERIFY(bold.copy(108, 0, 324, 56) != plain.copy(108, 0, 324, 56));
+    // Bold only adds dots (one pixel further right and down in the glyph).
+    const DotMask plainMask = gothicMask(QStringLiteral("駅"));
+    const DotMask boldMask = gothicMask(QStringLiteral("駅"), true);
+    QVERIFY(boldMask.count() > plainMask.count());
+    for (int j = 0; j < 19; ++j)
+        QCOMPARE(boldMask.rows[j] & plainMask.rows[j], plainMask.rows[j]);
+
+    m_chimei->setTsugiwaBold(true);
+    m_chimei->SetChimei(QStringLiteral("駅"));
+    QVERIFY(m_chimei->stripImage().copy(0, 0, 108, 56) != plain.copy(0, 0, 108, 56));
+}
+
+void TestChimeiCtl::tsugiwaModeSetterCorrects()
+{
+    for (qint16 bad : {qint16(3), qint16(-1)}) {
+        m_chimei->setTsugiwaMode(bad);
+        QCOMPARE(m_chimei->TsugiwaMode(), qint16(0));
+        m_chimei->SetChimei(QStringLiteral("駅"));
+        QVERIFY(!hasColour(m_chimei->stripImage(), kPrefix));
+    }
+    m_chimei->setTsugiwaMode(2);
+    QCOMPARE(m_chimei->TsugiwaMode(), qint16(2));
+    // A stored value is taken without the check.
+    m_chimei->readProperties(PropertyBag({{QStringLiteral("TsugiwaMode"), 5}}));
+    QCOMPARE(m_chimei->TsugiwaMode(), qint16(5));
+}
+
+void TestChimeiCtl::backColorErasesForeColorWaits()
+{
+    m_chimei->SetChimei(QStringLiteral("駅前"));
+    const QImage before = m_chimei->stripImage();
+
+    m_chimei->setForeColor(0x0000FF);
+    QCOMPARE(m_chimei->stripImage(), before);
+    m_chimei->SetChimei(QStringLiteral("駅前"));
+    QVERIFY(hasColour(m_chimei->stripImage(), 0x0000FF));
+    QVERIFY(!hasColour(m_chimei->stripImage(), kFore));
+
+    m_chimei->setBackColor(0x203040);
+    QCOMPARE(m_chimei->BackColor(), 0x203040);
+    QVERIFY(onlyColours(m_chimei->stripImage(), {0x203040}));
+    QVERIFY(onlyColours(m_chimei->windowImage(), {0x203040}));
+}
+
+void TestChimeiCtl::cachedNameRendersNoText()
+{
+    const QString name = QStringLiteral("国立大学附属病院前経由新港ターミナル");
+    m_chimei->SetChimei(name);
+    const QImage first = m_chimei->stripImage();
+    const int renders = m_chimei->glyphRenders();
+    QVERIFY(renders > 0);
+    m_chimei->SetChimei(QString());
+    m_chimei->SetChimei(name);
+    QCOMPARE(m_chimei->glyphRenders(), renders);
+    QCOMPARE(m_chimei->stripImage(), first);
+    // What decides the pixels is part of the key: bold renders anew.
+    m_chimei->setFontBold(true);
+    m_chimei->SetChimei(name);
+    QVERIFY(m_chimei->glyphRenders() > renders);
+    QVERIFY(m_chimei->stripImage() != first);
+}
+
+void TestChimeiCtl::persistedProperties()
+{
+    ChimeiCtl_DX fresh;
+    // A stored element without entries takes the stored defaults.
+    fresh.readProperties(PropertyBag());
+    QCOMPARE(fresh.BackColor(), 0x808080);
+    QCOMPARE(fresh.ForeColor(), 0x00BEFF);
+    QCOMPARE(fresh.Speed(), qint16(5));
+    QCOMPARE(fresh.ScrollStartWait(), 1500);
+    QCOMPARE(fresh.Appearance(), qint16(1));
+    QCOMPARE(fresh.TsugiwaColor(), 0x79B9FF);
+    QVERIFY(!fresh.propertiesChanged());
+    PropertyBag empty;
+    fresh.writeProperties(empty);
+    QVERIFY(empty.values().isEmpty());
+
+    // The main window's instance keeps its two colours.
+    PropertyBag main;
+    m_chimei->clearPropertiesChanged();
+    ChimeiCtl_DX mainInstance;
+    mainInstance.readProperties(ChimeiCtl_DX::mainWindowProperties());
+    QCOMPARE(mainInstance.BackColor(), 0x404040);
+    QCOMPARE(mainInstance.ForeColor(), 0x80C0FF);
+    mainInstance.writeProperties(main);
+    QCOMPARE(main.values(), ChimeiCtl_DX::mainWindowProperties().values());
+
+    // Every value comes back.
+    ChimeiCtl_DX source;
+    source.setSpeed(40);
+    source.setScrollStartWait(0);
+    source.setMode(3);
+    source.setAppearance(0);
+    source.setFontMode(4);
+    source.setFontBold(true);
+    source.setTsugiwaMode(1);
+    source.setTsugiwaColor(0x123456);
+    source.setTsugiwaFontMode(3);
+    source.setTsugiwaBold(true);
+    PropertyBag bag;
+    source.writeProperties(bag);
+    QCOMPARE(bag.values().size(), 12);
+    ChimeiCtl_DX copy;
+    copy.readProperties(bag);
+    PropertyBag again;
+    copy.writeProperties(again);
+    QCOMPARE(again.values(), bag.values());
+    QCOMPARE(copy.ScrollStartWait(), 0);
+    QCOMPARE(copy.TsugiwaFontMode(), qint16(3));
+}
+
+void TestChimeiCtl::settersMarkChanged()
+{
+    QSignalSpy spy(m_chimei.get(), &ChimeiCtl_DX::propertyChanged);
+    m_chimei->clearPropertiesChanged();
+    m_chimei->setScrollStartWait(200);
+    QVERIFY(m_chimei->propertiesChanged());
+    m_chimei->setTsugiwaBold(true);
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("ScrollStartWait"));
+    QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("TsugiwaBold"));
+}
+
+void TestChimeiCtl::scrollPositionsAtSpeed200()
+{
+    m_chimei->setSpeed(200);
+    m_chimei->setTsugiwaMode(2);
+    m_chimei->SetChimei(QStringLiteral("県立総合運動公園")); // 8 cells + prefix: 540 pixels
+    QCOMPARE(m_chimei->stripWidth(), 540);
+    QVERIFY(scrollTimer(*m_chimei)->isActive());
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 431);
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 429);
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 427);
+    // A display-rate tick runs the steps of every elapsed millisecond.
+    m_host->advance(16);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 427 - 2 * 16);
+    // The window shows the strip where it stands: the prefix enters first.
+    QCOMPARE(m_chimei->windowImage().copy(395, 0, 37, 55),
+             m_chimei->stripImage().copy(0, 1, 37, 55));
+}
+
+void TestChimeiCtl::scrollPausesBetweenPasses()
+{
+    m_chimei->setSpeed(200);
+    m_chimei->setScrollStartWait(1500);
+    m_chimei->SetChimei(QStringLiteral("国立大学附属病院前")); // 9 cells: 486 pixels
+    QCOMPARE(m_chimei->stripWidth(), 486);
+    int lowest = 432;
+    while (!m_chimei->isPausing()) {
+        m_host->advance(1);
+        m_chimei->tickScroll();
+        lowest = std::min(lowest, m_chimei->stripX());
+        QVERIFY(m_host->monotonic < 1000);
+    }
+    QCOMPARE(lowest, -485); // the last position on screen; -487 has left the window
+    QCOMPARE(m_chimei->stripX(), 432);
+    // The pause is timer time: the timer sleeps through it rather than ticking.
+    QVERIFY(scrollTimer(*m_chimei)->interval() >= 1000);
+    m_host->advance(1498);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 432);
+    m_host->advance(2);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 430);
+    QVERIFY(!m_chimei->isPausing());
+}
+
+void TestChimeiCtl::scrollStartWaitZero()
+{
+    m_chimei->setSpeed(200);
+    m_chimei->setScrollStartWait(0);
+    m_chimei->SetChimei(QStringLiteral("国立大学附属病院前"));
+    for (int k = 1; k <= 243; ++k) { // 433 - 2k reaches -53 ... and -487 wraps at step 460
+        m_host->advance(1);
+        m_chimei->tickScroll();
+    }
+    QCOMPARE(m_chimei->stripX(), 433 - 2 * 243);
+    for (int k = 244; k < 460; ++k) {
+        m_host->advance(1);
+        m_chimei->tickScroll();
+    }
+    QCOMPARE(m_chimei->stripX(), -485);
+    // The wrapping step and the first step of the next pass in the same millisecond.
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 430);
+}
+
+void TestChimeiCtl::newNameEndsTheScroll()
+{
+    const QString longName = QStringLiteral("国立大学附属病院前経由");
+    m_chimei->setSpeed(200);
+    m_chimei->SetChimei(longName);
+    m_host->advance(50);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 433 - 2 * 50);
+
+    // A long name starts again from the right edge.
+    m_chimei->SetChimei(QStringLiteral("中央図書館前経由新港行"));
+    QCOMPARE(m_chimei->stripX(), 432);
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 431);
+
+    // A short name shows at x 0 and nothing moves any more.
+    m_chimei->SetChimei(QStringLiteral("駅前"));
+    QCOMPARE(m_chimei->stripX(), 0);
+    QVERIFY(!m_chimei->isScrolling());
+    QVERIFY(m_chimei->StopScroll());
+    QVERIFY(!scrollTimer(*m_chimei)->isActive());
+    const QImage shown = m_chimei->windowImage();
+    m_host->advance(5000);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->windowImage(), shown);
+
+    // The empty name ends a scroll and leaves the panel empty.
+    m_chimei->SetChimei(longName);
+    m_host->advance(30);
+    m_chimei->tickScroll();
+    m_chimei->SetChimei(QString());
+    QVERIFY(!m_chimei->isScrolling());
+    QVERIFY(!scrollTimer(*m_chimei)->isActive());
+    QVERIFY(onlyColours(m_chimei->windowImage(), {kBack}));
+}
+
+void TestChimeiCtl::speedChangeMidScroll()
+{
+    m_chimei->setSpeed(200);
+    m_chimei->SetChimei(QStringLiteral("国立大学附属病院前"));
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 431);
+    m_chimei->setSpeed(1000);
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 425); // 430 - 5
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 415); // 420 - 5
+}
+
+void TestChimeiCtl::speedZeroBecomesOne()
+{
+    m_chimei->setSpeed(0);
+    m_chimei->clearPropertiesChanged();
+    m_chimei->SetChimei(QStringLiteral("駅前")); // no scroll: Speed stays
+    QCOMPARE(m_chimei->Speed(), qint16(0));
+    QSignalSpy spy(m_chimei.get(), &ChimeiCtl_DX::propertyChanged);
+    m_chimei->SetChimei(QStringLiteral("国立大学附属病院前"));
+    QCOMPARE(m_chimei->Speed(), qint16(1));
+    QVERIFY(m_chimei->propertiesChanged());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Speed"));
+}
+
+void TestChimeiCtl::longStallRunsABoundedNumberOfSteps()
+{
+    m_chimei->setSpeed(200);
+    m_chimei->SetChimei(QStringLiteral("国立大学附属病院前"));
+    m_host->advance(10'000'000);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 433 - 2 * ChimeiCtl_DX::kMaxStepsPerTick);
+    // Afterwards the scroll goes on from there at the normal pace.
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 433 - 2 * (ChimeiCtl_DX::kMaxStepsPerTick + 1));
+}
+
+QTEST_MAIN(TestChimeiCtl)
+#include "tst_chimeictl.moc"
