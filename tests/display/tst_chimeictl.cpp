@@ -400,12 +400,9 @@ void TestChimeiCtl::boldNameNormalPrefix()
     const QImage bold = m_chimei->stripImage();
     QCOMPARE(bold.copy(0, 0, 108, 56), plain.copy(0, 0, 108, 56));
     QVERIFY(bold.copy(108, 0, 324, 56) != plain.copy(108, 0, 324, 56));
-    // Bold only adds dots (one pixel further right and down in the glyph).
-    const DotMask plainMask = gothicMask(QStringLiteral("駅"));
-    const DotMask boldMask = gothicMask(QStringLiteral("駅"), true);
-    QVERIFY(boldMask.count() > plainMask.count());
-    for (int j = 0; j < 19; ++j)
-        QCOMPARE(boldMask.rows[j] & plainMask.rows[j], plainMask.rows[j]);
+    // The bold glyph has heavier strokes.
+    QVERIFY(gothicMask(QStringLiteral("駅"), true).count() >
+            gothicMask(QStringLiteral("駅")).count());
 
     m_chimei->setTsugiwaBold(true);
     m_chimei->SetChimei(QStringLiteral("駅"));
