@@ -35,9 +35,14 @@ constexpr std::array<int, 4> kDegitTop = {1740, 2550, 3345, 4140};
 constexpr std::array<int, 6> kLabelLeft = {1065, 2325, 3600, 4860, 6120, 7395};
 constexpr std::array<int, 4> kLabelTop = {1440, 2250, 3045, 3840};
 
-constexpr int px(int twips) { return twips / 15; }
-constexpr int fontPixels(double points) { return int(points * 96.0 / 72.0 + 0.5); }
-
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+constexpr int fontPixels(double points)
+{
+    return int(points * 96.0 / 72.0 + 0.5);
+}
 
 } // namespace
 
@@ -223,14 +228,13 @@ void Form1::SeirikenNumSet(qint16 nScheme, qint16 nZeroFill)
         lblSeiriNum[1]->setFont(first);
     } catch (const std::exception& e) {
         const QString crlf = QStringLiteral("\r\n");
-        Host::current().messageBox(this,
-                                   QStringLiteral("エラーです！") + crlf + crlf +
-                                       QStringLiteral("コード：") + QString::number(5) + crlf +
-                                       crlf + QStringLiteral("内容：") +
-                                       QString::fromLocal8Bit(e.what()) + crlf + crlf +
-                                       QStringLiteral("モジュール：IniIO-SeirikenNumSet( )"),
-                                   QStringLiteral("エラー！"), Host::Icon::Critical,
-                                   Host::Buttons::Ok);
+        Host::current().messageBox(
+            this,
+            QStringLiteral("エラーです！") + crlf + crlf + QStringLiteral("コード：") +
+                QString::number(5) + crlf + crlf + QStringLiteral("内容：") +
+                QString::fromLocal8Bit(e.what()) + crlf + crlf +
+                QStringLiteral("モジュール：IniIO-SeirikenNumSet( )"),
+            QStringLiteral("エラー！"), Host::Icon::Critical, Host::Buttons::Ok);
     }
 }
 

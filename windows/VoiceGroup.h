@@ -21,7 +21,10 @@ public:
         QPushButton* adjust = nullptr;
     };
 
-    explicit VoiceGroup(Controls controls) : m_controls(controls) {}
+    explicit VoiceGroup(Controls controls)
+        : m_controls(controls)
+    {
+    }
 
     // Once, at the control panel's load: looks for the engine and sets the caption.
     void TapeInit();

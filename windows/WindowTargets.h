@@ -11,7 +11,10 @@ class Form1;
 class WindowTargets final : public OptionTargets, public SettingsTargets
 {
 public:
-    explicit WindowTargets(Form1& main) : m_main(main) {}
+    explicit WindowTargets(Form1& main)
+        : m_main(main)
+    {
+    }
 
     // OptionTargets
     void SetSeiriNumVisible(bool visible) override;

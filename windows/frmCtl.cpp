@@ -35,9 +35,18 @@
 
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
-constexpr int fontPixels(double points) { return int(points * 96.0 / 72.0 + 0.5); }
-QRect tw(int x, int y, int w, int h) { return {px(x), px(y), px(w), px(h)}; }
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+constexpr int fontPixels(double points)
+{
+    return int(points * 96.0 / 72.0 + 0.5);
+}
+QRect tw(int x, int y, int w, int h)
+{
+    return {px(x), px(y), px(w), px(h)};
+}
 
 QFont face(const QString& family, double points, bool bold = false)
 {
@@ -103,10 +112,10 @@ void frmCtl::buildListFace()
     Label7->setGeometry(tw(1425, 705, 360, 240));
     Label7->setStyleSheet(QStringLiteral("color: white; background: black;"));
 
-    const QString listStyle = QStringLiteral(
-        "QListWidget { background: white; color: black; border: 1px solid #808080; }"
-        "QListWidget::item { padding: 0px; }"
-        "QListWidget::item:selected { background: #000080; color: white; }");
+    const QString listStyle =
+        QStringLiteral("QListWidget { background: white; color: black; border: 1px solid #808080; }"
+                       "QListWidget::item { padding: 0px; }"
+                       "QListWidget::item:selected { background: #000080; color: white; }");
     const auto makeList = [&](QRect place) {
         auto* list = new QListWidget(frame);
         for (int d = 0; d <= 9; ++d)
@@ -184,8 +193,8 @@ void frmCtl::buildKeypadFace()
         key->setFocusPolicy(Qt::NoFocus);
         key->setFont(yellow ? face(JapaneseFaces::pGothic(), 8.25)
                             : face(JapaneseFaces::pGothic(), 15.75, true));
-        key->setStyleSheet(keyStyle.arg(yellow ? QStringLiteral("#FFFF00")
-                                               : QStringLiteral("#E0E0E0")));
+        key->setStyleSheet(
+            keyStyle.arg(yellow ? QStringLiteral("#FFFF00") : QStringLiteral("#E0E0E0")));
         connect(key, &QPushButton::clicked, this, [this, index] { CommandButton1_Click(index); });
         CommandButton1[index] = key;
     };
@@ -205,12 +214,12 @@ void frmCtl::buildKeypadFace()
 
 void frmCtl::buildPanel()
 {
-    const QString toggleStyle = QStringLiteral(
-        "QPushButton { background: #E0E0E0; color: %1; border: 1px solid #404040;"
-        " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
-        "QPushButton:checked { background: #B8B8B8; border: 1px solid #404040;"
-        " border-bottom-color: #FFFFFF; border-right-color: #FFFFFF; }"
-        "QPushButton:disabled { color: #808080; }");
+    const QString toggleStyle =
+        QStringLiteral("QPushButton { background: #E0E0E0; color: %1; border: 1px solid #404040;"
+                       " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
+                       "QPushButton:checked { background: #B8B8B8; border: 1px solid #404040;"
+                       " border-bottom-color: #FFFFFF; border-right-color: #FFFFFF; }"
+                       "QPushButton:disabled { color: #808080; }");
 
     Check1 = new QPushButton(QStringLiteral("表示消去"), this);
     Check1->setGeometry(tw(2130, 75, 1275, 375));
@@ -219,11 +228,11 @@ void frmCtl::buildPanel()
     Check1->setStyleSheet(toggleStyle.arg(QStringLiteral("black")));
     connect(Check1, &QPushButton::clicked, this, [this] { Check1_Click(); });
 
-    const QString stepStyle = QStringLiteral(
-        "QPushButton { background: #FFFF00; color: black; border: 1px solid #404040;"
-        " border-top-color: #FFFFE0; border-left-color: #FFFFE0; }"
-        "QPushButton:pressed { background: #E0E000; }"
-        "QPushButton:disabled { color: #A0A000; }");
+    const QString stepStyle =
+        QStringLiteral("QPushButton { background: #FFFF00; color: black; border: 1px solid #404040;"
+                       " border-top-color: #FFFFE0; border-left-color: #FFFFE0; }"
+                       "QPushButton:pressed { background: #E0E000; }"
+                       "QPushButton:disabled { color: #A0A000; }");
     Command2[0] = new QPushButton(QStringLiteral("データ\n戻し"), this);
     Command2[0]->setGeometry(tw(2070, 495, 645, 750));
     Command2[1] = new QPushButton(QStringLiteral("データ\n送り"), this);
@@ -242,9 +251,9 @@ void frmCtl::buildPanel()
         "QGroupBox::title { subcontrol-origin: padding; left: 3px; top: 0px; color: #FFFF00; }"
         "QGroupBox:disabled { color: #FFFF00; }"
         "QGroupBox::title:disabled { color: #FFFF00; }"));
-    const QString tapeStyle = QStringLiteral(
-        "QPushButton { background: %1; color: black; border: 1px solid #404040; }"
-        "QPushButton:disabled { color: #606060; }");
+    const QString tapeStyle =
+        QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #404040; }"
+                       "QPushButton:disabled { color: #606060; }");
     cmdTapeBack = new QPushButton(QStringLiteral("戻し"), grpLum_Tape);
     cmdTapeBack->setGeometry(tw(75, 225, 585, 690));
     cmdTapeNext = new QPushButton(QStringLiteral("送り"), grpLum_Tape);
@@ -263,10 +272,10 @@ void frmCtl::buildPanel()
 
     Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
     Frame2->setGeometry(tw(3465, 60, 1695, 720));
-    Frame2->setStyleSheet(QStringLiteral(
-        "QGroupBox { background: black; color: white; border: 1px solid #808080;"
-        " margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; color: white; }"));
+    Frame2->setStyleSheet(
+        QStringLiteral("QGroupBox { background: black; color: white; border: 1px solid #808080;"
+                       " margin-top: 6px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; color: white; }"));
     m_backlightGroup = new QButtonGroup(this);
     m_backlightGroup->setExclusive(true);
     const char* captions[3] = {"OFF", "ON1", "ON2"};
@@ -285,8 +294,6 @@ void frmCtl::buildPanel()
 
     Frame6 = new QFrame(this);
     Frame6->setGeometry(tw(3450, 780, 1725, 1410));
-    Frame6->setStyleSheet(QStringLiteral("QFrame#Frame6 { background: black; }"));
-    Frame6->setObjectName(QStringLiteral("Frame6"));
     const char* scrollCaptions[2] = {"ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔"};
     const QRect captionPlace[2] = {tw(60, 150, 975, 210), tw(60, 645, 960, 210)};
     const QRect valuePlace[2] = {tw(1050, 135, 570, 240), tw(1050, 615, 570, 240)};
@@ -317,7 +324,11 @@ void frmCtl::buildPanel()
     }
     Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
     Check2->setGeometry(tw(105, 1125, 1515, 270));
-    Check2->setStyleSheet(QStringLiteral("QCheckBox { background: #000080; color: #FFFFC0; }"));
+    Check2->setAutoFillBackground(true);
+    QPalette nightPalette = Check2->palette();
+    nightPalette.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
+    nightPalette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xC0));
+    Check2->setPalette(nightPalette);
 
     Command4 = new QPushButton(QStringLiteral("設定..."), this);
     Command4->setGeometry(tw(3450, 2250, 840, 300));
@@ -325,10 +336,10 @@ void frmCtl::buildPanel()
     Command8 = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
     Command8->setGeometry(tw(4290, 2250, 870, 300));
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    const QString plain = QStringLiteral(
-        "QPushButton { background: #E0E0E0; color: black; border: 1px solid #404040;"
-        " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
-        "QPushButton:pressed { background: #C8C8C8; }");
+    const QString plain =
+        QStringLiteral("QPushButton { background: #E0E0E0; color: black; border: 1px solid #404040;"
+                       " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
+                       "QPushButton:pressed { background: #C8C8C8; }");
     for (QPushButton* b : {Command4, Command8, Command1[0], Command1[1]})
         b->setStyleSheet(plain);
 
@@ -399,9 +410,7 @@ RouteSetOptions frmCtl::routeSetOptions()
     o.stepSoundByColumn = !options.Option2[0]->isChecked();
     o.stepSoundWait = options.Option6[0]->isChecked();
     o.stepSoundColumn = options.Combo1->currentIndex() + 1;
-    o.dateChoice = options.Option4[0]->isChecked()   ? 0
-                   : options.Option4[1]->isChecked() ? 1
-                                                     : 2;
+    o.dateChoice = options.Option4[0]->isChecked() ? 0 : options.Option4[1]->isChecked() ? 1 : 2;
     o.fixedDate = options.Label10->text();
     return o;
 }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "display/ChimeiCtl_DX.h"
+#include "display/Lum_Degit.h"
+#include "route/FareFile.h"
+#include "settings/frmOption.h"
+#include "support/ScriptedHost.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// The three windows started as the program starts them, with a scripted host, a settings
+// file in a temporary folder (absent unless a test writes it) and fare files made there.
+struct WindowsFixture
+{
+    ScriptedHost host;
+    QTemporaryDir dir;
+    std::unique_ptr<Form1> form;
+
+    WindowsFixture()
+    {
+        form = std::make_unique<Form1>();
+        form->settingsPath = dir.filePath(QStringLiteral("karimoa.in4"));
+        form->Load();
+    }
+
+    frmCtl& ctl() { return form->ctl(); }
+    frmOption& option() { return form->option(); }
+
+    // Row r (1-based) is named names[r-1], ticket r; fare column c holds 100 * r + c.
+    static std::vector<RouteRow> rows(const QStringList& names)
+    {
+        std::vector<RouteRow> result;
+        for (int r = 1; r <= names.size(); ++r) {
+            RouteRow row;
+            row.StopName = names.at(r - 1);
+            row.TicketNo = static_cast<qint16>(r);
+            for (int c = 1; c <= RouteRow::ValueCount; ++c)
+                row.Value(c) = static_cast<qint16>(100 * r + c);
+            result.push_back(row);
+        }
+        return result;
+    }
+
+    // Writes <route>.hy3 into the fixture folder and points the fare folder option at it.
+    void writeRoute(const QString& route, const std::vector<RouteRow>& routeRows)
+    {
+        const FareFile::Encoded encoded = FareFile::encode(routeRows);
+        QFile file(dir.filePath(route + QStringLiteral(".hy3")));
+        QVERIFY(encoded.ok());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encoded.bytes);
+        option().Text2[0]->setText(dir.path());
+    }
+
+    // Types a route and a section on the keypad and presses its "リセット".
+    void setOnKeypad(const QString& route, const QString& section)
+    {
+        ctl().CommandButton1_Click(10);
+        for (QChar c : route)
+            ctl().CommandButton1_Click(c.digitValue());
+        ctl().CommandButton1_Click(11);
+        for (QChar c : section)
+            ctl().CommandButton1_Click(c.digitValue());
+        ctl().Command1_Click(1);
+    }
+
+    // What a fresh stop-name display with the main window's colours shows for text.
+    QImage chimeiReference(const QString& text, qint16 tsugiwaMode)
+    {
+        ChimeiCtl_DX reference;
+        ChimeiCtl_DX* shown = form->ChimeiCtl;
+        reference.setBackColor(shown->BackColor());
+        reference.setForeColor(shown->ForeColor());
+        reference.setFontMode(shown->FontMode());
+        reference.setFontBold(shown->FontBold());
+        reference.setTsugiwaColor(shown->TsugiwaColor());
+        reference.setTsugiwaFontMode(shown->TsugiwaFontMode());
+        reference.setTsugiwaBold(shown->TsugiwaBold());
+        reference.setTsugiwaMode(tsugiwaMode);
+        reference.SetChimei(text);
+        return reference.windowImage();
+    }
+};

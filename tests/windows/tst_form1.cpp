@@ -1,0 +1,345 @@
+// The unit's face: start-up state and places, shape, drag, the digit format copy, the
+// window place exchanged with the settings file, backlight modes and user panels.
+
+#include "WindowsFixture.h"
+
+#include "settings/ColorButton.h"
+#include "windows/Backlight.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(FormInfo)
+
+class tst_Form1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startUpPlacesAndState();
+    void captionCarriesTheExecutableName();
+    void shapeIsRoundedAndStays();
+    void leftButtonOnBackgroundDrags();
+    void formatCopiedToAllCells_data();
+    void formatCopiedToAllCells();
+    void placeFromSettings_data();
+    void placeFromSettings();
+    void backlightColoursOnTheSameFace();
+    void userPanels_data();
+    void userPanels();
+    void missingUserPanelKeepsFaceButColours();
+    void ticketNumberScheme();
+};
+
+void tst_Form1::startUpPlacesAndState()
+{
+    WindowsFixture f;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    frmCtl& ctl = f.ctl();
+
+    QCOMPARE(f.form->pos(), screen.topLeft());
+    QCOMPARE(f.form->size(), QSize(582, 333));
+    QVERIFY(f.form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(ctl.isVisible());
+    QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
+    QCOMPARE(ctl.size(), QSize(353, 173));
+
+    // The face shows the built-in picture; the cells hold 0 under the numbers 1 to 24.
+    QCOMPARE(f.form->panelPicture(), Form1::builtInPanel());
+    QCOMPARE(Form1::builtInPanel().size(), QSize(582, 332));
+    for (int i = 1; i <= 24; ++i) {
+        QCOMPARE(f.form->Degit[i]->Value().toInt(), 0);
+        QCOMPARE(f.form->Degit[i]->DegitSize(), qint16(2));
+        QCOMPARE(f.form->Degit[i]->size(), QSize(76, 29));
+        QVERIFY(f.form->lblSeiriNum[i]->isVisible());
+        QCOMPARE(f.form->lblSeiriNum[i]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+    QCOMPARE(f.form->lblSeiriNum[1]->text(), QStringLiteral("１"));
+    QCOMPARE(f.form->lblSeiriNum[24]->text(), QStringLiteral("２４"));
+    QCOMPARE(f.form->lblSeiriNum[1]->font().pixelSize(), 19);
+    // Cells and labels sit on the grid: cell 8 is row 2, column 2.
+    QCOMPARE(f.form->Degit[8]->pos(), QPoint(2145 / 15, 2550 / 15));
+    QCOMPARE(f.form->lblSeiriNum[8]->geometry(), QRect(2325 / 15, 2250 / 15, 52, 16));
+    QCOMPARE(f.form->ChimeiCtl->geometry(), QRect(109, 18, 432, 56));
+    QVERIFY(!f.form->Degit[0]->isVisible());
+    QVERIFY(!f.form->TimeDegit[0]->isVisible());
+    QVERIFY(!f.form->Timer1.isActive());
+
+    // Nothing can be stepped before a route is set; speech is not usable.
+    QVERIFY(!ctl.Command2[0]->isEnabled());
+    QVERIFY(!ctl.Command2[1]->isEnabled());
+    QVERIFY(!ctl.Check1->isEnabled());
+    QCOMPARE(ctl.grpLum_Tape->title(), QStringLiteral("音合使用不可"));
+    QVERIFY(!ctl.grpLum_Tape->isEnabled());
+    QVERIFY(ctl.Option4[0]->isChecked());
+    QCOMPARE(ctl.HScroll1[0]->value(), 1);
+    QCOMPARE(ctl.HScroll1[1]->value(), 0);
+    QCOMPARE(ctl.EntryMode(), qint16(0));
+    // The list face is in front as laid out.
+    QVERIFY(f.form->ctl().childAt(QPoint(10, 120)) != nullptr);
+    QVERIFY(ctl.Frame1[0]->isAncestorOf(ctl.childAt(QPoint(60, 70))) ||
+            ctl.childAt(QPoint(60, 70)) == ctl.Frame1[0]);
+
+    // Keypad keys lose a two-pixel margin at the left and top.
+    const QRegion key = ctl.CommandButton1[5]->mask();
+    QVERIFY(!key.contains(QPoint(1, 10)));
+    QVERIFY(!key.contains(QPoint(10, 1)));
+    QVERIFY(key.contains(QPoint(3, 3)));
+    QVERIFY(key.contains(QPoint(27, 24)));
+    QVERIFY(!key.contains(QPoint(28, 24)));
+
+    // No message at a first start without settings.
+    QVERIFY(f.host.messages.isEmpty());
+}
+
+void tst_Form1::captionCarriesTheExecutableName()
+{
+    WindowsFixture f;
+    const QString model = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("カリモアケーション - 型番:") + model);
+    QCOMPARE(frmCtl::mainCaption(QStringLiteral("ABC")),
+             QStringLiteral("カリモアケーション - 型番:ABC"));
+    QCOMPARE(f.ctl().windowTitle(), QStringLiteral("集中操作盤"));
+}
+
+void tst_Form1::shapeIsRoundedAndStays()
+{
+    WindowsFixture f;
+    const QRegion shape = f.form->mask();
+    QVERIFY(!shape.contains(QPoint(0, 0)));
+    QVERIFY(!shape.contains(QPoint(581, 0)));
+    QVERIFY(!shape.contains(QPoint(0, 332)));
+    QVERIFY(!shape.contains(QPoint(581, 332)));
+    QVERIFY(shape.contains(QPoint(1, 0)));
+    QVERIFY(shape.contains(QPoint(1, 1)));
+    QVERIFY(shape.contains(QPoint(580, 331)));
+    f.form->DeleteRgn();
+    QCOMPARE(f.form->mask(), shape);
+}
+
+void tst_Form1::leftButtonOnBackgroundDrags()
+{
+    WindowsFixture f;
+    QSignalSpy moves(f.form.get(), &Form1::systemMoveRequested);
+    QTest::mousePress(f.form.get(), Qt::RightButton, {}, QPoint(20, 300));
+    QTest::mouseRelease(f.form.get(), Qt::RightButton, {}, QPoint(20, 300));
+    QCOMPARE(moves.count(), 0);
+    // Cells, labels and the stop-name display keep their own mouse input.
+    QTest::mousePress(f.form->Degit[3], Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(f.form->lblSeiriNum[3], Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(f.form->ChimeiCtl, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(moves.count(), 0);
+    QTest::mousePress(f.form.get(), Qt::LeftButton, {}, QPoint(20, 300));
+    QCOMPARE(moves.count(), 1);
+}
+
+void tst_Form1::formatCopiedToAllCells_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addRow("confirmed") << 1;
+    QTest::addRow("cancelled") << 0;
+}
+
+void tst_Form1::formatCopiedToAllCells()
+{
+    QFETCH(int, result);
+    WindowsFixture f;
+    for (int i = 1; i <= 24; ++i)
+        f.form->Degit[i]->setValue(i * 10);
+    f.form->Degit[2]->setShift(1);
+    f.host.digitAnswers.enqueue({result, 1, 0, 3});
+
+    QTest::mouseDClick(f.form->Degit[7], Qt::LeftButton);
+
+    QCOMPARE(f.host.digitCalls.size(), 1);
+    QCOMPARE(f.host.digitCalls.at(0).keta, qint16(4));
+    QVERIFY(f.ctl().isEnabled());
+    // The cell edited always takes the dialog's numbers.
+    QCOMPARE(f.form->Degit[7]->FillZero(), qint16(3));
+    for (int i = 1; i <= 24; ++i) {
+        QCOMPARE(f.form->Degit[i]->Value().toInt(), i * 10);
+        if (i == 7)
+            continue;
+        if (result == 1) {
+            QCOMPARE(f.form->Degit[i]->FillZero(), qint16(3));
+            QCOMPARE(f.form->Degit[i]->ZeroMode(), qint16(1));
+            QCOMPARE(f.form->Degit[i]->Shift(), qint16(0));
+        } else {
+            QCOMPARE(f.form->Degit[i]->FillZero(), qint16(0));
+            QCOMPARE(f.form->Degit[i]->Shift(), qint16(i == 2 ? 1 : 0));
+        }
+    }
+    // The hidden and clock digits never change.
+    QCOMPARE(f.form->Degit[0]->FillZero(), qint16(0));
+    QCOMPARE(f.form->TimeDegit[0]->FillZero(), qint16(0));
+
+    // A cell whose dialog is not offered ignores the double-click.
+    f.form->Degit[9]->setUserSet(false);
+    QTest::mouseDClick(f.form->Degit[9], Qt::LeftButton);
+    QCOMPARE(f.host.digitCalls.size(), 1);
+}
+
+void tst_Form1::placeFromSettings_data()
+{
+    QTest::addColumn<FormInfo>("stored");
+    QTest::addColumn<QPoint>("expected");
+    QTest::addRow("on screen") << FormInfo{1500, 2250} << QPoint(100, 150);
+    QTest::addRow("rounded") << FormInfo{1507, 22} << QPoint(100, 1);
+    QTest::addRow("far right") << FormInfo{15 * 20000, 0} << QPoint(0, 0);
+    QTest::addRow("far above") << FormInfo{0, -15 * 5000} << QPoint(0, 0);
+}
+
+void tst_Form1::placeFromSettings()
+{
+    QFETCH(FormInfo, stored);
+    QFETCH(QPoint, expected);
+    WindowsFixture f;
+    f.form->SetFormInfo(stored);
+    QCOMPARE(f.form->pos(), expected);
+    const FormInfo back = f.form->GetFormInfo();
+    QCOMPARE(back.FormLeft, expected.x() * 15);
+    QCOMPARE(back.FormTop, expected.y() * 15);
+}
+
+void tst_Form1::backlightColoursOnTheSameFace()
+{
+    WindowsFixture f;
+    const QImage face = f.form->panelPicture();
+    const QColor paleGreen(0xC0, 0xFF, 0xC0);
+    const QColor expected[3] = {QColor(Qt::white), paleGreen, paleGreen};
+    for (int mode : {1, 2, 0}) {
+        f.ctl().Option4[mode]->click();
+        QVERIFY(f.ctl().Option4[mode]->isChecked());
+        QCOMPARE(f.ctl().selectedBacklight(), qint16(mode));
+        QCOMPARE(f.form->panelPicture(), face);
+        for (int i = 1; i <= 24; ++i)
+            QCOMPARE(f.form->lblSeiriNum[i]->palette().color(QPalette::WindowText), expected[mode]);
+    }
+    // Exclusive: one mode at a time.
+    f.ctl().Option4[2]->click();
+    QVERIFY(!f.ctl().Option4[0]->isChecked());
+    QVERIFY(!f.ctl().Option4[1]->isChecked());
+    QVERIFY(f.host.messages.isEmpty());
+}
+
+namespace {
+
+// Chooses a user panel file for a mode in the options window.
+void chooseUserPanel(WindowsFixture& f, int mode, const QString& path)
+{
+    f.option().Option3[1]->setChecked(true);
+    f.option().Option3[Backlight::userPanelOption(mode)]->setChecked(true);
+    f.option().txtSelectPanel[mode]->setText(path);
+}
+
+} // namespace
+
+void tst_Form1::userPanels_data()
+{
+    QTest::addColumn<QByteArray>("format"); // empty: a text file named as a picture
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("error");
+    QTest::addRow("text file as bitmap") << QByteArray() << "panel.bmp" << 481;
+    QTest::addRow("png is not offered") << QByteArray("PNG") << "panel.gif" << 481;
+    QTest::addRow("bitmap") << QByteArray("BMP") << "panel.bmp" << 0;
+    QTest::addRow("jpeg") << QByteArray("JPG") << "panel.jpg" << 0;
+}
+
+void tst_Form1::userPanels()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QString, name);
+    QFETCH(int, error);
+    WindowsFixture f;
+    const QString path = f.dir.filePath(name);
+    if (format.isEmpty()) {
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("this is not a picture\r\n");
+    } else {
+        QImage small(200, 100, QImage::Format_RGB32);
+        small.fill(QColor(200, 30, 30));
+        QVERIFY(small.save(path, format.constData()));
+    }
+    const QImage before = f.form->panelPicture();
+    chooseUserPanel(f, 2, path);
+
+    f.ctl().Option4[2]->click();
+
+    const QColor paleGreen(0xC0, 0xFF, 0xC0);
+    QCOMPARE(f.form->lblSeiriNum[5]->palette().color(QPalette::WindowText), paleGreen);
+    if (error != 0) {
+        QCOMPARE(f.host.messages.size(), 1);
+        QCOMPARE(f.host.messages.at(0).text,
+                 QStringLiteral("エラーです。\r\n\r\nエラーコード：481"
+                                "　指定した画像の内容が不正です。この部分では扱えません。"));
+        QCOMPARE(f.host.messages.at(0).title, QStringLiteral("エラー"));
+        QCOMPARE(f.host.messages.at(0).icon, Host::Icon::Critical);
+        QCOMPARE(f.form->panelPicture(), before);
+        return;
+    }
+    QVERIFY(f.host.messages.isEmpty());
+    QCOMPARE(f.form->panelPicture().size(), QSize(200, 100));
+    // Shown at the top left at its own size; the rest of the window is grey.
+    const QImage shown = f.form->grab().toImage();
+    QVERIFY(qAbs(QColor(shown.pixel(50, 50)).red() - 200) < 12);
+    QCOMPARE(shown.pixel(570, 200) | 0xFF000000, Form1::BackgroundGrey);
+    // The built-in face comes back with the built-in choice.
+    f.option().Option3[0]->setChecked(true);
+    f.ctl().Option4_Click(2);
+    QCOMPARE(f.form->panelPicture(), Form1::builtInPanel());
+}
+
+void tst_Form1::missingUserPanelKeepsFaceButColours()
+{
+    WindowsFixture f;
+    QImage on1(100, 50, QImage::Format_RGB32);
+    on1.fill(Qt::blue);
+    const QString on1Path = f.dir.filePath(QStringLiteral("on1.bmp"));
+    QVERIFY(on1.save(on1Path, "BMP"));
+    chooseUserPanel(f, 1, on1Path);
+    chooseUserPanel(f, 2, f.dir.filePath(QStringLiteral("gone.bmp")));
+    f.option().Command5[2]->setColor(0x0000FF); // red in 0x00BBGGRR
+
+    f.ctl().Option4[1]->click();
+    const QImage on1Face = f.form->panelPicture();
+    QCOMPARE(on1Face.size(), QSize(100, 50));
+    f.ctl().Option4[2]->click();
+
+    QVERIFY(f.host.messages.isEmpty());
+    QCOMPARE(f.form->panelPicture(), on1Face);
+    QCOMPARE(f.form->lblSeiriNum[1]->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // The hidden label is never coloured.
+    QCOMPARE(f.form->lblSeiriNum[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+void tst_Form1::ticketNumberScheme()
+{
+    WindowsFixture f;
+    f.option().Combo2->setCurrentIndex(3);
+    f.option().SetProp();
+    QCOMPARE(f.form->lblSeiriNum[1]->text(), QStringLiteral("な し"));
+    QCOMPARE(f.form->lblSeiriNum[1]->font().pixelSize(), 16);
+    QCOMPARE(f.form->lblSeiriNum[2]->text(), QStringLiteral("２"));
+    f.option().Combo2->setCurrentIndex(0);
+    f.option().SetProp();
+    QCOMPARE(f.form->lblSeiriNum[1]->text(), QStringLiteral("１"));
+    QCOMPARE(f.form->lblSeiriNum[1]->font().pixelSize(), 19);
+    f.option().Check1->setChecked(false);
+    f.option().SetProp();
+    QVERIFY(!f.form->lblSeiriNum[12]->isVisible());
+}
+
+QTEST_MAIN(tst_Form1)
+#include "tst_form1.moc"
