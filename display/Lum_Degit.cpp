@@ -41,6 +41,8 @@ struct Lum_Degit::Drawn
     qint32 backColor = 0;
     qint32 baseForeColor = 0;
     qint32 degitForeColor = 0;
+
+    bool operator==(const Drawn&) const = default;
 };
 
 // Glyph images of one face at one size class and device factor, one per colour and lit
@@ -275,15 +277,20 @@ void Lum_Degit::resizeToCells()
 void Lum_Degit::DrawDegit()
 {
     const QString text = DegitFormat::formatValue(m_value, m_zeroMode, m_fillZero, m_shift);
+    Drawn next;
+    next.cells = DegitFormat::visibleCells(text, m_keta);
+    next.keta = m_keta;
+    next.degitSize = m_degitSize;
+    next.degitStyle = m_degitStyle;
+    next.backColor = m_backColor;
+    next.baseForeColor = m_baseForeColor;
+    next.degitForeColor = m_degitForeColor;
+    // The same picture again (a fare that did not change) needs no painting.
+    if (m_drawn && *m_drawn == next && backingIsCurrent())
+        return;
     if (!m_drawn)
         m_drawn = std::make_unique<Drawn>();
-    m_drawn->cells = DegitFormat::visibleCells(text, m_keta);
-    m_drawn->keta = m_keta;
-    m_drawn->degitSize = m_degitSize;
-    m_drawn->degitStyle = m_degitStyle;
-    m_drawn->backColor = m_backColor;
-    m_drawn->baseForeColor = m_baseForeColor;
-    m_drawn->degitForeColor = m_degitForeColor;
+    *m_drawn = std::move(next);
     renderBacking();
     update();
 }
@@ -305,12 +312,15 @@ void Lum_Degit::renderBacking()
     painter.scale(1.0 / factor, 1.0 / factor); // blit in device pixels
     const QImage& unlit = m_renderer->glyph(d.degitSize, d.degitStyle, m_degitBold, factor,
                                             SegmentTable::All, d.baseForeColor);
-    for (int i = 0; i < d.keta; ++i)
+    // Only cells that reach into the surface are drawn (a stored Keta may be far too large).
+    for (int i = 0; i < d.keta && i * pitch < logical.width(); ++i)
         painter.drawImage(QPoint(i * pitch * factor, 0), unlit);
 
     // Right-aligned: the measured width is one pitch per character.
     const int start = logical.width() - int(d.cells.size()) * pitch;
     for (int i = 0; i < d.cells.size(); ++i) {
+        if (start + (i + 1) * pitch <= 0)
+            continue;
         const quint8 mask = SegmentTable::litSegments(d.cells.at(i));
         if (mask == 0)
             continue;
@@ -320,10 +330,16 @@ void Lum_Degit::renderBacking()
     }
 }
 
+bool Lum_Degit::backingIsCurrent() const
+{
+    const int factor = wholeFactor(devicePixelRatioF());
+    return m_backing.devicePixelRatio() == factor && m_backing.size() == size() * factor;
+}
+
 void Lum_Degit::paintEvent(QPaintEvent*)
 {
-    if (m_backing.devicePixelRatio() != wholeFactor(devicePixelRatioF()) ||
-        m_backing.size() != size() * wholeFactor(devicePixelRatioF()))
+    // A move to a screen of another pixel ratio shows up here first.
+    if (!backingIsCurrent())
         renderBacking();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_backing);

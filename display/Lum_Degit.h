@@ -110,6 +110,7 @@ private:
     void resizeToCells();
     void DrawDegit();
     void renderBacking();
+    bool backingIsCurrent() const;
 
     bool m_userSet = true;
     qint32 m_baseForeColor = DefaultBaseForeColor;

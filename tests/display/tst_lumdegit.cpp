@@ -115,6 +115,7 @@ private Q_SLOTS:
     void showSetDlg();
     void propertyBagRoundTrip();
     void readPropertiesTakesValuesAsTheyAre();
+    void storedKetaBeyondTheSurface();
     void doubleClickEmits();
     void gallery();
 };
@@ -450,6 +451,20 @@ void tst_LumDegit::readPropertiesTakesValuesAsTheyAre()
     QCOMPARE(image.pixelColor(0, 0), QColor(0, 255, 0));
     QCOMPARE(image.pixelColor(70, 20), QColor(0, 255, 0));
     QCOMPARE(countInk(image, Ink::Unlit), 0);
+}
+
+void tst_LumDegit::storedKetaBeyondTheSurface()
+{
+    // A stored element may carry a digit count far beyond its surface: the value still
+    // ends at the right edge and the row of eights fills what is visible.
+    Lum_Degit degit;
+    degit.ReadProperties(PropertyBag(QVariantMap{{"Keta", 30000}}));
+    useTestColours(degit);
+    degit.setValue(QStringLiteral("-5"));
+    using namespace SegmentTable;
+    QCOMPARE(int(segmentsShowing(degit, 0, Ink::Unlit)), int(All));
+    QCOMPARE(int(segmentsShowing(degit, 26, Ink::Lit)), int(G));
+    QCOMPARE(int(segmentsShowing(degit, 39, Ink::Lit)), int(litSegments(QLatin1Char('5'))));
 }
 
 void tst_LumDegit::doubleClickEmits()
