@@ -4,9 +4,16 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 // Longest time the voices may ring on after the last event.
 constexpr qint64 MaxTailSeconds = 10;
+// Some soundfont voices fade for seconds below hearing before the synthesiser drops them;
+// once the sequence is over, this much silence (below about -74 dBFS) is its end.
+constexpr float SilenceLevel = 2e-4f;
+constexpr int SilenceDivisor = 10; // a tenth of a second
 } // namespace
 
 std::unique_ptr<MidiSource> MidiSource::create(std::shared_ptr<MidiSynth> synth,
@@ -58,7 +65,15 @@ int MidiSource::render(float* out, int frames)
         fluid_synth_all_notes_off(synth, -1);
         m_released = true;
     }
-    if ((m_released && fluid_synth_get_active_voice_count(synth) == 0) ||
+    if (m_released) {
+        float peak = 0.0f;
+        for (int i = 0; i < frames * 2; ++i)
+            peak = std::max(peak, std::fabs(out[i]));
+        m_quietFrames = peak < SilenceLevel ? m_quietFrames + frames : 0;
+    }
+    const qint64 rate = m_synth->sampleRate();
+    if ((m_released && (fluid_synth_get_active_voice_count(synth) == 0 ||
+                        m_quietFrames >= rate / SilenceDivisor)) ||
         m_rendered >= m_limitFrames)
         m_finished = true;
     return frames;

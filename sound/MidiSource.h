@@ -11,8 +11,8 @@ class MidiSynth;
 typedef struct _fluid_player_t fluid_player_t;
 
 // A MIDI sequence played through a channel's synthesiser. The source ends when every
-// event has been played and the last voices have died away. Notes still held at the end
-// are released then, so a file that forgets its note-offs still comes to an end.
+// event has been played and the last voices have died away (or fallen below hearing). Notes still
+// held at the end are released then, so a file that forgets its note-offs still comes to an end.
 class MidiSource final : public SoundSource
 {
 public:
@@ -38,6 +38,7 @@ private:
     qint64 m_eventFrames = 0;
     qint64 m_releaseFrames = 0; // when held notes are let go
     qint64 m_rendered = 0;
+    qint64 m_quietFrames = 0; // silent frames in a row after the release
     qint64 m_limitFrames = 0; // a hard end in case voices never fall silent
     bool m_released = false;
     bool m_finished = false;

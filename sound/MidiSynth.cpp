@@ -44,6 +44,8 @@ std::unique_ptr<MidiSynth> MidiSynth::create(int sampleRate)
     // A chime needs no chorus; it costs as much as the voices themselves.
     fluid_settings_setint(result->m_settings, "synth.chorus.active", 0);
     fluid_settings_setint(result->m_settings, "synth.polyphony", 64);
+    // The soundfont is quiet at the default gain beside the WAV chimes.
+    fluid_settings_setnum(result->m_settings, "synth.gain", 0.5);
     result->m_synth = new_fluid_synth(result->m_settings);
     if (!result->m_synth)
         return nullptr;

@@ -7,6 +7,7 @@
 #include "tests/support/ScriptedHost.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -372,6 +373,37 @@ private Q_SLOTS:
         SndPlay(m_short, QStringLiteral("S5"), -1, 0);
         SndPlay(m_short, QString(), 0, 0);
         QVERIFY(!mixer().anyPlaying());
+    }
+
+    void projectSamplesPlayToTheirEnd_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<int>("maxMs");
+        QTest::newRow("set chime") << "set.wav" << 850 << 1000;
+        QTest::newRow("key click") << "key.wav" << 20 << 40;
+        QTest::newRow("step chime") << "step.wav" << 600 << 800;
+        QTest::newRow("pinpon 1") << "pinpon1.wav" << 1500 << 2000;
+        QTest::newRow("pinpon 2") << "pinpon2.wav" << 1500 << 2000;
+        QTest::newRow("pinpon 3") << "pinpon3.wav" << 1500 << 2000;
+        QTest::newRow("melody") << "melody.mid" << 3600 << 7000;
+    }
+
+    void projectSamplesPlayToTheirEnd()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, minMs);
+        QFETCH(int, maxMs);
+        const QString file =
+            qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples/sounds/") + name;
+        QVERIFY2(QFileInfo(file).size() < 100 * 1024, qPrintable(file));
+        ScriptedHost host;
+        host.onAdvance = [](int ms) { pull(ms); };
+        SndPlay(file, QStringLiteral("S3"), -1, 0);
+        QVERIFY2(host.monotonic >= minMs && host.monotonic <= maxMs,
+                 qPrintable(QString::number(host.monotonic)));
+        QVERIFY(mixer().stats(S3).peak > 0.05f);
+        QVERIFY(!mixer().isPlaying(S3));
     }
 
     void speechMixesBesideTheChannels()
