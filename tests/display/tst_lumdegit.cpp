@@ -222,19 +222,21 @@ void tst_LumDegit::faces_data()
 
 void tst_LumDegit::faces()
 {
-    // "8", a space, the minus sign and "1", each in its own cell.
+    // "8", a space, a character without a form (it takes a cell, lights nothing), the
+    // minus sign and "1", each in its own cell.
     QFETCH(int, style);
     QFETCH(int, degitSize);
     Lum_Degit degit;
     degit.setDegitStyle(qint16(style));
     degit.setDegitSize(qint16(degitSize));
     useTestColours(degit);
-    degit.setValue(QStringLiteral("8 -1"));
+    degit.setKeta(5);
+    degit.setValue(QStringLiteral("8 M-1"));
 
     using namespace SegmentTable;
     const int pitch = DegitFormat::sizeClass(qint16(degitSize)).cellWidth;
-    const quint8 expected[4] = {All, 0, G, B | C};
-    for (int cell = 0; cell < 4; ++cell) {
+    const quint8 expected[5] = {All, 0, 0, G, B | C};
+    for (int cell = 0; cell < 5; ++cell) {
         const quint8 lit = segmentsShowing(degit, cell * pitch, Ink::Lit);
         const quint8 unlit = segmentsShowing(degit, cell * pitch, Ink::Unlit);
         QCOMPARE(int(lit), int(expected[cell]));
