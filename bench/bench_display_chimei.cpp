@@ -1,0 +1,147 @@
+// Costs of the stop-name display: drawing a 40-cell name with and without its glyphs
+// cached, one scroll step, and the CPU share of ten seconds of real scrolling.
+#include "companion/Host.h"
+#include "display/ChimeiCtl_DX.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+// Forty cells: 38 distinct full-width characters and two half-width pairs.
+QString fortyCells()
+{
+    return QStringLiteral("国立大学附属病院前経由新港ターミナル行県立総合運動公園東口ABCD北"
+                          "側のりば");
+}
+
+// A host whose clock the benchmark moves by hand; nothing else is used.
+class ManualClockHost final : public Host
+{
+public:
+    qint64 ms = 0;
+    Answer messageBox(QWidget*, const QString&, const QString&, Icon, Buttons) override
+    {
+        return Answer::Ok;
+    }
+    qint32 digitSettingsDialog(QWidget*, qint16, qint16&, qint16&, qint16&) override { return 0; }
+    void textDialog(QWidget*, qint32, const QString&) override {}
+    bool dateDialog(QWidget*, QDate&) override { return false; }
+    bool colorDialog(QWidget*, qint32&, CustomColors&) override { return false; }
+    QString fileDialog(QWidget*, const QStringList&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    QString folderDialog(QWidget*, const QString&) override { return {}; }
+    void openFolder(const QString&) override {}
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    qint64 monotonicMs() const override { return ms; }
+    void wait(int) override {}
+    bool waitUntil(const std::function<bool()>& done, int, int) override { return done(); }
+};
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_SetChimei40CellsUncached(benchmark::State& state)
+{
+    const QString name = fortyCells();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto chimei = std::make_unique<ChimeiCtl_DX>(); // a fresh glyph cache
+        state.ResumeTiming();
+        chimei->SetChimei(name);
+        benchmark::DoNotOptimize(chimei->stripImage().constBits());
+        state.PauseTiming();
+        chimei.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SetChimei40CellsUncached)->Unit(benchmark::kMillisecond);
+
+void BM_SetChimei40CellsCached(benchmark::State& state)
+{
+    ChimeiCtl_DX chimei;
+    const QString name = fortyCells();
+    chimei.SetChimei(name);
+    for (auto _ : state) {
+        chimei.SetChimei(name);
+        benchmark::DoNotOptimize(chimei.stripImage().constBits());
+    }
+}
+BENCHMARK(BM_SetChimei40CellsCached)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollStep(benchmark::State& state)
+{
+    ManualClockHost host;
+    Host::Scoped scope(host);
+    ChimeiCtl_DX chimei;
+    chimei.setSpeed(200);
+    chimei.setScrollStartWait(0);
+    chimei.SetChimei(fortyCells());
+    for (auto _ : state) {
+        host.ms += 1; // one step: move, compose the window picture, schedule a repaint
+        chimei.tickScroll();
+        benchmark::DoNotOptimize(chimei.stripX());
+    }
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
+
+// Ten seconds of a long name scrolling on the real timer and clock, shown on screen.
+void BM_ScrollTenSecondsCpu(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ChimeiCtl_DX chimei;
+        chimei.show();
+        chimei.setSpeed(100);
+        chimei.setScrollStartWait(1500);
+        chimei.SetChimei(fortyCells());
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        const double cpuBefore = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        loop.exec();
+        const double cpu = cpuSeconds() - cpuBefore;
+        const double elapsed = wall.elapsed() / 1000.0;
+        state.counters["cpu_percent"] = 100.0 * cpu / elapsed;
+        state.counters["cpu_ms"] = cpu * 1000.0;
+        state.counters["strip_x"] = chimei.stripX();
+    }
+}
+BENCHMARK(BM_ScrollTenSecondsCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    {
+        // The very first name of a process also loads the fonts.
+        QElapsedTimer timer;
+        timer.start();
+        ChimeiCtl_DX chimei;
+        chimei.SetChimei(fortyCells());
+        std::printf("first SetChimei of the process (fonts loaded): %.2f ms\n",
+                    timer.nsecsElapsed() / 1e6);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
