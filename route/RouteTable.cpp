@@ -16,46 +16,44 @@ const RouteRow& RouteTable::row(int row) const
     return m_rows[static_cast<std::size_t>(row - 1)];
 }
 
-namespace {
-
-// A number cell's value: numbers as they are, texts read as decimal numbers.
-std::optional<qint64> cellNumber(const RouteTable::Cell& value)
+RouteTable::CellError RouteTable::SetCell(int row, int column, const Cell& value)
 {
-    if (const auto* number = std::get_if<qint64>(&value))
-        return *number;
-    bool ok = false;
-    const qint64 parsed = std::get<QString>(value).trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return parsed;
+    return std::visit([&](const auto& v) { return SetCell(row, column, v); }, value);
 }
 
-} // namespace
-
-RouteTable::CellError RouteTable::SetCell(int row, int column, const Cell& value)
+RouteTable::CellError RouteTable::SetCell(int row, int column, qint64 value)
 {
     if (!hasRow(row) || column < NameColumn || column > LastValueColumn)
         return CellError::IndexOutOfRange;
     RouteRow& target = m_rows[static_cast<std::size_t>(row - 1)];
     if (column == NameColumn) {
-        if (const auto* text = std::get_if<QString>(&value))
-            target.StopName = *text;
-        else
-            target.StopName = QString::number(std::get<qint64>(value));
+        target.StopName = QString::number(value);
         return CellError::None;
     }
-    const std::optional<qint64> number = cellNumber(value);
-    if (!number)
-        return CellError::TypeMismatch;
-    if (*number < std::numeric_limits<qint16>::min() ||
-        *number > std::numeric_limits<qint16>::max())
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         return CellError::Overflow;
-    const auto v = static_cast<qint16>(*number);
+    const auto v = static_cast<qint16>(value);
     if (column == TicketColumn)
         target.TicketNo = v;
     else
         target.Values[static_cast<std::size_t>(column - FirstValueColumn)] = v;
     return CellError::None;
+}
+
+RouteTable::CellError RouteTable::SetCell(int row, int column, const QString& value)
+{
+    if (!hasRow(row) || column < NameColumn || column > LastValueColumn)
+        return CellError::IndexOutOfRange;
+    if (column == NameColumn) {
+        m_rows[static_cast<std::size_t>(row - 1)].StopName = value;
+        return CellError::None;
+    }
+    // A number column takes a text that reads as a whole number.
+    bool ok = false;
+    const qint64 number = value.trimmed().toLongLong(&ok);
+    if (!ok)
+        return CellError::TypeMismatch;
+    return SetCell(row, column, number);
 }
 
 void RouteTable::ClearTable()

@@ -43,6 +43,8 @@ public:
     // IndexOutOfRange; a number that does not fit 16 bits is Overflow; a text that is no
     // number in a number column is TypeMismatch. Nothing is stored on an error.
     CellError SetCell(int row, int column, const Cell& value);
+    CellError SetCell(int row, int column, qint64 value);
+    CellError SetCell(int row, int column, const QString& value);
 
     // Empties every row 1 to 301.
     void ClearTable();
