@@ -350,6 +350,13 @@ void Lum_Degit::resizeEvent(QResizeEvent*)
     renderBacking();
 }
 
+void Lum_Degit::mousePressEvent(QMouseEvent* event)
+{
+    // The element takes its own mouse input: a press on it is not the window's (for
+    // example it never starts a drag of a frameless window).
+    event->accept();
+}
+
 void Lum_Degit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

@@ -469,16 +469,36 @@ void tst_LumDegit::storedKetaBeyondTheSurface()
     QCOMPARE(int(segmentsShowing(degit, 39, Ink::Lit)), int(litSegments(QLatin1Char('5'))));
 }
 
+namespace {
+
+class PressCounter : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+} // namespace
+
 void tst_LumDegit::doubleClickEmits()
 {
-    Lum_Degit degit;
-    degit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&degit));
-    QSignalSpy spy(&degit, &Lum_Degit::DblClick);
-    QTest::mouseDClick(&degit, Qt::LeftButton, {}, QPoint(5, 5));
+    PressCounter window;
+    window.resize(100, 40);
+    auto* degit = new Lum_Degit(&window);
+    degit->move(10, 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy spy(degit, &Lum_Degit::DblClick);
+    QTest::mouseDClick(degit, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(spy.count(), 1);
-    QTest::mouseClick(&degit, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(degit, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(spy.count(), 1);
+    // Presses on the element stay with it; the window only sees its own background.
+    QCOMPARE(window.presses, 0);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(90, 35));
+    QCOMPARE(window.presses, 1);
 }
 
 void tst_LumDegit::gallery()
