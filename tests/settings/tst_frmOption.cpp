@@ -1,0 +1,453 @@
+#include "FakeWindows.h"
+#include "settings/ColorButton.h"
+#include "settings/frmOption.h"
+#include "support/ScriptedHost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+// The options window: its load, the dependent controls, the choices through the
+// companion dialogs, and what "OK" applies to the other windows.
+class TestFrmOption : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void loadLeavesTheFirstStartState();
+    void schemeListTexts_data();
+    void schemeListTexts();
+    void check1SwitchesItsGroupAndOkHidesTheLabels();
+    void panelChoiceGroupsFollowTheAutomaticChoice();
+    void infoCheckBoxesEnableTheirLists_data();
+    void infoCheckBoxesEnableTheirLists();
+    void okWithoutChangesReappliesEverything();
+    void previewDigitChangesAtOnceMainWindowOnlyAfterOk();
+    void colourChoiceSharesTheCustomColours();
+    void firstStartListsGiveNoPrefix();
+    void fileChoices_data();
+    void fileChoices();
+    void pluginChoice();
+    void pluginClearEmptiesItsControls();
+    void folderChoiceAndOpen();
+    void dateChoice();
+    void okIsTheOnlyWayOut();
+};
+
+namespace {
+
+QString oneLine(const QString& caption)
+{
+    return QString(caption).remove(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TestFrmOption::loadLeavesTheFirstStartState()
+{
+    ScriptedHost host;
+    frmOption o;
+    QCOMPARE(o.windowTitle(), QStringLiteral("オプション"));
+    QCOMPARE(o.size(), QSize(frmOption::ClientWidth, frmOption::ClientHeight));
+    QCOMPARE(o.minimumSize(), o.maximumSize());
+    QVERIFY(!(o.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(o.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(o.font().pixelSize(), 12);
+    QVERIFY(o.isHidden());
+
+    // First page and first sound sub-page in front.
+    QVERIFY(o.Option1[0]->isChecked());
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(o.Frame1[i]->isHidden(), i != 0);
+    QVERIFY(o.Option5[1]->isChecked());
+    QVERIFY(!o.Frame2[1]->isHidden() && o.Frame2[0]->isHidden());
+    o.Option1[4]->click();
+    QVERIFY(!o.Frame1[4]->isHidden() && o.Frame1[0]->isHidden());
+    o.Option5[0]->click();
+    QVERIFY(!o.Frame2[0]->isHidden() && o.Frame2[1]->isHidden());
+
+    // Lists of the load; the font and prefix lists have no selection.
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(o.Combo4[i]->count(), 24);
+        QCOMPARE(o.Combo4[i]->itemText(23), QStringLiteral("24"));
+        QCOMPARE(o.Combo4[i]->currentIndex(), 0);
+        QVERIFY(!o.Combo4[i]->isEditable());
+    }
+    QCOMPARE(o.Combo4[4]->count(), 150);
+    QCOMPARE(o.Combo1->count(), 150);
+    QCOMPARE(o.Combo1->itemText(0), QStringLiteral("1"));
+    QCOMPARE(o.Combo1->itemText(149), QStringLiteral("150"));
+    QCOMPARE(o.Combo1->currentIndex(), 0);
+    QCOMPARE(o.Combo2->currentIndex(), 0);
+    QCOMPARE(o.Combo3->currentIndex(), -1);
+    QCOMPARE(o.Combo5->currentIndex(), -1);
+    QCOMPARE(o.Combo6->currentIndex(), -1);
+    QCOMPARE(o.Combo3->count(), 5);
+    QCOMPARE(o.Combo5->itemText(3), QStringLiteral("「は」だけゴシック体"));
+    QCOMPARE(o.Combo6->itemText(1), QStringLiteral("「次は」を表示（「は」が小さい）"));
+    QCOMPARE(o.Label10->text(), QStringLiteral("2008/01/11"));
+
+    // The preview digit.
+    QCOMPARE(o.Lum_Degit1->DegitSize(), qint16(0));
+    QCOMPARE(o.Lum_Degit1->Value().toString(), QStringLiteral("123"));
+    QVERIFY(!o.Lum_Degit1->UserSet());
+
+    // Design values and the dependent controls that follow them.
+    QVERIFY(o.Check1->isChecked() && o.Frame3->isEnabled());
+    QCOMPARE(o.Command5[0]->Color(), 0xFFFFFF);
+    QCOMPARE(o.Command5[2]->Color(), 0xC0FFC0);
+    QCOMPARE(o.Command8[2]->Color(), 0x72D2F8);
+    QCOMPARE(o.Command9[1]->Color(), 0x00FFFF);
+    QVERIFY(o.Option3[0]->isChecked() && o.Option3[7]->isChecked());
+    QVERIFY(o.Frame6[0]->isHidden() && !o.Frame6[1]->isEnabled());
+    QVERIFY(!o.Combo4[0]->isEnabled() && !o.Check3[4]->isEnabled());
+    QVERIFY(o.Frame10->isHidden() && o.Frame7->isHidden());
+    QVERIFY(o.Option6[1]->isChecked() && o.Option7[0]->isChecked());
+    QVERIFY(o.Option2[0]->isChecked() && o.Option2[2]->isChecked() && o.Option4[0]->isChecked());
+    QVERIFY(o.txtSelectSound[2] == nullptr && o.cmdSelectSound[2] == nullptr);
+    QCOMPARE(oneLine(o.Option2[1]->text()),
+             QStringLiteral(
+                 "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
+                 "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"));
+    QCOMPARE(oneLine(o.Option1[5]->text()), QStringLiteral("　　整理券　　　プレビュー"));
+}
+
+void TestFrmOption::schemeListTexts_data()
+{
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << QStringLiteral("1,2,3... 24 （既定の表示）");
+    QTest::newRow("1") << 1 << QStringLiteral("0,1,2... 23");
+    QTest::newRow("2") << 2 << QStringLiteral("「なし」、1,2... 23");
+    QTest::newRow("3") << 3 << QStringLiteral("「なし」、2,3... 24");
+    QTest::newRow("4") << 4 << QStringLiteral("「無券」、1,2... 23");
+    QTest::newRow("5") << 5 << QStringLiteral("「無券」、2,3... 24");
+    QTest::newRow("6") << 6 << QStringLiteral("「券なし」、1,2... 23");
+    QTest::newRow("7") << 7 << QStringLiteral("「券なし」、2,3... 24");
+    QTest::newRow("8") << 8 << QStringLiteral("「券無し」、1,2... 23");
+    QTest::newRow("9") << 9 << QStringLiteral("「券無し」、2,3... 24");
+    QTest::newRow("10") << 10 << QStringLiteral("(無地)、1,2... 23");
+    QTest::newRow("11") << 11 << QStringLiteral("(無地)、2,3... 24");
+}
+
+void TestFrmOption::schemeListTexts()
+{
+    QFETCH(int, scheme);
+    QFETCH(QString, text);
+    ScriptedHost host;
+    frmOption o;
+    QCOMPARE(o.Combo2->count(), 12);
+    QCOMPARE(o.Combo2->itemText(scheme), text);
+}
+
+void TestFrmOption::check1SwitchesItsGroupAndOkHidesTheLabels()
+{
+    ScriptedHost host;
+    FakeWindows w;
+    frmOption o(&w);
+    o.Check1->click();
+    QVERIFY(!o.Check1->isChecked());
+    QVERIFY(o.Check1->isEnabled()); // the head of the group stays usable
+    for (QWidget* inside :
+         {static_cast<QWidget*>(o.Command5[0]), static_cast<QWidget*>(o.Command5[2]),
+          static_cast<QWidget*>(o.Combo2), static_cast<QWidget*>(o.Check2)})
+        QVERIFY(!inside->isEnabled());
+    o.Command4->click();
+    QVERIFY(!w.labelsVisible);
+    o.Check1->click();
+    QVERIFY(o.Combo2->isEnabled() && o.Command5[1]->isEnabled());
+    o.Command4->click();
+    QVERIFY(w.labelsVisible);
+}
+
+void TestFrmOption::panelChoiceGroupsFollowTheAutomaticChoice()
+{
+    ScriptedHost host;
+    frmOption o;
+    o.Option3[1]->click();
+    for (QGroupBox* g : o.Frame6)
+        QVERIFY(!g->isHidden() && g->isEnabled());
+    o.Option3[6]->click();
+    o.Option3[2]->click();
+    QVERIFY(o.Option3[6]->isChecked() && !o.Option3[7]->isChecked());
+    o.Option3[0]->click();
+    for (QGroupBox* g : o.Frame6)
+        QVERIFY(g->isHidden() && !g->isEnabled());
+    // Their choices stay as they were, and each pair stays apart from the others.
+    QVERIFY(o.Option3[6]->isChecked() && o.Option3[2]->isChecked() && o.Option3[4]->isChecked());
+}
+
+void TestFrmOption::infoCheckBoxesEnableTheirLists_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<int>>("lists");
+    QTest::addColumn<bool>("alsoFromZero");
+    QTest::newRow("stop order") << 0 << QList<int>{0} << true;
+    QTest::newRow("ticket number") << 1 << QList<int>{1} << false;
+    QTest::newRow("route number") << 2 << QList<int>{2} << false;
+    QTest::newRow("data column") << 3 << QList<int>{3, 4} << false;
+}
+
+void TestFrmOption::infoCheckBoxesEnableTheirLists()
+{
+    QFETCH(int, row);
+    QFETCH(QList<int>, lists);
+    QFETCH(bool, alsoFromZero);
+    ScriptedHost host;
+    frmOption o;
+    o.Check3[row]->click();
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(o.Combo4[i]->isEnabled(), lists.contains(i));
+    QCOMPARE(o.Check3[4]->isEnabled(), alsoFromZero);
+    for (int i : lists)
+        o.Combo4[i]->setCurrentIndex(i + 5);
+    o.Check3[row]->click();
+    for (int i : lists) {
+        QVERIFY(!o.Combo4[i]->isEnabled());
+        QCOMPARE(o.Combo4[i]->currentIndex(), i + 5); // selections kept
+    }
+    QVERIFY(!o.Check3[4]->isEnabled());
+    // The "count from 0" box has no dependants.
+    o.Check3[0]->click();
+    o.Check3[4]->click();
+    QCOMPARE(o.Combo4[0]->isEnabled(), true);
+}
+
+void TestFrmOption::okWithoutChangesReappliesEverything()
+{
+    ScriptedHost host;
+    FakeWindows w;
+    frmOption o(&w);
+    w.backlight = 1; // ON1 selected on the control panel
+    o.Combo2->setCurrentIndex(5);
+    o.Check2->setChecked(true);
+    o.Combo3->setCurrentIndex(2);
+    o.Check4->setChecked(true);
+    o.Combo6->setCurrentIndex(2);
+    o.Combo5->setCurrentIndex(1);
+    o.Command9[0]->setColor(0x112233);
+    o.Command9[2]->setColor(0x445566);
+    o.Command8[0]->setColor(0x010101);
+    o.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&o));
+    const OptionInfo before = o.GetOptionInfo();
+
+    o.Command4->click();
+    QVERIFY(o.isHidden());
+    QCOMPARE(w.calls, (QStringList{QStringLiteral("labels 1"), QStringLiteral("SeirikenNumSet 5 1"),
+                                   QStringLiteral("Option4_Click 1")}));
+    for (int i = 1; i <= 24; ++i)
+        QCOMPARE(w.Degit(i)->BackColor(), 0x010101);
+    QCOMPARE(w.TimeDegit(0)->BackColor(), 0x010101);
+    QCOMPARE(w.TimeDegit(1)->DegitForeColor(), 0x72D2F8);
+    QCOMPARE(w.chimei->BackColor(), 0x112233);
+    QCOMPARE(w.chimei->ForeColor(), 0x00FFFF);
+    QCOMPARE(w.chimei->FontMode(), qint16(2));
+    QVERIFY(w.chimei->FontBold());
+    QCOMPARE(w.chimei->TsugiwaMode(), qint16(2));
+    QCOMPARE(w.chimei->TsugiwaColor(), 0x445566);
+    QCOMPARE(w.chimei->TsugiwaFontMode(), qint16(1));
+    QVERIFY(!w.chimei->TsugiwaBold());
+
+    // A second "OK" applies the same again and no control moved.
+    w.calls.clear();
+    o.show();
+    o.Command4->click();
+    QCOMPARE(w.calls.size(), 3);
+    QCOMPARE(w.calls.last(), QStringLiteral("Option4_Click 1"));
+    const OptionInfo after = o.GetOptionInfo();
+    QCOMPARE(after.panel.SeiriNumMode, before.panel.SeiriNumMode);
+    QCOMPARE(after.chimei.PrefixFontMode, before.chimei.PrefixFontMode);
+    QCOMPARE(after.degit.DegitBackColor, before.degit.DegitBackColor);
+    QCOMPARE(after.preview.FixedDate, before.preview.FixedDate);
+}
+
+void TestFrmOption::previewDigitChangesAtOnceMainWindowOnlyAfterOk()
+{
+    ScriptedHost host;
+    FakeWindows w;
+    frmOption o(&w);
+    o.SetProp();
+    host.colorAnswers.enqueue(0x0000FF);
+    o.Command8[2]->click();
+    QCOMPARE(host.colorDialogs, 1);
+    QCOMPARE(o.Command8[2]->Color(), 0x0000FF);
+    QCOMPARE(o.Lum_Degit1->DegitForeColor(), 0x0000FF);
+    QCOMPARE(o.Lum_Degit1->BackColor(), 0x808080);
+    QCOMPARE(w.Degit(1)->DegitForeColor(), 0x72D2F8);
+    o.Command4->click();
+    QCOMPARE(w.Degit(1)->DegitForeColor(), 0x0000FF);
+    QCOMPARE(w.Degit(24)->DegitForeColor(), 0x0000FF);
+    QCOMPARE(w.TimeDegit(1)->DegitForeColor(), 0x0000FF);
+}
+
+void TestFrmOption::colourChoiceSharesTheCustomColours()
+{
+    ScriptedHost host;
+    frmOption o;
+    host.colorAnswers.enqueue(0x00AA00);
+    o.Command5[1]->click();
+    QCOMPARE(o.Command5[1]->Color(), 0x00AA00);
+    QCOMPARE(o.custColors()[0], 0x00AA00); // the dialog's table is the window's table
+    host.colorAnswers.enqueue(-1);         // cancelled
+    o.Command9[2]->click();
+    QCOMPARE(o.Command9[2]->Color(), 0x00FFFF);
+    QCOMPARE(host.colorDialogs, 2);
+}
+
+void TestFrmOption::firstStartListsGiveNoPrefix()
+{
+    ScriptedHost host;
+    FakeWindows w;
+    w.chimei->setTsugiwaMode(2);
+    frmOption o(&w);
+    o.SetProp();
+    // -1 from the empty list is outside the prefix modes: the display takes 0, no "次は".
+    QCOMPARE(w.chimei->TsugiwaMode(), qint16(0));
+    QCOMPARE(w.chimei->FontMode(), qint16(-1));
+    QCOMPARE(w.chimei->TsugiwaFontMode(), qint16(-1));
+    QVERIFY(w.calls.contains(QStringLiteral("SeirikenNumSet 0 0")));
+}
+
+void TestFrmOption::fileChoices_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("filter");
+    const QStringList sound = {QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
+                               QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")};
+    const QStringList panel = {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"),
+                               QStringLiteral("GIF画像(*.gif)"),      QStringLiteral("*.gif"),
+                               QStringLiteral("JPEG画像(*.jpg)"),     QStringLiteral("*.jpg")};
+    for (int i : {0, 1, 3, 7, 10})
+        QTest::addRow("sound %d", i)
+            << QStringLiteral("sound") << i << QStringLiteral("サウンドの選択") << sound;
+    for (int i : {0, 2})
+        QTest::addRow("panel %d", i)
+            << QStringLiteral("panel") << i << QStringLiteral("パネル画像の選択") << panel;
+}
+
+void TestFrmOption::fileChoices()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, index);
+    QFETCH(QString, title);
+    QFETCH(QStringList, filter);
+    ScriptedHost host;
+    frmOption o;
+    const bool sound = kind == QStringLiteral("sound");
+    QPushButton* button = sound ? o.cmdSelectSound[index] : o.Command6[index];
+    QLineEdit* target = sound ? o.txtSelectSound[index] : o.txtSelectPanel[index];
+    target->setText(QStringLiteral("before"));
+    o.Option3[1]->click(); // the panel groups are usable only with the individual choice
+    QCOMPARE(button->isEnabled(), true);
+    host.fileAnswers.enqueue(QString()); // cancelled
+    button->click();
+    QCOMPARE(target->text(), QStringLiteral("before"));
+    host.fileAnswers.enqueue(QStringLiteral("/音/選んだ.wav"));
+    button->click();
+    QCOMPARE(target->text(), QStringLiteral("/音/選んだ.wav"));
+    QCOMPARE(host.fileDialogTitles, (QStringList{title, title}));
+    QCOMPARE(host.fileDialogFilters.at(0), filter);
+}
+
+void TestFrmOption::pluginChoice()
+{
+    ScriptedHost host;
+    FakeWindows w;
+    frmOption o(&w);
+    o.txtSeiriPlgDir->setText(QStringLiteral("/old.4SP"));
+    o.chkUseSeiriPrev->click();
+
+    o.Command1->click(); // cancelled: nothing at all
+    QVERIFY(host.messages.isEmpty());
+    QVERIFY(w.calls.isEmpty());
+    QCOMPARE(host.fileDialogTitles, QStringList{QStringLiteral("プラグインの選択")});
+    QCOMPARE(host.fileDialogFilters.at(0),
+             (QStringList{QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")}));
+
+    host.fileAnswers.enqueue(QStringLiteral("/new.4SP"));
+    o.Command1->click();
+    QCOMPARE(w.calls, QStringList{QStringLiteral("ClearCompanyList")});
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages[0].text,
+             QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
+    QCOMPARE(host.messages[0].title, QStringLiteral("プラグインロードエラー"));
+    QCOMPARE(host.messages[0].icon, Host::Icon::Critical);
+    QCOMPARE(host.messages[0].buttons, Host::Buttons::Ok);
+    QCOMPARE(o.txtSeiriPlgDir->text(), QStringLiteral("/old.4SP"));
+    QCOMPARE(o.SetPlgin(QString()), 0);
+}
+
+void TestFrmOption::pluginClearEmptiesItsControls()
+{
+    ScriptedHost host;
+    FakeWindows w;
+    frmOption o(&w);
+    o.txtSeiriPlgDir->setText(QStringLiteral("/a.4SP"));
+    o.chkUseSeiriPrev->click();
+    o.List1->addItem(QStringLiteral("日付の印字 ---> 可能"));
+    o.txtPlginComment->setPlainText(QStringLiteral("備考"));
+    o.Command11->click();
+    QVERIFY(o.txtSeiriPlgDir->text().isEmpty());
+    QCOMPARE(o.List1->count(), 0);
+    QVERIFY(o.txtPlginComment->toPlainText().isEmpty());
+    QVERIFY(w.calls.isEmpty()); // the company list is left alone
+}
+
+void TestFrmOption::folderChoiceAndOpen()
+{
+    ScriptedHost host;
+    frmOption o;
+    host.folderAnswers.enqueue(QStringLiteral("/data/fares"));
+    o.Command3[0]->click();
+    QCOMPARE(o.Text2[0]->text(), QStringLiteral("/data/fares")); // nothing appended
+    o.Command3[1]->click();                                      // cancelled
+    QVERIFY(o.Text2[1]->text().isEmpty());
+    QCOMPARE(host.folderDialogTitles,
+             (QStringList{QStringLiteral("フォルダーを選択してください"),
+                          QStringLiteral("フォルダーを選択してください")}));
+    o.Text2[1]->setText(QStringLiteral("/no such; rm -rf x"));
+    o.Command10[0]->click();
+    o.Command10[1]->click();
+    QCOMPARE(host.openedFolders,
+             (QStringList{QStringLiteral("/data/fares"), QStringLiteral("/no such; rm -rf x")}));
+    QVERIFY(host.messages.isEmpty());
+}
+
+void TestFrmOption::dateChoice()
+{
+    ScriptedHost host;
+    frmOption o;
+    o.chkUseSeiriPrev->click();
+    host.dateAnswers.enqueue(QDate(812, 3, 4));
+    o.Command7->click();
+    QCOMPARE(o.Label10->text(), QStringLiteral("812/03/04")); // the year is not padded
+    host.dateAnswers.enqueue(QDate());                        // cancelled
+    o.Command7->click();
+    QCOMPARE(o.Label10->text(), QStringLiteral("812/03/04"));
+}
+
+void TestFrmOption::okIsTheOnlyWayOut()
+{
+    ScriptedHost host;
+    frmOption o;
+    o.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&o));
+    QTest::keyClick(&o, Qt::Key_Escape);
+    QVERIFY(o.isVisible());
+    o.close();
+    QVERIFY(o.isVisible());
+    o.Command4->click();
+    QVERIFY(o.isHidden());
+}
+
+QTEST_MAIN(TestFrmOption)
+#include "tst_frmOption.moc"
