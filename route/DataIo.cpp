@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 const QString DataIo::NoDataText = QStringLiteral("指定した系統のデータがありません...");
 const QString DataIo::CountZeroText =
     QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
@@ -61,6 +63,8 @@ QString DataIo::resolveFile(const QString& path)
 
 FareFileRead DataIo::readFareFile(const QString& path, qint16 section)
 {
+    // The route set holds the section within 1 to 300; below 1 would leave no current stop.
+    section = std::max<qint16>(section, 1);
     FareFileRead read;
     const auto fail = [&read](LoadFailure failure, const QString& message) {
         read.outcome = {failure, message};
@@ -75,8 +79,9 @@ FareFileRead DataIo::readFareFile(const QString& path, qint16 section)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(LoadFailure::Other, QStringLiteral("ファイルにアクセスできません。"));
-    // Nothing after the last record that could ever be stored is read.
-    const QByteArray bytes = file.read(FareFile::MaxUsefulBytes);
+    // Nothing after the last record that could ever be stored is read, and the buffer
+    // is sized by the file, never by a count inside it.
+    const QByteArray bytes = file.read(std::min(file.size(), FareFile::MaxUsefulBytes));
     if (file.error() != QFileDevice::NoError)
         return fail(LoadFailure::Other, QStringLiteral("デバイス I/O エラーです。"));
     file.close();
@@ -142,8 +147,8 @@ LoadOutcome DataIo::load(const QString& folder, const QString& routeDigits, qint
 
     m_table = std::move(fresh);
     m_rowCount = read.count;
-    m_curIndex = static_cast<qint16>(section - 1);
+    m_curIndex = static_cast<qint16>(std::max<qint16>(section, 1) - 1);
     m_routeText = routeDigits;
-    m_startSection = section;
+    m_startSection = std::max<qint16>(section, 1);
     return {};
 }

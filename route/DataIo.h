@@ -71,9 +71,9 @@ public:
     // Reads and checks the fare file at path (already resolved) for section S.
     static FareFileRead readFareFile(const QString& path, qint16 section);
 
-    // Loads the route's fare file for section S (1 to 300). On success the table holds
-    // the file's rows (rows above them empty), RowCount = N, CurIndex = S - 1, RouteText
-    // the route digits and StartSection S. On any failure nothing at all changes.
+    // Loads the route's fare file for section S (1 to 300; below 1 counts as 1). On success the
+    // table holds the file's rows (rows above them empty), RowCount = N, CurIndex = S - 1,
+    // RouteText the route digits and StartSection S. On any failure nothing at all changes.
     LoadOutcome load(const QString& folder, const QString& routeDigits, qint16 section);
 
 private:
