@@ -16,7 +16,7 @@ struct RouteSetOptions
     std::array<QString, 11> txtSelectSound;
 
     bool stepSoundByColumn = false; // Option2(1) selected; false for Option2(0)
-    bool stepSoundWait = true;      // Option6(0) selected; false for Option6(1)
+    bool stepSoundWait = false;     // Option6(0) selected; false for Option6(1), the default
     int stepSoundColumn = 1;        // Combo1: selected position counted from 1, 0 for none
 
     // Option4: 0 and 1 take the system date, 2 the fixed date of Label10.
