@@ -736,6 +736,7 @@ void frmCtl::closeEvent(QCloseEvent* event)
     SndCloseAll();
     m_voice->TapeRelease();
     mdlIniIoEx::SaveSettings(m_main.option(), m_main.targets(), m_main.settingsPath);
+    event->accept();
     m_main.endProgram();
 }
 

@@ -96,8 +96,11 @@ void tst_Form1::startUpPlacesAndState()
     QVERIFY(!key.contains(QPoint(1, 10)));
     QVERIFY(!key.contains(QPoint(10, 1)));
     QVERIFY(key.contains(QPoint(3, 3)));
-    QVERIFY(key.contains(QPoint(27, 24)));
-    QVERIFY(!key.contains(QPoint(28, 24)));
+    QVERIFY(key.contains(QPoint(26, 24)));
+    QVERIFY(key.contains(QPoint(27, 23)));
+    QVERIFY(!key.contains(QPoint(27, 24))); // a rounded corner
+    QVERIFY(!key.contains(QPoint(28, 20)));
+    QVERIFY(!key.contains(QPoint(20, 25)));
 
     // No message at a first start without settings.
     QVERIFY(f.host.messages.isEmpty());

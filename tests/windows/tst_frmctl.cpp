@@ -1,0 +1,493 @@
+// The control panel: entry faces, the route set with its failures and its three-second
+// sequence, stepping, display erase, scroll tuning, preview toggle, options, version text,
+// the saved panel state and the confirmed close.
+
+#include "WindowsFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QStringList kStops = {QStringLiteral("駅前"), QStringLiteral("市役所前"),
+                            QStringLiteral("県立図書館・美術館入口"), QStringLiteral("終点")};
+
+int shown(const WindowsFixture& f, int cell)
+{
+    return f.form->Degit[cell]->Value().toInt();
+}
+
+} // namespace
+
+class tst_frmCtl : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keypadEntry_data();
+    void keypadEntry();
+    void keypadRouteFindsTheFile();
+    void listEntryFindsTheFile();
+    void setFailures_data();
+    void setFailures();
+    void routeSelectionSequence();
+    void steppingStopsAtBothEnds();
+    void prefixFollowsTheFirstRowRule();
+    void lateNightAndStartSection();
+    void displayErase();
+    void displayEraseRunsTheClockOnlyWhenShown();
+    void scrollBarsSendBothValues();
+    void previewToggle();
+    void optionsButtonRedrawsTheName();
+    void entryFaceSwitch();
+    void restoredPanelState_data();
+    void restoredPanelState();
+    void versionText();
+    void closeAnsweredNoKeepsEverything();
+    void closeAnsweredYesSavesAndEnds();
+};
+
+void tst_frmCtl::keypadEntry_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("section");
+    QTest::addRow("route of five, sixth ignored") << QList<int>{10, 0, 0, 0, 1, 2, 3} << "00012"
+                                                  << "";
+    QTest::addRow("section of three, fourth ignored") << QList<int>{11, 1, 5, 0, 7} << ""
+                                                      << "150";
+    QTest::addRow("digits first fill the section") << QList<int>{4, 2} << ""
+                                                   << "42";
+    QTest::addRow("route key empties only the route") << QList<int>{10, 9, 11, 1, 5, 10, 3} << "3"
+                                                      << "15";
+}
+
+void tst_frmCtl::keypadEntry()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, route);
+    QFETCH(QString, section);
+    WindowsFixture f;
+    for (int key : keys)
+        QTest::mouseClick(f.ctl().CommandButton1[key], Qt::LeftButton, {}, QPoint(15, 13));
+    QCOMPARE(f.ctl().Label2[0]->text(), route);
+    QCOMPARE(f.ctl().Label2[2]->text(), section);
+}
+
+void tst_frmCtl::keypadRouteFindsTheFile()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.setOnKeypad(QStringLiteral("00012"), QStringLiteral("2"));
+    QVERIFY(f.host.messages.isEmpty());
+    QCOMPARE(f.ctl().data().RouteText(), QStringLiteral("00012"));
+    QCOMPARE(f.ctl().data().CurIndex(), qint16(1));
+    QCOMPARE(shown(f, 5), 205);
+    QVERIFY(f.ctl().Command2[1]->isEnabled());
+    QVERIFY(f.ctl().Check1->isEnabled());
+}
+
+void tst_frmCtl::listEntryFindsTheFile()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.ctl().List2[3]->setCurrentRow(1);
+    f.ctl().List2[4]->setCurrentRow(2);
+    QTest::mouseClick(f.ctl().Command1[0], Qt::LeftButton);
+    QVERIFY(f.host.messages.isEmpty());
+    QCOMPARE(f.ctl().data().RouteText(), QStringLiteral("12"));
+    // No section digit chosen: the set starts at section 1.
+    QCOMPARE(f.ctl().data().StartSection(), qint16(1));
+    QCOMPARE(shown(f, 1), 101);
+}
+
+void tst_frmCtl::setFailures_data()
+{
+    QTest::addColumn<QByteArray>("file"); // empty: no file at all
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("message");
+    const QByteArray threeRows = FareFile::encode(WindowsFixture::rows(kStops.mid(0, 3))).bytes;
+    QTest::addRow("missing file") << QByteArray() << "1"
+                                  << QStringLiteral("指定した系統のデータがありません...");
+    QTest::addRow("count zero") << QByteArray(2, '\0') << "1"
+                                << QStringLiteral(
+                                       "指定した系統はデータの数が0(未登録)の可能性があります...");
+    const QString tooLarge = QStringLiteral(
+        "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+    QTest::addRow("section beyond the rows") << threeRows << "5" << tooLarge;
+    QTest::addRow("section 999 held at 300") << threeRows << "999" << tooLarge;
+}
+
+void tst_frmCtl::setFailures()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, message);
+    WindowsFixture f;
+    f.option().Text2[0]->setText(f.dir.path());
+    if (!file.isEmpty()) {
+        QFile out(f.dir.filePath(QStringLiteral("7.hy3")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    const QImage before = f.form->ChimeiCtl->windowImage();
+
+    f.setOnKeypad(QStringLiteral("7"), section);
+
+    QCOMPARE(f.host.messages.size(), 1);
+    QCOMPARE(f.host.messages.at(0).text, message);
+    QCOMPARE(f.host.messages.at(0).buttons, Host::Buttons::Ok);
+    // The sequence never ran: no wait, nothing lit, nothing to step.
+    QVERIFY(f.host.waits.isEmpty());
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), before);
+    QCOMPARE(shown(f, 1), 0);
+    QVERIFY(!f.ctl().Command2[0]->isEnabled());
+    QVERIFY(!f.ctl().Check1->isEnabled());
+}
+
+void tst_frmCtl::routeSelectionSequence()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.option().Combo6->setCurrentIndex(1); // the prefix mode is on, yet not for this text
+    f.option().SetProp();
+    const QImage selecting = f.chimeiReference(QStringLiteral("系統選別中"), 0);
+    int checked = 0;
+    f.host.onWait = [&](int) {
+        ++checked;
+        for (int i = 1; i <= 24; ++i)
+            QCOMPARE(f.form->Degit[i]->Value().toString(), QStringLiteral("8888"));
+        QCOMPARE(f.form->ChimeiCtl->windowImage(), selecting);
+        QVERIFY(!f.ctl().Command2[1]->isEnabled());
+    };
+
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+
+    QCOMPARE(checked, 1);
+    QCOMPARE(f.host.waits, QList<int>{3000});
+    QCOMPARE(f.host.clock, QDateTime(QDate(2008, 1, 11), QTime(9, 5, 10)));
+    for (int i = 1; i <= 24; ++i)
+        QCOMPARE(shown(f, i), 100 + i);
+    QCOMPARE(f.form->ChimeiCtl->TsugiwaMode(), qint16(1));
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[0], 0));
+    QVERIFY(f.ctl().Command2[0]->isEnabled());
+    QVERIFY(f.ctl().Command2[1]->isEnabled());
+}
+
+void tst_frmCtl::steppingStopsAtBothEnds()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    const QImage first = f.form->ChimeiCtl->windowImage();
+
+    f.ctl().Command2[0]->click();
+    QCOMPARE(f.ctl().data().CurIndex(), qint16(0));
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), first);
+
+    for (int step = 1; step < kStops.size(); ++step) {
+        f.ctl().Command2[1]->click();
+        QCOMPARE(f.ctl().data().CurIndex(), qint16(step));
+        QCOMPARE(shown(f, 7), 100 * (step + 1) + 7);
+    }
+    const QImage last = f.form->ChimeiCtl->windowImage();
+    f.form->Degit[7]->setValue(1); // a redraw would put the fare back
+    f.ctl().Command2[1]->click();
+    QCOMPARE(f.ctl().data().CurIndex(), qint16(kStops.size() - 1));
+    QCOMPARE(shown(f, 7), 1);
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), last);
+
+    f.ctl().Command2[0]->click();
+    QCOMPARE(shown(f, 7), 100 * (kStops.size() - 1) + 7);
+}
+
+void tst_frmCtl::prefixFollowsTheFirstRowRule()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.option().Combo6->setCurrentIndex(2);
+    f.option().SetProp();
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[0], 0));
+    f.ctl().Command2[1]->click();
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[1], 2));
+    f.ctl().Command2[0]->click();
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[0], 0));
+    QCOMPARE(f.form->ChimeiCtl->TsugiwaMode(), qint16(2));
+    // A long name with the prefix takes more than eight cells and scrolls.
+    f.ctl().Command2[1]->click();
+    f.ctl().Command2[1]->click();
+    QVERIFY(f.form->ChimeiCtl->stripWidth() > 432);
+}
+
+void tst_frmCtl::lateNightAndStartSection()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.ctl().Check2->setChecked(true);
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("3"));
+    // Cells before the section keep the 0 of the set; the others show doubled fares.
+    QCOMPARE(shown(f, 1), 0);
+    QCOMPARE(shown(f, 2), 0);
+    QCOMPARE(shown(f, 3), 2 * 303);
+    QCOMPARE(shown(f, 24), 2 * 324);
+}
+
+void tst_frmCtl::displayErase()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    f.ctl().Command2[1]->click();
+    const QImage name = f.form->ChimeiCtl->windowImage();
+    frmCtl& ctl = f.ctl();
+
+    ctl.Check1->click();
+    QVERIFY(ctl.Check1->isChecked());
+    for (int i = 1; i <= 24; ++i)
+        QCOMPARE(f.form->Degit[i]->Value().toString(), QString());
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(QString(), 0));
+    for (QWidget* w :
+         {static_cast<QWidget*>(ctl.Frame1[0]), static_cast<QWidget*>(ctl.Frame1[1]),
+          static_cast<QWidget*>(ctl.Command2[0]), static_cast<QWidget*>(ctl.Command2[1]),
+          static_cast<QWidget*>(ctl.Frame6), static_cast<QWidget*>(ctl.grpLum_Tape)})
+        QVERIFY(!w->isEnabled());
+    QVERIFY(!f.form->Timer1.isActive());
+
+    ctl.Check1->click();
+    for (QWidget* w : {static_cast<QWidget*>(ctl.Frame1[0]), static_cast<QWidget*>(ctl.Frame1[1]),
+                       static_cast<QWidget*>(ctl.Command2[0]),
+                       static_cast<QWidget*>(ctl.Command2[1]), static_cast<QWidget*>(ctl.Frame6)})
+        QVERIFY(w->isEnabled());
+    // Speech is not usable, so the voice group stays off.
+    QVERIFY(!ctl.grpLum_Tape->isEnabled());
+    QCOMPARE(shown(f, 4), 204);
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), name);
+    QVERIFY(!f.form->Timer1.isActive());
+}
+
+void tst_frmCtl::displayEraseRunsTheClockOnlyWhenShown()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    f.form->TimeDegit[0]->show();
+    f.form->Timer1.start();
+    f.ctl().Check1->click();
+    QVERIFY(!f.form->Timer1.isActive());
+    QCOMPARE(f.form->TimeDegit[0]->Value().toString(), QString());
+    f.ctl().Check1->click();
+    QVERIFY(f.form->Timer1.isActive());
+    f.form->Timer1_Timer();
+    QCOMPARE(f.form->TimeDegit[0]->Value().toInt(), 9);
+    QCOMPARE(f.form->TimeDegit[1]->Value().toInt(), 5);
+}
+
+void tst_frmCtl::scrollBarsSendBothValues()
+{
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    QVERIFY(ctl.HScroll1[0]->invertedAppearance());
+    QCOMPARE(ctl.HScroll1[0]->maximum(), 2000);
+    QCOMPARE(ctl.HScroll1[1]->maximum(), 3000);
+    QCOMPARE(ctl.HScroll1[1]->minimum(), 0);
+
+    ctl.HScroll1[1]->setValue(700);
+    QCOMPARE(ctl.Label1[1]->text(), QStringLiteral("700"));
+    QCOMPARE(f.form->ChimeiCtl->ScrollStartWait(), 700);
+    QCOMPARE(f.form->ChimeiCtl->Speed(), qint16(1));
+
+    ctl.HScroll1[0]->setValue(2000);
+    QCOMPARE(ctl.Label1[0]->text(), QStringLiteral("2000"));
+    QCOMPARE(f.form->ChimeiCtl->Speed(), qint16(2000));
+    QCOMPARE(f.form->ChimeiCtl->ScrollStartWait(), 700);
+
+    // One click on an arrow moves by one.
+    ctl.HScroll1[0]->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QCOMPARE(ctl.HScroll1[0]->value(), 1999);
+}
+
+void tst_frmCtl::previewToggle()
+{
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    QCOMPARE(ctl.picSeirikenPrev->size(), QSize(220, 93));
+    const QImage preview = ctl.picSeirikenPrev->pixmap().toImage();
+    QCOMPARE(preview.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(preview.pixelColor(219, 92), QColor(Qt::white));
+    QCOMPARE(ctl.Combo1->count(), 0);
+
+    ctl.Check4->click();
+    QCOMPARE(ctl.width(), 594);
+    QCOMPARE(ctl.Check4->text(), QStringLiteral("<<"));
+    QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+    ctl.Check4->click();
+    QCOMPARE(ctl.width(), 353);
+    QCOMPARE(ctl.height(), 173);
+    QCOMPARE(ctl.Check4->text(), QStringLiteral(">>"));
+    QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+}
+
+void tst_frmCtl::optionsButtonRedrawsTheName()
+{
+    WindowsFixture f;
+    const QImage blank = f.form->ChimeiCtl->windowImage();
+    const auto pressOk = [&] {
+        QTimer::singleShot(0, f.form.get(), [&] {
+            QVERIFY(!f.form->isEnabled());
+            QVERIFY(!f.ctl().isEnabled());
+            f.option().Command4_Click();
+        });
+        f.ctl().Command4_Click();
+    };
+    // Before any route the display stays empty.
+    pressOk();
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), blank);
+
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    f.form->ChimeiCtl->SetChimei(QStringLiteral("別"));
+    pressOk();
+    QVERIFY(f.form->isEnabled());
+    QVERIFY(f.ctl().isEnabled());
+    QVERIFY(!f.option().isVisible());
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[0], 0));
+}
+
+void tst_frmCtl::entryFaceSwitch()
+{
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    const QPoint inFace(60, 150);
+    const auto front = [&] {
+        QWidget* hit = ctl.childAt(inFace);
+        return ctl.Frame1[1] == hit || ctl.Frame1[1]->isAncestorOf(hit) ? 1 : 0;
+    };
+    QCOMPARE(front(), 0);
+    QTest::mouseDClick(ctl.Frame1[0], Qt::LeftButton, {}, QPoint(5, 150));
+    QCOMPARE(ctl.EntryMode(), qint16(0));
+    QCOMPARE(front(), 1);
+    ctl.CommandButton1_Click(4);
+    QTest::mouseDClick(ctl.Frame1[1], Qt::LeftButton, {}, QPoint(5, 165));
+    QCOMPARE(ctl.EntryMode(), qint16(1));
+    QCOMPARE(front(), 0);
+    QCOMPARE(ctl.Label2[2]->text(), QStringLiteral("4"));
+    ctl.Frame1_DblClick(5);
+    QCOMPARE(ctl.EntryMode(), qint16(1));
+    QCOMPARE(front(), 0);
+}
+
+void tst_frmCtl::restoredPanelState_data()
+{
+    QTest::addColumn<qint32>("speed");
+    QTest::addColumn<qint32>("wait");
+    QTest::addColumn<qint32>("error"); // 0 when restored
+    QTest::addRow("in range") << 40 << 1200 << 0;
+    QTest::addRow("speed 0 refused") << 0 << 1200 << 380;
+    QTest::addRow("wait beyond the bar") << 40 << 3001 << 380;
+    QTest::addRow("speed beyond 16 bits") << 70000 << 0 << 6;
+}
+
+void tst_frmCtl::restoredPanelState()
+{
+    QFETCH(qint32, speed);
+    QFETCH(qint32, wait);
+    QFETCH(qint32, error);
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    CtrlDataInfo info;
+    info.EntryMode = 1;
+    info.ScrollSpeed = speed;
+    info.ScrollWait = wait;
+    info.NightFare = 1;
+    info.PreviewOpen = 1;
+    info.CtlLeft = 15 * 30;
+    info.CtlTop = 15 * 40;
+
+    const SettingsError result = ctl.SetCtrlDataInfo(info);
+
+    QCOMPARE(result.number, error);
+    QCOMPARE(ctl.pos(), QPoint(30, 40));
+    if (error != 0) {
+        QVERIFY(!ctl.Check2->isChecked());
+        QCOMPARE(ctl.width(), 353);
+        return;
+    }
+    QCOMPARE(f.form->ChimeiCtl->Speed(), qint16(40));
+    QCOMPARE(f.form->ChimeiCtl->ScrollStartWait(), 1200);
+    QVERIFY(ctl.Check2->isChecked());
+    QCOMPARE(ctl.width(), 594);
+    QCOMPARE(ctl.EntryMode(), qint16(1));
+    const CtrlDataInfo back = ctl.GetCtrlDataInfo();
+    QCOMPARE(back.ScrollSpeed, 40);
+    QCOMPARE(back.ScrollWait, 1200);
+    QCOMPARE(back.CtlLeft, 450);
+    QCOMPARE(back.CtlTop, 600);
+    QCOMPARE(back.PreviewOpen, qint16(1));
+    QCOMPARE(back.NightFare, qint16(1));
+    QCOMPARE(back.EntryMode, qint16(1));
+}
+
+void tst_frmCtl::versionText()
+{
+    WindowsFixture f;
+    f.ctl().Command8->click();
+    const QString model = frmCtl::modelName();
+    QCOMPARE(f.host.textDialogs,
+             QStringList{QStringLiteral("機種：") + model +
+                         QStringLiteral("\r\nバージョン：4.0.0  ServiceRelease 1\r\n\r\n"
+                                        "配布：カリモア配布窓口\r\n"
+                                        "開発：カリモア開発チーム 2004-2008\r\n")});
+    QVERIFY(f.form->isEnabled());
+    QVERIFY(frmCtl::versionText(QStringLiteral("X"), 2031).endsWith(QStringLiteral("-2031\r\n")));
+}
+
+void tst_frmCtl::closeAnsweredNoKeepsEverything()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    const QImage name = f.form->ChimeiCtl->windowImage();
+    f.host.answers.enqueue(Host::Answer::No);
+
+    QVERIFY(!f.ctl().close());
+
+    QCOMPARE(f.host.messages.size(), 1);
+    QCOMPARE(f.host.messages.at(0).text, QStringLiteral("カリモアを終了しますか？"));
+    QCOMPARE(f.host.messages.at(0).title, QStringLiteral("カリモアの終了確認"));
+    QCOMPARE(f.host.messages.at(0).icon, Host::Icon::Question);
+    QCOMPARE(f.host.messages.at(0).buttons, Host::Buttons::YesNo);
+    QVERIFY(f.ctl().isVisible());
+    QVERIFY(f.form->isVisible());
+    QVERIFY(!f.form->ending());
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), name);
+    QVERIFY(!QFile::exists(f.form->settingsPath));
+    // A close request on the face asks the same question.
+    f.form->close();
+    QCOMPARE(f.host.messages.size(), 2);
+    QVERIFY(f.form->isVisible());
+}
+
+void tst_frmCtl::closeAnsweredYesSavesAndEnds()
+{
+    WindowsFixture f;
+    f.host.answers.enqueue(Host::Answer::Yes);
+    QVERIFY(f.ctl().close());
+    QVERIFY(f.form->ending());
+    QVERIFY(!f.ctl().isVisible());
+    QVERIFY(!f.form->isVisible());
+    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(QString(), 0));
+    QVERIFY(QFile::exists(f.form->settingsPath));
+    QCOMPARE(QFileInfo(f.form->settingsPath).size(), 402);
+    QCOMPARE(f.host.messages.size(), 1);
+}
+
+QTEST_MAIN(tst_frmCtl)
+#include "tst_frmctl.moc"
