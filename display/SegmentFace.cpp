@@ -18,7 +18,7 @@ struct Design
     double slant;     // horizontal shift per pixel of height
     double gap;       // half the gap between touching segments, in pixels
     bool bevelled;    // pointed segment ends; square ends otherwise
-    bool whole;       // straight edges on whole pixels
+    bool whole;       // thickness, box and middle segment on whole pixels
 };
 
 Design designOf(SegmentFace::Style style)
@@ -31,7 +31,7 @@ Design designOf(SegmentFace::Style style)
     case SegmentFace::Style::Classic:
         break;
     }
-    return {0.16, 0.60, 0.78, 0.10, 0.40, true, false};
+    return {0.16, 0.60, 0.78, 0.10, 0.40, true, true};
 }
 
 // A segment along a centre line from p0 to p1 (horizontal or vertical), thickness t.

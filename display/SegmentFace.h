@@ -10,8 +10,9 @@ class QPainter;
 // The geometry of one seven-segment face at one size class: seven polygons in floating
 // point, in logical pixels relative to the top left corner of a glyph cell. Three looks:
 // a classic slanted face, a bold upright face (the fare cells) and a thin face with
-// square segment ends. Upright faces put their straight edges on whole pixels, so they
-// stay crisp at 96 dpi; only the bevelled ends are antialiased.
+// square segment ends. Every face puts its horizontal edges on whole pixels, and the
+// upright faces their vertical edges too, so they stay crisp at 96 dpi; only the
+// bevelled ends and slanted edges are antialiased.
 class SegmentFace
 {
 public:
