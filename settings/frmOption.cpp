@@ -150,19 +150,50 @@ void fillNumbers(QComboBox* list, int last)
 }
 
 // Breaks a caption into lines that fit width pixels, for buttons whose captions are
-// longer than the button is wide (Qt draws a button's text on one line per "\n").
+// longer than the button is wide (Qt draws a button's text on one line per "\n"). A
+// full-width blank ends a word: lines break after it where they can, and blanks at the end
+// of a line may stand out beyond the width since they show nothing.
 QString wrapped(const QString& text, const QFontMetrics& fm, int width)
 {
-    QString out;
-    QString line;
+    const QChar blank(0x3000);
+    QStringList words;
+    QString word;
     for (const QChar ch : text) {
-        if (!line.isEmpty() && fm.horizontalAdvance(line + ch) > width) {
-            out += line + QLatin1Char('\n');
-            line.clear();
+        if (ch != blank && !word.isEmpty() && word.back() == blank) {
+            words << word;
+            word.clear();
         }
-        line += ch;
+        word += ch;
     }
-    return out + line;
+    words << word;
+
+    auto visibleWidth = [&](const QString& s) {
+        QString trimmed = s;
+        while (!trimmed.isEmpty() && trimmed.back() == blank)
+            trimmed.chop(1);
+        return fm.horizontalAdvance(trimmed);
+    };
+    QStringList lines;
+    QString line;
+    for (const QString& w : words) {
+        if (visibleWidth(line + w) <= width) {
+            line += w;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line.clear();
+        // A word wider than the line is cut between characters.
+        for (const QChar ch : w) {
+            if (!line.isEmpty() && visibleWidth(line + ch) > width) {
+                lines << line;
+                line.clear();
+            }
+            line += ch;
+        }
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 void showAndEnable(QWidget* w, bool on)
@@ -228,6 +259,10 @@ frmOption::frmOption(OptionTargets* targets, QWidget* parent)
     QPalette grey = palette();
     grey.setColor(QPalette::Window, ColorButton::toQColor(kGrey));
     grey.setColor(QPalette::Button, ColorButton::toQColor(kGrey));
+    // Disabled captions in a darker grey, so they stay readable on the grey window.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        grey.setColor(QPalette::Disabled, role, ColorButton::toQColor(0x808080));
+    grey.setColor(QPalette::Disabled, QPalette::Light, ColorButton::toQColor(0xFFFFFF));
     setPalette(grey);
     setAutoFillBackground(true);
     setFixedSize(ClientWidth, ClientHeight);
@@ -260,7 +295,7 @@ void frmOption::buildPages()
     m_pageGroup->setExclusive(true);
     for (int i = 0; i < 6; ++i) {
         Option1[i] = pageButton(this, QString(), 4, 4 + i * 56, 83, 55);
-        Option1[i]->setText(wrapped(pageButtons[i], Option1[i]->fontMetrics(), 75));
+        Option1[i]->setText(wrapped(pageButtons[i], Option1[i]->fontMetrics(), 78));
         m_pageGroup->addButton(Option1[i], i);
         Frame1[i] = group(this, pageTitles[i], 92, 2, 536, 312);
     }
@@ -449,12 +484,12 @@ void frmOption::buildSoundPage(QGroupBox* page)
     m_soundPageGroup->addButton(Option5[0], 0);
     m_soundPageGroup->addButton(Option5[1], 1);
 
-    Frame2[1] = group(page, QStringLiteral("送り・戻し時のサウンド"), 8, 94, 520, 194);
+    Frame2[1] = group(page, QStringLiteral("送り・戻し時のサウンド"), 8, 94, 520, 184);
     Frame2[0] = group(
         page,
         QStringLiteral(
             "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
-        8, 94, 520, 194);
+        8, 94, 520, 184);
 
     // Both sub-pages share one arrangement: play mode, "always", "by data", three sounds.
     struct SubPage
@@ -517,7 +552,7 @@ void frmOption::buildSoundPage(QGroupBox* page)
           QStringLiteral(
               "「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらか"
               "じめご了承ください。"),
-          8, 290, 520, 18);
+          8, 280, 520, 30, true);
 }
 
 void frmOption::buildPreviewPage(QGroupBox* page)
