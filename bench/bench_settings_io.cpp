@@ -1,0 +1,117 @@
+// Loading and applying the settings file, and saving it, through the real options window
+// and real display elements standing in for the main window.
+#include "display/ChimeiCtl_DX.h"
+#include "display/Lum_Degit.h"
+#include "settings/OptionTargets.h"
+#include "settings/SettingsTargets.h"
+#include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+namespace {
+
+// The main window's elements and the control panel's values, without the windows.
+class Targets final : public OptionTargets, public SettingsTargets
+{
+public:
+    Targets()
+    {
+        for (auto& d : degits)
+            d = new Lum_Degit(&face);
+        for (auto& t : clocks)
+            t = new Lum_Degit(&face);
+        chimei = new ChimeiCtl_DX(&face);
+    }
+    void SetSeiriNumVisible(bool) override {}
+    void SeirikenNumSet(qint16, qint16) override {}
+    Lum_Degit* Degit(int i) override { return i >= 1 && i <= 24 ? degits[i - 1] : nullptr; }
+    Lum_Degit* TimeDegit(int i) override { return i >= 0 && i <= 1 ? clocks[i] : nullptr; }
+    ChimeiCtl_DX* ChimeiCtl() override { return chimei; }
+    qint16 SelectedBacklightMode() override { return 0; }
+    void Option4_Click(qint16) override {}
+    void ClearCompanyList() override {}
+    CtrlDataInfo GetCtrlDataInfo() override { return ctrl; }
+    SettingsError SetCtrlDataInfo(const CtrlDataInfo& info) override
+    {
+        ctrl = info;
+        return {};
+    }
+    FormInfo GetFormInfo() override { return form; }
+    void SetFormInfo(const FormInfo& info) override { form = info; }
+
+    QWidget face;
+    std::array<Lum_Degit*, 24> degits{};
+    std::array<Lum_Degit*, 2> clocks{};
+    ChimeiCtl_DX* chimei = nullptr;
+    CtrlDataInfo ctrl{0, 120, 1500, 0, 1, 15 * 900, 15 * 600};
+    FormInfo form{15 * 10, 15 * 20};
+};
+
+// A settings file with every text in use and non-default choices.
+void fill(frmOption& o)
+{
+    o.Text2[0]->setText(QStringLiteral("/home/driver/運賃データ"));
+    o.Text2[1]->setText(QStringLiteral("/home/driver/放送データ"));
+    for (QLineEdit* t : o.txtSelectSound)
+        if (t)
+            t->setText(QStringLiteral("/home/driver/サウンド/チャイム.wav"));
+    for (QLineEdit* t : o.txtSelectPanel)
+        t->setText(QStringLiteral("/home/driver/パネル/panel.bmp"));
+    o.Combo2->setCurrentIndex(3);
+    o.Combo3->setCurrentIndex(1);
+    o.Combo5->setCurrentIndex(2);
+    o.Combo6->setCurrentIndex(1);
+    o.Check3[3]->setChecked(true);
+    o.Combo4[4]->setCurrentIndex(99);
+}
+
+void BM_LoadAndApplySettings(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("karimoa.in4"));
+    Targets targets;
+    frmOption option(&targets);
+    fill(option);
+    mdlIniIoEx::SaveSettings(option, targets, path);
+    for (auto _ : state) {
+        const SettingsError e = mdlIniIoEx::LoadSettings(option, targets, path);
+        benchmark::DoNotOptimize(e.number);
+    }
+}
+BENCHMARK(BM_LoadAndApplySettings)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSettings(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("karimoa.in4"));
+    Targets targets;
+    frmOption option(&targets);
+    fill(option);
+    for (auto _ : state) {
+        const SettingsError e = mdlIniIoEx::SaveSettings(option, targets, path);
+        benchmark::DoNotOptimize(e.number);
+    }
+}
+BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
