@@ -3,6 +3,9 @@
 // the saved panel state and the confirmed close.
 
 #include "WindowsFixture.h"
+#include "sound/SoundFixtures.h"
+
+#include <QRadioButton>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +44,8 @@ private Q_SLOTS:
     void steppingStopsAtBothEnds();
     void prefixFollowsTheFirstRowRule();
     void lateNightAndStartSection();
+    void stepSound_data();
+    void stepSound();
     void displayErase();
     void displayEraseRunsTheClockOnlyWhenShown();
     void scrollBarsSendBothValues();
@@ -238,6 +243,49 @@ void tst_frmCtl::lateNightAndStartSection()
     QCOMPARE(shown(f, 2), 0);
     QCOMPARE(shown(f, 3), 2 * 303);
     QCOMPARE(shown(f, 24), 2 * 324);
+}
+
+void tst_frmCtl::stepSound_data()
+{
+    QTest::addColumn<bool>("byColumn");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("synchronous");
+    QTest::addColumn<bool>("waited");
+    QTest::addRow("fixed sound, synchronous") << false << 1 << true << true;
+    QTest::addRow("fixed sound, asynchronous") << false << 1 << false << false;
+    QTest::addRow("column value 2, synchronous") << true << 150 << true << true;
+    QTest::addRow("column value 0 is silent") << true << 149 << true << false;
+}
+
+void tst_frmCtl::stepSound()
+{
+    QFETCH(bool, byColumn);
+    QFETCH(int, column);
+    QFETCH(bool, synchronous);
+    QFETCH(bool, waited);
+    WindowsFixture f;
+    std::vector<RouteRow> rows = WindowsFixture::rows(kStops);
+    rows[1].Value(150) = 2;
+    rows[1].Value(149) = 0;
+    f.writeRoute(QStringLiteral("12"), rows);
+    const QString wav = f.dir.filePath(QStringLiteral("step.wav"));
+    QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(440, 200, 22050, 0.2), 22050));
+    frmOption& o = f.option();
+    o.txtSelectSound[7]->setText(wav);
+    o.txtSelectSound[9]->setText(wav);
+    o.Option2[byColumn ? 1 : 0]->setChecked(true);
+    o.Option6[synchronous ? 0 : 1]->setChecked(true);
+    o.Combo1->setCurrentIndex(column - 1);
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    const QDateTime before = f.host.clock;
+    const qsizetype waits = f.host.waits.size();
+
+    f.ctl().Command2[1]->click();
+
+    // A waited sound holds the step until it has played; the fares change after it.
+    QCOMPARE(f.host.waits.size() > waits, waited);
+    QCOMPARE(before.msecsTo(f.host.clock) >= 200, waited);
+    QCOMPARE(shown(f, 2), 202);
 }
 
 void tst_frmCtl::displayErase()
