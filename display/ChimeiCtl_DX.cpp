@@ -174,11 +174,23 @@ void ChimeiCtl_DX::Refresh()
 
 void ChimeiCtl_DX::paintEvent(QPaintEvent*)
 {
-    // One blit; on a high-density screen Qt scales the logical-pixel image without
-    // smoothing, so every dot stays a crisp square.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), m_window);
+    // Logical to device pixels: the screen's ratio, or the scale of a render() target.
+    const qreal ratio = painter.deviceTransform().m11();
+    const int factor = std::max(1, int(ratio));
+    if (qFuzzyCompare(ratio, qreal(factor))) {
+        // One blit, enlarged by a whole factor without smoothing: every dot a crisp square.
+        painter.drawImage(rect(), m_window);
+        return;
+    }
+    // A fractional ratio would make uneven dots: enlarge by the whole part and show those
+    // device pixels one to one, the rest of the element in the window's colour.
+    painter.fillRect(rect(), QColor::fromRgb(dotColorToRgb(m_windowColor)));
+    const QImage scaled =
+        m_window.scaled(m_window.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
+    painter.drawImage(QPoint(0, 0), scaled);
 }
 
 void ChimeiCtl_DX::paintMask(const DotMask& mask, int x, int y, qint32 color)
@@ -256,7 +268,7 @@ void ChimeiCtl_DX::SetChimei(const QString& strText)
         return;
     }
 
-    const QByteArray bytes = Cp932::encodeLossy(strText);
+    const QByteArray bytes = Cp932::encodeLossy(strText).left(ChimeiLayout::kMaxBytes);
     const ChimeiLayout layout = ChimeiLayout::forName(int(bytes.size()), m_tsugiwaMode != 0);
     m_stripX = layout.startX;
     clearStrip(layout.stripWidth);

@@ -2,6 +2,7 @@
 
 #include "companion/Cp932.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -33,7 +34,7 @@ constexpr int kWindowWidth = 432;
 ChimeiLayout ChimeiLayout::forName(int byteLength, bool prefix)
 {
     ChimeiLayout layout;
-    const int n = std::max(byteLength, 0);
+    const int n = std::clamp(byteLength, 0, kMaxBytes);
     const int c = n / 2;
     layout.cells = c;
     const Places& places = (prefix ? kPrefixed : kPlain)[std::min(c, 8)];

@@ -16,6 +16,12 @@ struct ChimeiLayout
     int startX = 0;       // where the strip stands while it is drawn (0, or 432 to scroll)
     bool scrolls = false; // more than eight cells, the prefix included
 
+    // Names are cut to this many bytes (600 cells): a stored name may be up to 65535 bytes,
+    // which would ask for a strip of nearly two million pixels; 600 cells keep the strip
+    // within the 32767 pixels an image can be painted on.
+    static constexpr int kMaxBytes = 1200;
+
+    // The layout of a name of byteLength bytes (cut to kMaxBytes).
     static ChimeiLayout forName(int byteLength, bool prefix);
 
     // Left edge of cell k (1-based).

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void layoutOnTheStrip();
     void halfWidthNames();
     void windowShowsTheStripOneRowUp();
+    void paintsByWholeFactors();
     void substitutions_data();
     void substitutions();
     void faceChoice_data();
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void tsugiwaModeSetterCorrects();
     void backColorErasesForeColorWaits();
     void cachedNameRendersNoText();
+    void longestNameIsCut();
     void persistedProperties();
     void settersMarkChanged();
 
@@ -251,6 +253,30 @@ void TestChimeiCtl::windowShowsTheStripOneRowUp()
     // The window's last row shows the window's own background.
     for (int x = 0; x < 432; ++x)
         QCOMPARE(window.pixel(x, 55), rgbOf(kBack));
+}
+
+void TestChimeiCtl::paintsByWholeFactors()
+{
+    m_chimei->SetChimei(QStringLiteral("駅前"));
+    const QImage logical = m_chimei->windowImage();
+
+    // Twice the density: every logical pixel becomes a 2 × 2 block of the same colour.
+    QImage twice(864, 112, QImage::Format_RGB32);
+    twice.setDevicePixelRatio(2);
+    twice.fill(Qt::magenta);
+    m_chimei->render(&twice);
+    for (int y = 0; y < 112; ++y)
+        for (int x = 0; x < 864; ++x)
+            QCOMPARE(twice.pixel(x, y), logical.pixel(x / 2, y / 2));
+
+    // 1.5: shown one to one in device pixels, never stretched into uneven dots.
+    QImage oneAndHalf(648, 84, QImage::Format_RGB32);
+    oneAndHalf.setDevicePixelRatio(1.5);
+    oneAndHalf.fill(Qt::magenta);
+    m_chimei->render(&oneAndHalf);
+    QImage shown = oneAndHalf.copy(0, 0, 432, 56);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(shown, logical);
 }
 
 void TestChimeiCtl::substitutions_data()
@@ -457,6 +483,17 @@ void TestChimeiCtl::cachedNameRendersNoText()
     m_chimei->SetChimei(name);
     QVERIFY(m_chimei->glyphRenders() > renders);
     QVERIFY(m_chimei->stripImage() != first);
+}
+
+void TestChimeiCtl::longestNameIsCut()
+{
+    // 32767 full-width characters, the longest name a fare file can hold.
+    m_chimei->setTsugiwaMode(2);
+    m_chimei->SetChimei(QStringLiteral("駅").repeated(32767));
+    QCOMPARE(m_chimei->stripWidth(), 602 * 54);
+    QVERIFY(m_chimei->isScrolling());
+    // The last cell kept is drawn at the strip's right end.
+    QVERIFY(hasColour(m_chimei->stripImage().copy(601 * 54, 0, 54, 56), kFore));
 }
 
 void TestChimeiCtl::persistedProperties()

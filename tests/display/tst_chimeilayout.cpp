@@ -10,6 +10,7 @@ class TestChimeiLayout : public QObject
 private Q_SLOTS:
     void layout_data();
     void layout();
+    void longestNamesAreCut();
 };
 
 void TestChimeiLayout::layout_data()
@@ -51,6 +52,19 @@ void TestChimeiLayout::layout_data()
         << 15 << false << L{18, 75, 132, 189, 246, 303, 360} << 432 << 0 << false;
     QTest::newRow("1 half-width") << 1 << false << L{} << 432 << 0 << false;
     QTest::newRow("1 half-width prefix") << 1 << true << L{} << 432 << 0 << false;
+}
+
+void TestChimeiLayout::longestNamesAreCut()
+{
+    // A stored name can be 65535 bytes; the strip stays paintable and its size bounded.
+    const ChimeiLayout plain = ChimeiLayout::forName(65535, false);
+    QCOMPARE(plain.cells, 600);
+    QCOMPARE(plain.stripWidth, 600 * 54);
+    QCOMPARE(plain.cellPlaces, 1200);
+    const ChimeiLayout prefixed = ChimeiLayout::forName(65535, true);
+    QCOMPARE(prefixed.stripWidth, 602 * 54);
+    QVERIFY(prefixed.stripWidth <= 32767);
+    QVERIFY(prefixed.scrolls);
 }
 
 void TestChimeiLayout::layout()

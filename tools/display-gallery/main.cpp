@@ -67,7 +67,6 @@ int main(int argc, char* argv[])
     ChimeiCtl_DX chimei;
     chimei.readProperties(ChimeiCtl_DX::mainWindowProperties());
     bool ok = true;
-    int failed = 0;
     for (qint16 fontMode = 0; fontMode <= 4; ++fontMode) {
         chimei.setFontMode(fontMode);
         // One sheet per font mode: every sample without and with the prefix, the whole
@@ -108,9 +107,11 @@ int main(int argc, char* argv[])
     ok &=
         save(enlarged(chimei.windowImage(), 3), out.filePath(QStringLiteral("chimei-window.png")));
 
+    // The element as painted on this screen (run with QT_SCALE_FACTOR=2 for a dense one).
+    ok &= save(chimei.grab().toImage(), out.filePath(QStringLiteral("chimei-screen.png")));
+
 #ifdef KARIMOA_HAVE_DEGIT_GALLERY
     renderDegitGallery(out.path());
 #endif
-    Q_UNUSED(failed);
     return ok ? 0 : 1;
 }
