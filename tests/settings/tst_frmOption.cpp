@@ -38,6 +38,7 @@ private Q_SLOTS:
     void folderChoiceAndOpen();
     void dateChoice();
     void okIsTheOnlyWayOut();
+    void colourButtonFaceShowsItsColour();
 };
 
 namespace {
@@ -447,6 +448,17 @@ void TestFrmOption::okIsTheOnlyWayOut()
     QVERIFY(o.isVisible());
     o.Command4->click();
     QVERIFY(o.isHidden());
+}
+
+void TestFrmOption::colourButtonFaceShowsItsColour()
+{
+    ColorButton b;
+    b.resize(36, 22);
+    b.setColor(0x0080FF); // 0x00BBGGRR: red 255, green 128, blue 0
+    const QImage face = b.grab().toImage();
+    QCOMPARE(face.pixelColor(18, 11), QColor(255, 128, 0));
+    b.setColor(0xFF0000);
+    QCOMPARE(b.grab().toImage().pixelColor(18, 11), QColor(0, 0, 255));
 }
 
 QTEST_MAIN(TestFrmOption)
