@@ -41,8 +41,9 @@ std::unique_ptr<MidiSynth> MidiSynth::create(int sampleRate)
     // The mixer's lock already orders every call; the synthesiser needs no lock of its own.
     fluid_settings_setint(result->m_settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(result->m_settings, "synth.cpu-cores", 1);
-    // A chime needs no chorus; it costs as much as the voices themselves.
+    // A chime needs neither chorus nor reverb; together they cost as much as the voices.
     fluid_settings_setint(result->m_settings, "synth.chorus.active", 0);
+    fluid_settings_setint(result->m_settings, "synth.reverb.active", 0);
     fluid_settings_setint(result->m_settings, "synth.polyphony", 64);
     // The soundfont is quiet at the default gain beside the WAV chimes.
     fluid_settings_setnum(result->m_settings, "synth.gain", 0.5);

@@ -18,6 +18,7 @@ Mixer::Mixer(int sampleRate)
 void Mixer::render(float* out, int frames)
 {
     std::lock_guard lock(m_mutex);
+    m_renderedFrames += std::max(frames, 0);
     while (frames > 0) {
         const int block = std::min(frames, MaxBlock);
         renderBlock(out, block);
@@ -102,6 +103,12 @@ std::vector<std::unique_ptr<SoundSource>> Mixer::takeFinished()
             done.push_back(std::move(channel.source));
     }
     return done;
+}
+
+qint64 Mixer::renderedFrames() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_renderedFrames;
 }
 
 Mixer::Stats Mixer::stats(int channel) const

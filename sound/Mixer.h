@@ -53,6 +53,10 @@ public:
     // Takes the sources that have ended off their channels and hands them back.
     std::vector<std::unique_ptr<SoundSource>> takeFinished();
 
+    // Frames rendered since the mixer was made, idle or not: tells whether the device's
+    // callback ran at all.
+    qint64 renderedFrames() const;
+
     Stats stats(int channel) const;
     void resetStats();
 
@@ -75,6 +79,7 @@ private:
     mutable std::mutex m_mutex;
     std::array<Channel, ChannelCount> m_channels;
     std::array<float, MaxBlock * 2> m_scratch{};
+    qint64 m_renderedFrames = 0;
     bool m_capturing = false;
     std::vector<float> m_mixCapture;
 };

@@ -5,7 +5,7 @@
 Resampler::Resampler(int sourceRate, int targetRate, int channels)
     : m_sourceRate(std::max(sourceRate, 1))
     , m_targetRate(std::max(targetRate, 1))
-    , m_channels(std::max(channels, 1))
+    , m_channels(std::clamp(channels, 1, 2))
 {
 }
 
@@ -26,34 +26,58 @@ float Resampler::sampleAt(qint64 frame, int channel) const
 
 void Resampler::emit(qint64 limit, std::vector<float>& output)
 {
+    if (m_channels == 2)
+        emitChannels<2>(limit, output);
+    else
+        emitChannels<1>(limit, output);
+}
+
+template <int N>
+void Resampler::emitChannels(qint64 limit, std::vector<float>& output)
+{
     // Output frame k sits at input position k * source / target. It needs the input frames
     // one before and two after that position; limit is the last output frame to make + 1.
     const qint64 total = limit - m_outputFrames;
     if (total <= 0)
         return;
-    output.reserve(output.size() + static_cast<size_t>(total * m_channels));
-    for (qint64 k = m_outputFrames; k < limit; ++k) {
-        const qint64 numerator = k * m_sourceRate;
-        const qint64 i = numerator / m_targetRate;
-        const float t =
-            static_cast<float>(numerator % m_targetRate) / static_cast<float>(m_targetRate);
-        if (t == 0.0f) {
-            for (int c = 0; c < m_channels; ++c)
-                output.push_back(sampleAt(i, c));
-            continue;
-        }
+    const size_t base = output.size();
+    output.resize(base + size_t(total * N));
+    float* out = output.data() + base;
+
+    // Step through the input position as a whole part and a remainder, without dividing.
+    qint64 whole = (m_outputFrames * m_sourceRate) / m_targetRate;
+    qint64 part = (m_outputFrames * m_sourceRate) % m_targetRate;
+    const qint64 stepWhole = m_sourceRate / m_targetRate;
+    const qint64 stepPart = m_sourceRate % m_targetRate;
+    const float perTarget = 1.0f / float(m_targetRate);
+    const float* history = m_history.data();
+    for (qint64 k = 0; k < total; ++k) {
+        const float t = float(part) * perTarget;
         const float t2 = t * t;
         const float t3 = t2 * t;
-        for (int c = 0; c < m_channels; ++c) {
-            const float p0 = sampleAt(i - 1, c);
-            const float p1 = sampleAt(i, c);
-            const float p2 = sampleAt(i + 1, c);
-            const float p3 = sampleAt(i + 2, c);
-            // Catmull-Rom spline through p1 and p2.
-            const float a = -0.5f * p0 + 1.5f * p1 - 1.5f * p2 + 0.5f * p3;
-            const float b = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-            const float d = -0.5f * p0 + 0.5f * p2;
-            output.push_back(a * t3 + b * t2 + d * t + p1);
+        float p[4][N]; // the four neighbours
+        if (whole - 1 >= m_historyStart && whole + 2 < m_inputFrames) {
+            const float* h = history + (whole - 1 - m_historyStart) * N;
+            for (int j = 0; j < 4; ++j)
+                for (int c = 0; c < N; ++c)
+                    p[j][c] = h[j * N + c];
+        } else {
+            for (int j = 0; j < 4; ++j)
+                for (int c = 0; c < N; ++c)
+                    p[j][c] = sampleAt(whole - 1 + j, c);
+        }
+        for (int c = 0; c < N; ++c) {
+            // Catmull-Rom spline through p1 and p2; exactly p1 where t is 0.
+            const float a = -0.5f * p[0][c] + 1.5f * p[1][c] - 1.5f * p[2][c] + 0.5f * p[3][c];
+            const float b = p[0][c] - 2.5f * p[1][c] + 2.0f * p[2][c] - 0.5f * p[3][c];
+            const float d = -0.5f * p[0][c] + 0.5f * p[2][c];
+            *out++ = a * t3 + b * t2 + d * t + p[1][c];
+        }
+        whole += stepWhole;
+        part += stepPart;
+        if (part >= m_targetRate) {
+            part -= m_targetRate;
+            ++whole;
         }
     }
     m_outputFrames = limit;

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-// Converts interleaved float audio from one sample rate to another with cubic Hermite
+// Converts interleaved float audio (one or two channels) from one sample rate to another
+// with cubic Hermite
 // interpolation. It is a stream: input can arrive in pieces and the output is the same as
 // for one piece, so speech delivered in chunks joins without clicks. The output position is
 // kept as an exact fraction of the input, so long sounds never drift.
@@ -30,6 +31,8 @@ public:
 private:
     float sampleAt(qint64 frame, int channel) const;
     void emit(qint64 limit, std::vector<float>& output);
+    template <int N>
+    void emitChannels(qint64 limit, std::vector<float>& output);
 
     int m_sourceRate;
     int m_targetRate;
