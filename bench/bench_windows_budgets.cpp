@@ -1,0 +1,159 @@
+// Budgets of the assembled windows: start to the first painted frame, one data step from
+// the click to the repainted face, and the resident memory of a running unit.
+#include "companion/Host.h"
+#include "display/JapaneseFaces.h"
+#include "route/FareFile.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+
+#include "settings/frmOption.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// A host that answers everything at once: the route set's three-second pause and any
+// box would otherwise dominate the figures.
+class QuietHost final : public Host
+{
+public:
+    Answer messageBox(QWidget*, const QString&, const QString&, Icon, Buttons) override
+    {
+        return Answer::Ok;
+    }
+    qint32 digitSettingsDialog(QWidget*, qint16, qint16&, qint16&, qint16&) override { return 0; }
+    void textDialog(QWidget*, qint32, const QString&) override {}
+    bool dateDialog(QWidget*, QDate&) override { return false; }
+    bool colorDialog(QWidget*, qint32&, CustomColors&) override { return false; }
+    QString fileDialog(QWidget*, const QStringList&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    QString folderDialog(QWidget*, const QString&) override { return {}; }
+    void openFolder(const QString&) override {}
+    QDateTime now() const override { return QDateTime(QDate(2026, 1, 5), QTime(8, 0)); }
+    qint64 monotonicMs() const override { return m_clock.elapsed(); }
+    void wait(int) override {}
+    bool waitUntil(const std::function<bool()>& done, int, int) override { return done(); }
+
+    QElapsedTimer m_clock;
+};
+
+QString settingsPathIn(const QTemporaryDir& dir)
+{
+    return dir.filePath(QStringLiteral("bench.in4"));
+}
+
+// Eight stops, every other one with a name long enough to scroll behind the prefix.
+void writeRoute(const QString& path)
+{
+    std::vector<RouteRow> rows;
+    for (int r = 1; r <= 8; ++r) {
+        RouteRow row;
+        row.StopName = r % 2 ? QStringLiteral("市民病院前") + QString::number(r)
+                             : QStringLiteral("県立図書館・美術館・文化会館入口");
+        row.TicketNo = static_cast<qint16>(r);
+        for (int c = 1; c <= RouteRow::ValueCount; ++c)
+            row.Value(c) = static_cast<qint16>(150 + 10 * r + c);
+        rows.push_back(row);
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(FareFile::encode(rows).bytes);
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state)
+{
+    QuietHost host;
+    Host::Scoped scope(host);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        auto form = std::make_unique<Form1>();
+        form->settingsPath = settingsPathIn(dir);
+        form->Load();
+        // The first frame of both windows, painted as the screen would show them.
+        benchmark::DoNotOptimize(form->grab());
+        benchmark::DoNotOptimize(form->ctl().grab());
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+// The first run pays for font loading and glyph caches: report it on its own.
+BENCHMARK(BM_StartToFirstFrame)
+    ->Name("StartToFirstFrame/cold")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->Name("StartToFirstFrame/warm")->Unit(benchmark::kMillisecond);
+
+void BM_DataStep(benchmark::State& state)
+{
+    QuietHost host;
+    host.m_clock.start();
+    Host::Scoped scope(host);
+    QTemporaryDir dir;
+    writeRoute(dir.filePath(QStringLiteral("12.hy3")));
+    Form1 form;
+    form.settingsPath = settingsPathIn(dir);
+    form.Load();
+    form.option().Text2[0]->setText(dir.path());
+    form.option().Combo6->setCurrentIndex(1);
+    form.option().SetProp();
+    frmCtl& ctl = form.ctl();
+    ctl.CommandButton1_Click(10);
+    ctl.CommandButton1_Click(1);
+    ctl.CommandButton1_Click(2);
+    ctl.Command1_Click(1);
+
+    int direction = 1;
+    for (auto _ : state) {
+        if (ctl.data().CurIndex() == ctl.data().RowCount() - 1)
+            direction = 0;
+        else if (ctl.data().CurIndex() == 0)
+            direction = 1;
+        ctl.Command2_Click(direction);
+        form.repaint();
+    }
+    state.counters["resident_MB"] = residentMegabytes();
+}
+BENCHMARK(BM_DataStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QElapsedTimer appStart;
+    appStart.start();
+    QApplication app(argc, argv);
+    JapaneseFaces::install();
+    std::fprintf(stderr, "application object: %.1f ms\n", appStart.nsecsElapsed() / 1e6);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fprintf(stderr, "resident at the end: %.1f MB\n", residentMegabytes());
+    return 0;
+}
