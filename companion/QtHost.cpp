@@ -1,5 +1,6 @@
 #include "companion/QtHost.h"
 
+#include "companion/BgrColor.h"
 #include "companion/DigitSettingsDialog.h"
 
 #include <QApplication>
@@ -39,17 +40,6 @@ QMessageBox::Icon toQt(Host::Icon icon)
         break;
     }
     return QMessageBox::NoIcon;
-}
-
-// 0x00BBGGRR <-> QColor
-QColor fromBgr(qint32 c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-qint32 toBgr(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
 QElapsedTimer& monotonicClock()
@@ -126,13 +116,13 @@ bool QtHost::colorDialog(QWidget* owner, qint32& color, CustomColors& custom)
     // Qt keeps 16 custom colours; the table's 17th entry stays as it was.
     const int slots = std::min<int>(QColorDialog::customCount(), 16);
     for (int i = 0; i < slots; ++i)
-        QColorDialog::setCustomColor(i, fromBgr(custom[static_cast<size_t>(i)]));
-    const QColor chosen = QColorDialog::getColor(fromBgr(color), owner);
+        QColorDialog::setCustomColor(i, BgrColor::toColor(custom[static_cast<size_t>(i)]));
+    const QColor chosen = QColorDialog::getColor(BgrColor::toColor(color), owner);
     for (int i = 0; i < slots; ++i)
-        custom[static_cast<size_t>(i)] = toBgr(QColorDialog::customColor(i));
+        custom[static_cast<size_t>(i)] = BgrColor::fromColor(QColorDialog::customColor(i));
     if (!chosen.isValid())
         return false;
-    color = toBgr(chosen);
+    color = BgrColor::fromColor(chosen);
     return true;
 }
 

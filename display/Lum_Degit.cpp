@@ -1,5 +1,6 @@
 #include "display/Lum_Degit.h"
 
+#include "companion/BgrColor.h"
 #include "companion/Companion.h"
 #include "display/DegitFormat.h"
 #include "display/PropertyBag.h"
@@ -14,11 +15,6 @@
 #include <optional>
 
 namespace {
-
-QColor colorOf(qint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 // The whole device-pixel factor the backing image is drawn at; fractional screens get the
 // whole part and are scaled without smoothing.
@@ -89,7 +85,7 @@ private:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(m_factor, m_factor);
         // Glyph tops stand one pixel above the surface's top edge.
-        m_face->paint(painter, QPointF(0, -1), mask, colorOf(color));
+        m_face->paint(painter, QPointF(0, -1), mask, BgrColor::toColor(color));
         return image;
     }
 
@@ -302,7 +298,7 @@ void Lum_Degit::renderBacking()
     if (m_backing.size() != logical * factor)
         m_backing = QImage(logical * factor, QImage::Format_RGB32);
     m_backing.setDevicePixelRatio(factor);
-    m_backing.fill(colorOf(m_drawn ? m_drawn->backColor : m_backColor));
+    m_backing.fill(BgrColor::toColor(m_drawn ? m_drawn->backColor : m_backColor));
     if (!m_drawn || m_backing.isNull())
         return;
 
