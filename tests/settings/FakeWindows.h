@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 // Stands in for the main window and the control panel: real digit elements and a real
 // stop-name display, and plain fields for the labels, the backlight switch and the
@@ -50,6 +51,8 @@ public:
     void Option4_Click(qint16 Index) override
     {
         calls << QStringLiteral("Option4_Click %1").arg(Index);
+        if (onOption4Click)
+            onOption4Click();
     }
     void ClearCompanyList() override { calls << QStringLiteral("ClearCompanyList"); }
 
@@ -91,4 +94,5 @@ public:
     CtrlDataInfo ctrl = startCtrl();
     FormInfo form;
     QStringList calls;
+    std::function<void()> onOption4Click; // sees the other windows' state at that moment
 };

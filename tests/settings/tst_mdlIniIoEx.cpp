@@ -230,6 +230,13 @@ void TestMdlIniIoEx::saveThenLoadThenSaveGivesTheSameBytes()
 
     Start second;
     second.windows.calls.clear();
+    // The backlight is re-applied once the panel settings are restored and before the
+    // digit colours are.
+    QStringList seenAtBacklight;
+    second.windows.onOption4Click = [&] {
+        seenAtBacklight << second.option.txtSelectPanel[2]->text()
+                        << QString::number(second.option.Command8[2]->Color(), 16);
+    };
     QVERIFY(!mdlIniIoEx::LoadSettings(second.option, second.windows, path()).failed());
     QVERIFY(host.messages.isEmpty());
 
@@ -248,6 +255,8 @@ void TestMdlIniIoEx::saveThenLoadThenSaveGivesTheSameBytes()
         QStringLiteral("SetFormInfo"),        QStringLiteral("labels 0"),
         QStringLiteral("SeirikenNumSet 7 1"), QStringLiteral("Option4_Click 0")};
     QCOMPARE(second.windows.calls, expected);
+    QCOMPARE(seenAtBacklight.mid(0, 2),
+             (QStringList{QStringLiteral("/パネル/on2.bmp"), QStringLiteral("72d2f8")}));
     // The elements were given the restored settings.
     QCOMPARE(second.windows.Degit(5)->ZeroMode(), qint16(1));
     QCOMPARE(second.windows.Degit(5)->Value().toString(), QStringLiteral(" "));
