@@ -285,13 +285,13 @@ void SoundPlayer::followActivity()
     if (!m_idleTimer) {
         m_idleTimer = new QTimer(app);
         m_idleTimer->setInterval(IdleCheckMs);
-        QObject::connect(m_idleTimer, &QTimer::timeout, app, [this] { onIdleCheck(); });
+        QObject::connect(m_idleTimer, &QTimer::timeout, app, [this] { checkIdle(); });
     }
     if (!m_idleTimer->isActive())
         m_idleTimer->start();
 }
 
-void SoundPlayer::onIdleCheck()
+void SoundPlayer::checkIdle()
 {
     if (m_output && m_mixer && m_mixer->anyPlaying())
         return;

@@ -70,6 +70,10 @@ public:
     // The audio device, when open.
     const AudioOutput* output() const { return m_output.get(); }
 
+    // Pauses the device and frees the ended sounds once every channel is idle. A timer
+    // calls it while something plays.
+    void checkIdle();
+
 private:
     SoundPlayer();
 
@@ -78,7 +82,6 @@ private:
                                             qint64& durationMs);
     void dropAll();
     void followActivity();
-    void onIdleCheck();
 
     QString m_executable;
     std::array<QString, 4> m_channelNames{QStringLiteral("S1"), QStringLiteral("S2"),

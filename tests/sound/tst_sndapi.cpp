@@ -100,6 +100,7 @@ private Q_SLOTS:
         QTest::newRow("wave") << "e.wave" << false << false;
         QTest::newRow("trailing blank") << "x.WAV " << false << false;
         QTest::newRow("no extension") << "wav" << false << true;
+        QTest::newRow("Japanese name") << "系統設定チャイム.wav" << false << true;
         QTest::newRow("mid") << "f.mid" << true << true;
         QTest::newRow("Mid") << "g.Mid" << true << true;
         QTest::newRow("midi") << "h.midi" << true << false;

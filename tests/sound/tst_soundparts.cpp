@@ -208,6 +208,19 @@ private Q_SLOTS:
         SndPlay(file, QStringLiteral("S2"), 0, 0);
         SndCloseAll();
         QVERIFY(!player.deviceRunning());
+
+        // A sound that ends by itself lets the device rest at the next idle check.
+        const QString click = dir.filePath(QStringLiteral("click.wav"));
+        QVERIFY(writeWav(click, tone(2000, 20, 22050, 0.3), 22050));
+        SndPlay(click, QStringLiteral("S3"), 0, 0);
+        QVERIFY(player.deviceRunning());
+        player.checkIdle(); // still sounding: the device keeps running
+        QVERIFY(player.deviceRunning());
+        std::vector<float> out(4096 * 2); // play it out here instead of waiting for the device
+        player.mixer()->render(out.data(), 4096);
+        QVERIFY(!player.mixer()->anyPlaying());
+        player.checkIdle();
+        QVERIFY(!player.deviceRunning());
         player.useOfflineOutput(44100);
     }
 };
