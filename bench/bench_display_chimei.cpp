@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -21,6 +22,13 @@ QString fortyCells()
 {
     return QStringLiteral("国立大学附属病院前経由新港ターミナル行県立総合運動公園東口ABCD北"
                           "側のりば");
+}
+
+// Forty cells of characters that fortyCells() does not use.
+QString otherFortyCells()
+{
+    return QStringLiteral("北海道札幌市中央区南一条西丁目交差点角地下鉄駅出口前広場停留所"
+                          "番線乗換案内板横断歩道橋");
 }
 
 // A host whose clock the benchmark moves by hand; nothing else is used.
@@ -130,13 +138,30 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     {
-        // The very first name of a process also loads the fonts.
+        // The very first name of a process: the font database is set up by whatever text
+        // a window shows first, then the two Japanese faces are opened for the name.
         QElapsedTimer timer;
         timer.start();
-        ChimeiCtl_DX chimei;
+        benchmark::DoNotOptimize(QFontMetrics(QApplication::font()).height());
+        const double database = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        ChimeiCtl_DX chimei; // opens both faces
+        const double creation = timer.nsecsElapsed() / 1e6;
+        timer.restart();
         chimei.SetChimei(fortyCells());
-        std::printf("first SetChimei of the process (fonts loaded): %.2f ms\n",
-                    timer.nsecsElapsed() / 1e6);
+        const double gothic = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        chimei.setFontMode(1);
+        chimei.SetChimei(fortyCells());
+        const double mincho = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        chimei.setFontMode(0);
+        chimei.SetChimei(otherFortyCells());
+        const double other = timer.nsecsElapsed() / 1e6;
+        std::printf("then a 40-cell name of other characters: %.2f ms\n", other);
+        std::printf("process start: font database %.2f ms, element created %.2f ms; first "
+                    "40-cell name %.2f ms (Gothic), %.2f ms (Mincho)\n",
+                    database, creation, gothic, mincho);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

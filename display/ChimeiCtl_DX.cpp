@@ -52,6 +52,9 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
     m_windowColor = m_backColor;
     composeWindow();
 
+    // Opening the font files takes milliseconds; do it now rather than at the first name.
+    m_masks.openFaces();
+
     m_scrollTimer.setInterval(kTickMs);
     connect(&m_scrollTimer, &QTimer::timeout, this, &ChimeiCtl_DX::tickScroll);
 }

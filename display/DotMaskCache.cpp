@@ -53,6 +53,16 @@ QImage DotMaskCache::renderScratch(const QString& text, DotFace face, bool bold,
     return scratch;
 }
 
+void DotMaskCache::openFaces() const
+{
+    // One character of each script a name mixes: kanji, kana, Latin, digits.
+    for (DotFace face : {DotFace::Gothic, DotFace::Mincho})
+        for (const QString& text :
+             {QStringLiteral("駅"), QStringLiteral("あ"), QStringLiteral("ア"),
+              QStringLiteral("AB"), QStringLiteral("12")})
+            renderScratch(text, face, false, 19, 0);
+}
+
 DotMask DotMaskCache::sample(const QImage& scratch)
 {
     DotMask mask;

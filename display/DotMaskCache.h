@@ -42,6 +42,10 @@ public:
     // 19 × 19 exact-black sampling of a scratch image.
     static DotMask sample(const QImage& scratch);
 
+    // Opens both faces by drawing one glyph of each, so that the first name drawn costs
+    // only its own glyphs. Renders nothing into the cache.
+    void openFaces() const;
+
     int renders() const { return m_renders; }
     int size() const { return static_cast<int>(m_masks.size()); }
     void clear() { m_masks.clear(); }
