@@ -1,7 +1,11 @@
 #include "companion/Cp932.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/DotMaskCache.h"
+#include "display/JapaneseFaces.h"
+
 #include "tests/support/ScriptedHost.h"
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -92,6 +96,7 @@ class TestChimeiCtl : public QObject
 private Q_SLOTS:
     void init();
 
+    void unitFaceNamesResolve();
     void samplingTakesOnlyExactBlack();
     void layoutOnTheStrip_data();
     void layoutOnTheStrip();
@@ -137,6 +142,25 @@ void TestChimeiCtl::init()
     m_chimei = std::make_unique<ChimeiCtl_DX>();
     m_chimei->readProperties(ChimeiCtl_DX::mainWindowProperties());
     m_chimei->setTsugiwaColor(kPrefix);
+}
+
+void TestChimeiCtl::unitFaceNamesResolve()
+{
+    JapaneseFaces::install();
+    JapaneseFaces::install(); // a second call changes nothing
+    // Qt keeps substitutes in lower case.
+    QCOMPARE(QFont::substitutes(JapaneseFaces::gothic()).value(0), QStringLiteral("ipagothic"));
+    QCOMPARE(QFont::substitutes(JapaneseFaces::gothic()).count(QStringLiteral("ipagothic")), 1);
+    QCOMPARE(QFont::substitutes(JapaneseFaces::mincho()).value(0), QStringLiteral("ipamincho"));
+    QCOMPARE(QFont::substitutes(JapaneseFaces::pGothic()).value(0), QStringLiteral("ipapgothic"));
+    // The three names reach three different faces (the IPA ones here).
+    const QString gothic = QFontInfo(QFont(JapaneseFaces::gothic())).family();
+    const QString mincho = QFontInfo(QFont(JapaneseFaces::mincho())).family();
+    const QString pGothic = QFontInfo(QFont(JapaneseFaces::pGothic())).family();
+    QVERIFY2(gothic != mincho && gothic != pGothic && mincho != pGothic,
+             qPrintable(gothic + u' ' + mincho + u' ' + pGothic));
+    if (!QFontDatabase::hasFamily(QStringLiteral("ＭＳ ゴシック")))
+        QCOMPARE(gothic, QStringLiteral("IPAGothic"));
 }
 
 void TestChimeiCtl::samplingTakesOnlyExactBlack()
