@@ -155,9 +155,19 @@ void SoundPlayer::play(const QString& file, const QString& channel, bool wait, i
     if (started) {
         const qint64 margin = kind == FileKind::Wave ? WaveMarginMs : SequencerMarginMs;
         const int timeout = int(std::min<qint64>(durationMs + margin, INT_MAX));
+        // The mixer is done when the last sample has gone to the device; the listener hears
+        // it one device buffer later. A device whose clock runs fast (the dummy driver
+        // rounds its period down) must not shorten the sound either.
+        const qint64 latencyMs =
+            m_output ? qint64(m_output->bufferFrames()) * 1000 / m_output->sampleRate() : 0;
+        Host& host = Host::current();
+        const qint64 endsAt = host.monotonicMs() + durationMs + latencyMs;
         Mixer* mixer = m_mixer.get();
-        Host::current().waitUntil([mixer, index] { return !mixer->isPlaying(index); }, timeout,
-                                  PollMs);
+        host.waitUntil(
+            [mixer, index, &host, endsAt] {
+                return !mixer->isPlaying(index) && host.monotonicMs() >= endsAt;
+            },
+            timeout, PollMs);
         followActivity();
     }
     // A negative pause would be an endless sleep; it means none.

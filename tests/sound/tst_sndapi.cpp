@@ -242,6 +242,17 @@ private Q_SLOTS:
         QCOMPARE(mixer().stats(S2).frames, qint64(Rate * 300 / 1000));
     }
 
+    void waitedPlayLastsItsLengthOnAFastDevice()
+    {
+        // A device that takes its samples faster than real time (as the dummy driver does)
+        // empties the channel early; the caller is still held for the sound's length.
+        ScriptedHost host;
+        host.onAdvance = [](int ms) { pull(2 * ms); };
+        SndPlay(m_short, QStringLiteral("S2"), -1, 0);
+        QVERIFY(host.monotonic >= 300);
+        QVERIFY(host.monotonic <= 300 + SoundPlayer::PollMs);
+    }
+
     void unwaitedPlayReturnsAtOnce()
     {
         ScriptedHost host;
