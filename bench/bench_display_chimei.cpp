@@ -158,10 +158,10 @@ int main(int argc, char** argv)
         chimei.setFontMode(0);
         chimei.SetChimei(otherFortyCells());
         const double other = timer.nsecsElapsed() / 1e6;
-        std::printf("then a 40-cell name of other characters: %.2f ms\n", other);
         std::printf("process start: font database %.2f ms, element created %.2f ms; first "
                     "40-cell name %.2f ms (Gothic), %.2f ms (Mincho)\n",
                     database, creation, gothic, mincho);
+        std::printf("then a 40-cell name of other characters: %.2f ms\n", other);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
