@@ -12,6 +12,7 @@
 #include "sound/mdlSndAPI.h"
 #include "windows/Backlight.h"
 #include "windows/Form1.h"
+#include "windows/HScrollBar.h"
 #include "windows/WindowShape.h"
 
 #include <QButtonGroup>
@@ -311,24 +312,20 @@ void frmCtl::buildPanel()
         Label1[i]->setStyleSheet(QStringLiteral(
             "color: #FFC080; background: black; border: 1px solid #808080; padding-right: 1px;"));
         // The larger number stands at the left end of both bars.
-        auto* bar = new QScrollBar(Qt::Horizontal, Frame6);
+        auto* bar = new HScrollBar(barMax[i], barMin[i], Frame6);
         bar->setGeometry(barPlace[i]);
-        bar->setRange(barMin[i], barMax[i]);
-        bar->setInvertedAppearance(true);
-        bar->setInvertedControls(false);
-        bar->setSingleStep(1);
-        bar->setPageStep(1);
-        bar->setValue(barMin[i]);
-        connect(bar, &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+        bar->SetValue(barMin[i]);
+        connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
         HScroll1[i] = bar;
     }
     Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
     Check2->setGeometry(tw(105, 1125, 1515, 270));
-    Check2->setAutoFillBackground(true);
-    QPalette nightPalette = Check2->palette();
-    nightPalette.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
-    nightPalette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xC0));
-    Check2->setPalette(nightPalette);
+    Check2->setStyleSheet(QStringLiteral(
+        "QCheckBox { background: #000080; color: #FFFFC0; padding-left: 3px; spacing: 4px; }"
+        "QCheckBox::indicator { width: 11px; height: 11px; background: white;"
+        " border: 1px solid #808080; }"
+        "QCheckBox::indicator:checked { image: url(:/panel/tick.png); }"
+        "QCheckBox:disabled { color: #8080A0; }"));
 
     Command4 = new QPushButton(QStringLiteral("設定..."), this);
     Command4->setGeometry(tw(3450, 2250, 840, 300));
@@ -614,9 +611,9 @@ void frmCtl::Option4_Click(qint16 Index)
 
 void frmCtl::HScroll1_Change(int Index)
 {
-    Label1[Index]->setText(QString::number(HScroll1[Index]->value()));
-    m_main.ChimeiCtl->setSpeed(static_cast<qint16>(HScroll1[0]->value()));
-    m_main.ChimeiCtl->setScrollStartWait(HScroll1[1]->value());
+    Label1[Index]->setText(QString::number(HScroll1[Index]->Value()));
+    m_main.ChimeiCtl->setSpeed(static_cast<qint16>(HScroll1[0]->Value()));
+    m_main.ChimeiCtl->setScrollStartWait(HScroll1[1]->Value());
 }
 
 void frmCtl::Command4_Click()
@@ -672,8 +669,8 @@ CtrlDataInfo frmCtl::GetCtrlDataInfo() const
 {
     CtrlDataInfo info;
     info.EntryMode = m_selection->EntryMode();
-    info.ScrollSpeed = HScroll1[0]->value();
-    info.ScrollWait = HScroll1[1]->value();
+    info.ScrollSpeed = HScroll1[0]->Value();
+    info.ScrollWait = HScroll1[1]->Value();
     info.NightFare = Check2->isChecked() ? 1 : 0;
     info.PreviewOpen = Check4->isChecked() ? 1 : 0;
     info.CtlLeft = twipsFromPixels(pos().x());
@@ -696,9 +693,8 @@ SettingsError frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     for (int i = 0; i < 2; ++i) {
         if (values[i] < -32768 || values[i] > 32767)
             return SettingsError::overflow();
-        if (values[i] < HScroll1[i]->minimum() || values[i] > HScroll1[i]->maximum())
+        if (!HScroll1[i]->SetValue(values[i]))
             return SettingsError::invalidProperty();
-        HScroll1[i]->setValue(values[i]);
     }
     if (info.PreviewOpen < 0 || info.PreviewOpen > 1)
         return SettingsError::invalidProperty();

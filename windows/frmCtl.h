@@ -22,7 +22,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QScrollBar;
+class HScrollBar;
 
 // The driver's control panel: route and section entry (digit lists or keypad), the set and
 // step buttons, display erase, the voice group, backlight, scroll tuning, late-night fare,
@@ -106,7 +106,7 @@ public:
     QFrame* Frame6 = nullptr;
     std::array<QLabel*, 2> Label3{};
     std::array<QLabel*, 2> Label1{};
-    std::array<QScrollBar*, 2> HScroll1{};
+    std::array<HScrollBar*, 2> HScroll1{};
     QCheckBox* Check2 = nullptr;
     // Options, version.
     QPushButton* Command4 = nullptr;

@@ -6,6 +6,7 @@
 #include "settings/ColorButton.h"
 #include "windows/Backlight.h"
 
+#include "windows/HScrollBar.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -83,8 +84,8 @@ void tst_Form1::startUpPlacesAndState()
     QCOMPARE(ctl.grpLum_Tape->title(), QStringLiteral("音合使用不可"));
     QVERIFY(!ctl.grpLum_Tape->isEnabled());
     QVERIFY(ctl.Option4[0]->isChecked());
-    QCOMPARE(ctl.HScroll1[0]->value(), 1);
-    QCOMPARE(ctl.HScroll1[1]->value(), 0);
+    QCOMPARE(ctl.HScroll1[0]->Value(), 1);
+    QCOMPARE(ctl.HScroll1[1]->Value(), 0);
     QCOMPARE(ctl.EntryMode(), qint16(0));
     // The list face is in front as laid out.
     QVERIFY(f.form->ctl().childAt(QPoint(10, 120)) != nullptr);

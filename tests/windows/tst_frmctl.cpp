@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include "windows/HScrollBar.h"
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void displayErase();
     void displayEraseRunsTheClockOnlyWhenShown();
     void scrollBarsSendBothValues();
+    void scrollBarsMoveTheWayTheyPoint_data();
+    void scrollBarsMoveTheWayTheyPoint();
     void previewToggle();
     void optionsButtonRedrawsTheName();
     void entryFaceSwitch();
@@ -342,24 +346,51 @@ void tst_frmCtl::scrollBarsSendBothValues()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
-    QVERIFY(ctl.HScroll1[0]->invertedAppearance());
-    QCOMPARE(ctl.HScroll1[0]->maximum(), 2000);
-    QCOMPARE(ctl.HScroll1[1]->maximum(), 3000);
-    QCOMPARE(ctl.HScroll1[1]->minimum(), 0);
+    QCOMPARE(ctl.HScroll1[0]->LeftEnd(), 2000);
+    QCOMPARE(ctl.HScroll1[0]->RightEnd(), 1);
+    QCOMPARE(ctl.HScroll1[1]->LeftEnd(), 3000);
+    QCOMPARE(ctl.HScroll1[1]->RightEnd(), 0);
 
-    ctl.HScroll1[1]->setValue(700);
+    QVERIFY(ctl.HScroll1[1]->SetValue(700));
     QCOMPARE(ctl.Label1[1]->text(), QStringLiteral("700"));
     QCOMPARE(f.form->ChimeiCtl->ScrollStartWait(), 700);
     QCOMPARE(f.form->ChimeiCtl->Speed(), qint16(1));
 
-    ctl.HScroll1[0]->setValue(2000);
+    QVERIFY(ctl.HScroll1[0]->SetValue(2000));
     QCOMPARE(ctl.Label1[0]->text(), QStringLiteral("2000"));
     QCOMPARE(f.form->ChimeiCtl->Speed(), qint16(2000));
     QCOMPARE(f.form->ChimeiCtl->ScrollStartWait(), 700);
+    QVERIFY(!ctl.HScroll1[0]->SetValue(0));
+    QCOMPARE(ctl.HScroll1[0]->Value(), 2000);
+}
 
-    // One click on an arrow moves by one.
-    ctl.HScroll1[0]->triggerAction(QAbstractSlider::SliderPageStepSub);
-    QCOMPARE(ctl.HScroll1[0]->value(), 1999);
+void tst_frmCtl::scrollBarsMoveTheWayTheyPoint_data()
+{
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("x"); // where the click lands on the bar
+    QTest::addColumn<int>("expected");
+    // The bars are 96 and 94 pixels wide, 12 high; arrows at both ends.
+    QTest::addRow("speed, left arrow grows") << 0 << 1 << 3 << 2;
+    QTest::addRow("speed, right arrow shrinks") << 0 << 500 << 92 << 499;
+    QTest::addRow("speed, track left of the thumb grows") << 0 << 1 << 30 << 2;
+    QTest::addRow("interval, left arrow grows") << 1 << 0 << 3 << 1;
+    QTest::addRow("interval, right arrow at the end stays") << 1 << 0 << 90 << 0;
+    QTest::addRow("interval, track right of the thumb shrinks") << 1 << 3000 << 60 << 2999;
+}
+
+void tst_frmCtl::scrollBarsMoveTheWayTheyPoint()
+{
+    QFETCH(int, bar);
+    QFETCH(int, start);
+    QFETCH(int, x);
+    QFETCH(int, expected);
+    WindowsFixture f;
+    HScrollBar* scroll = f.ctl().HScroll1[bar];
+    QVERIFY(scroll->SetValue(start));
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, QPoint(x, 6));
+    QCOMPARE(scroll->Value(), expected);
+    QCOMPARE(f.ctl().Label1[bar]->text(), QString::number(expected));
 }
 
 void tst_frmCtl::previewToggle()

@@ -165,20 +165,41 @@ QImage drawPanel(const QString& gothic)
     return img;
 }
 
+// The tick of a checked check box on the control panel, 9 × 9, black on transparent.
+QImage drawTick()
+{
+    QImage img(9, 9, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    for (int dy = 0; dy < 3; ++dy) {
+        p.drawLine(1, 3 + dy, 3, 5 + dy);
+        p.drawLine(3, 5 + dy, 7, 1 + dy);
+    }
+    p.end();
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: panel-picture [-platform offscreen] <output.png>\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr,
+                     "usage: panel-picture [-platform offscreen] <panel.png> [<tick.png>]\n");
         return 2;
     }
     const QString gothic =
         loadFamily("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "IPAGothic");
     if (!drawPanel(gothic).save(args.at(1), "PNG")) {
         std::fprintf(stderr, "panel-picture: cannot write %s\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    if (args.size() == 3 && !drawTick().save(args.at(2), "PNG")) {
+        std::fprintf(stderr, "panel-picture: cannot write %s\n", qPrintable(args.at(2)));
         return 1;
     }
     return 0;
