@@ -1,9 +1,9 @@
 #include "display/ChimeiCtl_DX.h"
 
+#include "companion/BgrColor.h"
 #include "companion/Cp932.h"
 #include "companion/Host.h"
 #include "display/ChimeiLayout.h"
-#include "display/DotColor.h"
 #include "display/JapaneseFaces.h"
 
 #include <QPaintEvent>
@@ -149,13 +149,13 @@ void ChimeiCtl_DX::clearStrip(int width)
 {
     if (m_strip.width() != width || m_strip.isNull())
         m_strip = QImage(width, kStripHeight, QImage::Format_RGB32);
-    m_strip.fill(dotColorToRgb(m_backColor));
+    m_strip.fill(BgrColor::toRgb(m_backColor));
 }
 
 void ChimeiCtl_DX::composeWindow()
 {
     // The element shows the window's top 56 rows; the strip sits one row above its top.
-    m_window.fill(dotColorToRgb(m_windowColor));
+    m_window.fill(BgrColor::toRgb(m_windowColor));
     QPainter painter(&m_window);
     painter.drawImage(QPoint(m_stripX, kStripTop), m_strip);
 }
@@ -189,7 +189,7 @@ void ChimeiCtl_DX::paintEvent(QPaintEvent*)
     }
     // A fractional ratio would make uneven dots: enlarge by the whole part and show those
     // device pixels one to one, the rest of the element in the window's colour.
-    painter.fillRect(rect(), QColor::fromRgb(dotColorToRgb(m_windowColor)));
+    painter.fillRect(rect(), QColor::fromRgb(BgrColor::toRgb(m_windowColor)));
     const QImage scaled =
         m_window.scaled(m_window.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
@@ -198,7 +198,7 @@ void ChimeiCtl_DX::paintEvent(QPaintEvent*)
 
 void ChimeiCtl_DX::paintMask(const DotMask& mask, int x, int y, qint32 color)
 {
-    const QRgb rgb = dotColorToRgb(color);
+    const QRgb rgb = BgrColor::toRgb(color);
     const int w = m_strip.width();
     const int h = m_strip.height();
     for (int j = 0; j < DotMask::kSamples; ++j) {

@@ -1,5 +1,7 @@
 #include "settings/ColorButton.h"
 
+#include "companion/BgrColor.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -19,12 +21,12 @@ void ColorButton::setColor(qint32 color)
 
 QColor ColorButton::toQColor(qint32 color)
 {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return BgrColor::toColor(color);
 }
 
 qint32 ColorButton::fromQColor(const QColor& color)
 {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
+    return BgrColor::fromColor(color);
 }
 
 void ColorButton::paintEvent(QPaintEvent*)

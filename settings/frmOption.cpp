@@ -1,5 +1,6 @@
 #include "settings/frmOption.h"
 
+#include "companion/BgrColor.h"
 #include "companion/Companion.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
@@ -257,12 +258,12 @@ frmOption::frmOption(OptionTargets* targets, QWidget* parent)
     face.setPixelSize(px(9));
     setFont(face);
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, ColorButton::toQColor(kGrey));
-    grey.setColor(QPalette::Button, ColorButton::toQColor(kGrey));
+    grey.setColor(QPalette::Window, BgrColor::toColor(kGrey));
+    grey.setColor(QPalette::Button, BgrColor::toColor(kGrey));
     // Disabled captions in a darker grey, so they stay readable on the grey window.
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        grey.setColor(QPalette::Disabled, role, ColorButton::toQColor(0x808080));
-    grey.setColor(QPalette::Disabled, QPalette::Light, ColorButton::toQColor(0xFFFFFF));
+        grey.setColor(QPalette::Disabled, role, BgrColor::toColor(0x808080));
+    grey.setColor(QPalette::Disabled, QPalette::Light, BgrColor::toColor(0xFFFFFF));
     setPalette(grey);
     setAutoFillBackground(true);
     setFixedSize(ClientWidth, ClientHeight);
@@ -374,7 +375,7 @@ void frmOption::buildPanelPage(QGroupBox* page)
     auto* bar = place(new QLabel(page), 8, 256, 520, 14);
     bar->setAutoFillBackground(true);
     QPalette yellow = bar->palette();
-    yellow.setColor(QPalette::Window, ColorButton::toQColor(0x00FFFF));
+    yellow.setColor(QPalette::Window, BgrColor::toColor(0x00FFFF));
     bar->setPalette(yellow);
     auto* note =
         label(page,
@@ -582,7 +583,7 @@ void frmOption::buildPreviewPage(QGroupBox* page)
     txtPlginComment->setReadOnly(true);
     txtPlginComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette grey = txtPlginComment->palette();
-    grey.setColor(QPalette::Base, ColorButton::toQColor(kGrey));
+    grey.setColor(QPalette::Base, BgrColor::toColor(kGrey));
     txtPlginComment->setPalette(grey);
 
     Frame7 = group(
