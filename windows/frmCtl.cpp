@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -127,7 +128,7 @@ void frmCtl::buildListFace()
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         list->setStyleSheet(listStyle);
-        list->setToolTip(QStringLiteral("ホイールで数字を選びます"));
+        list->viewport()->installEventFilter(this);
         return list;
     };
     // The route lists stand 195 apart; each shows one digit column.
@@ -359,6 +360,11 @@ void frmCtl::buildPreview()
     clearPreview();
     Combo1 = new QComboBox(this);
     Combo1->setGeometry(tw(5430, 2160, 3000, 300));
+}
+
+std::array<QListWidget*, 8> frmCtl::digitLists() const
+{
+    return {List2[0], List2[1], List2[2], List2[3], List2[4], List3[0], List3[1], List3[2]};
 }
 
 void frmCtl::clearPreview()
@@ -738,6 +744,20 @@ void frmCtl::closeEvent(QCloseEvent* event)
 
 bool frmCtl::eventFilter(QObject* watched, QEvent* event)
 {
+    // A digit list shows one digit: each notch of the wheel moves it by one digit, without
+    // choosing it (a click chooses).
+    if (event->type() == QEvent::Wheel) {
+        for (QListWidget* list : digitLists()) {
+            if (watched != list->viewport())
+                continue;
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (delta != 0) {
+                QScrollBar* bar = list->verticalScrollBar();
+                bar->setValue(bar->value() + (delta < 0 ? 1 : -1));
+            }
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
             if (watched == Frame1[i]) {

@@ -140,6 +140,7 @@ private:
     void buildPanel();
     void buildPreview();
     void clearPreview();
+    std::array<QListWidget*, 8> digitLists() const;
     bool queryUnload();
 
     Form1& m_main;

@@ -18,6 +18,7 @@
 #include "windows/HScrollBar.h"
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void keypadEntry();
     void keypadRouteFindsTheFile();
     void listEntryFindsTheFile();
+    void digitListWheelMovesOneDigit();
     void setFailures_data();
     void setFailures();
     void routeSelectionSequence();
@@ -115,6 +117,29 @@ void tst_frmCtl::listEntryFindsTheFile()
     // No section digit chosen: the set starts at section 1.
     QCOMPARE(f.ctl().data().StartSection(), qint16(1));
     QCOMPARE(shown(f, 1), 101);
+}
+
+void tst_frmCtl::digitListWheelMovesOneDigit()
+{
+    WindowsFixture f;
+    QListWidget* list = f.ctl().List2[2];
+    const auto wheel = [&](int delta) {
+        const QPointF at(5, 5);
+        QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list->viewport(), &event);
+    };
+    const auto topDigit = [&] { return list->itemAt(QPoint(5, 5))->text(); };
+    QCOMPARE(topDigit(), QStringLiteral("0"));
+    wheel(-120);
+    QCOMPARE(topDigit(), QStringLiteral("1"));
+    wheel(-120);
+    wheel(-120);
+    QCOMPARE(topDigit(), QStringLiteral("3"));
+    wheel(120);
+    QCOMPARE(topDigit(), QStringLiteral("2"));
+    // Scrolling shows a digit; only a click chooses it.
+    QVERIFY(list->selectedItems().isEmpty());
 }
 
 void tst_frmCtl::setFailures_data()
