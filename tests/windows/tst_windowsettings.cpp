@@ -1,0 +1,115 @@
+// The windows' part of the settings file, through a real file: what one run saves at its
+// confirmed end comes back at the next start, and what does not belong to the file does not.
+
+#include "WindowsFixture.h"
+
+#include "settings/ColorButton.h"
+#include "settings/SettingsCodec.h"
+#include "windows/HScrollBar.h"
+
+#include <QLabel>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+class tst_WindowSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip();
+    void refusedScrollValueStopsTheRestore();
+};
+
+namespace {
+
+// Runs a second start with the settings file of a finished fixture.
+std::unique_ptr<Form1> restart(const QString& settingsPath)
+{
+    auto form = std::make_unique<Form1>();
+    form->settingsPath = settingsPath;
+    form->Load();
+    return form;
+}
+
+void endWithYes(WindowsFixture& f)
+{
+    f.host.answers.enqueue(Host::Answer::Yes);
+    QVERIFY(f.ctl().close());
+    QVERIFY(QFile::exists(f.form->settingsPath));
+}
+
+} // namespace
+
+void tst_WindowSettings::roundTrip()
+{
+    WindowsFixture f;
+    f.form->move(40, 50);
+    f.ctl().move(300, 320);
+    QVERIFY(f.ctl().HScroll1[0]->SetValue(60));
+    QVERIFY(f.ctl().HScroll1[1]->SetValue(900));
+    f.ctl().Check2->setChecked(true);
+    f.ctl().Check4->click();
+    f.ctl().Option4[1]->click(); // not kept: every start is OFF
+    f.option().Command5[0]->setColor(0x00FF00);
+    f.host.digitAnswers.enqueue({1, 1, 1, 2});
+    f.form->Degit_DblClick(4);
+    // The list face was never sent behind: EntryMode 0 brings the keypad to the front.
+    endWithYes(f);
+    const QString path = f.form->settingsPath;
+
+    std::unique_ptr<Form1> next = restart(path);
+    frmCtl& ctl = next->ctl();
+    QVERIFY(f.host.messages.size() == 1); // only the close question of the first run
+    QCOMPARE(next->pos(), QPoint(40, 50));
+    QCOMPARE(ctl.pos(), QPoint(300, 320));
+    QCOMPARE(ctl.HScroll1[0]->Value(), 60);
+    QCOMPARE(ctl.HScroll1[1]->Value(), 900);
+    QCOMPARE(next->ChimeiCtl->Speed(), qint16(60));
+    QCOMPARE(next->ChimeiCtl->ScrollStartWait(), 900);
+    QVERIFY(ctl.Check2->isChecked());
+    QVERIFY(ctl.Check4->isChecked());
+    QCOMPARE(ctl.width(), 594);
+    QVERIFY(ctl.Option4[0]->isChecked());
+    QCOMPARE(next->lblSeiriNum[3]->palette().color(QPalette::WindowText), QColor(Qt::green));
+    QCOMPARE(ctl.EntryMode(), qint16(0));
+    QVERIFY(ctl.Frame1[1]->isAncestorOf(ctl.childAt(QPoint(60, 150))));
+    for (int i = 1; i <= 24; ++i) {
+        QCOMPARE(next->Degit[i]->Shift(), qint16(1));
+        QCOMPARE(next->Degit[i]->FillZero(), qint16(2));
+        QCOMPARE(next->Degit[i]->ZeroMode(), qint16(1));
+    }
+}
+
+void tst_WindowSettings::refusedScrollValueStopsTheRestore()
+{
+    WindowsFixture f;
+    f.form->move(40, 50);
+    endWithYes(f);
+    // The same file with a scroll speed of 0, outside the bar's ends.
+    QFile file(f.form->settingsPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    SettingsData data = SettingsCodec::Deserialize(file.readAll());
+    file.close();
+    QCOMPARE(data.ctrl.ScrollSpeed, 1);
+    QCOMPARE(data.form.FormLeft, 600);
+    data.ctrl.ScrollSpeed = 0;
+    data.ctrl.NightFare = 1;
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(SettingsCodec::Serialize(data));
+    file.close();
+
+    ScriptedHost second;
+    std::unique_ptr<Form1> next = restart(f.form->settingsPath);
+    QCOMPARE(second.messages.size(), 1);
+    QCOMPARE(second.messages.at(0).text,
+             QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。"));
+    // The main window's place comes after the panel's record and is not applied.
+    QCOMPARE(next->pos(), QPoint(0, 0));
+    QVERIFY(!next->ctl().Check2->isChecked());
+    QCOMPARE(next->ctl().HScroll1[0]->Value(), 1);
+}
+
+QTEST_MAIN(tst_WindowSettings)
+#include "tst_windowsettings.moc"
