@@ -1,0 +1,96 @@
+// The picture error box texts and the reading of user panel files, without windows.
+
+#include "windows/Backlight.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_Backlight : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void errorText_data();
+    void errorText();
+    void loadUserPanel_data();
+    void loadUserPanel();
+};
+
+void tst_Backlight::errorText_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("added");
+    const QString internal = QStringLiteral(
+        "　内部的なエラーです。ヌボラへ報告してください。エラー場所：frmCtl.Option4_Click()");
+    const QString notFound =
+        QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+    const QString device = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
+    for (int n : {7, 28, 51})
+        QTest::addRow("%d", n) << n << internal;
+    for (int n : {53, 75, 76})
+        QTest::addRow("%d", n) << n << notFound;
+    for (int n : {57, 68})
+        QTest::addRow("%d", n) << n << device;
+    QTest::addRow("481") << 481
+                         << QStringLiteral(
+                                "　指定した画像の内容が不正です。この部分では扱えません。");
+    QTest::addRow("other") << 52 << QString();
+}
+
+void tst_Backlight::errorText()
+{
+    QFETCH(int, number);
+    QFETCH(QString, added);
+    QCOMPARE(Backlight::errorText(number), QStringLiteral("エラーです。\r\n\r\nエラーコード：") +
+                                               QString::number(number) + added);
+}
+
+void tst_Backlight::loadUserPanel_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addRow("gif") << "GIF-like bitmap" << 0;
+    QTest::addRow("bmp") << "BMP" << 0;
+    QTest::addRow("jpeg") << "JPG" << 0;
+    QTest::addRow("text") << "text" << 481;
+    QTest::addRow("empty file") << "empty" << 481;
+    QTest::addRow("missing") << "missing" << 53;
+    QTest::addRow("folder") << "folder" << 53;
+}
+
+void tst_Backlight::loadUserPanel()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("panel"));
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    if (kind == QLatin1String("BMP") || kind == QLatin1String("JPG")) {
+        QVERIFY(picture.save(path, kind.toLatin1().constData()));
+    } else if (kind == QLatin1String("GIF-like bitmap")) {
+        // A file's kind comes from its bytes, not its name.
+        path += QStringLiteral(".gif");
+        QVERIFY(picture.save(path, "BMP"));
+    } else if (kind == QLatin1String("folder")) {
+        path = dir.path();
+    } else if (kind != QLatin1String("missing")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("text"))
+            file.write("not a picture at all\n");
+    }
+    QImage read;
+    QCOMPARE(Backlight::loadUserPanel(path, read), error);
+    if (error == 0) {
+        QCOMPARE(read.size(), QSize(30, 20));
+        QVERIFY(qAbs(read.pixelColor(5, 5).green() - 200) < 8);
+    } else {
+        QVERIFY(read.isNull());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Backlight)
+#include "tst_backlight.moc"
