@@ -5,7 +5,8 @@
 
 void VoiceGroup::TapeInit()
 {
-    // No speech engine can be created here, so the group shows that speech is unusable.
+    // No speech engine can be created by this program yet, so speech is unusable for the
+    // whole run: the group says so and stays disabled.
     m_available = false;
     m_controls.group->setTitle(QStringLiteral("音合使用不可"));
     m_controls.group->setEnabled(false);
@@ -13,11 +14,8 @@ void VoiceGroup::TapeInit()
 
 void VoiceGroup::TapeLoad(const QString& /*folder*/, const QString& /*route*/)
 {
-    // Without an engine the broadcast file is not read and the group stays disabled.
-    if (!m_available) {
-        m_controls.group->setEnabled(false);
-        return;
-    }
+    // Without speech the broadcast file is not read; the group only stays disabled.
+    m_controls.group->setEnabled(false);
 }
 
 void VoiceGroup::TapeRelease()

@@ -627,7 +627,6 @@ void frmCtl::Command4_Click()
     m_main.setEnabled(false);
     setEnabled(false);
     frmOption& options = m_main.option();
-    options.setEnabled(true);
     options.exec();
     m_main.setEnabled(true);
     setEnabled(true);
