@@ -398,6 +398,16 @@ void frmCtl::placeAtStart()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = frameGeometry().size();
     move(screen.right() + 1 - outer.width(), screen.bottom() + 1 - outer.height());
+    m_replaceWhenFramed = outer == size();
+}
+
+bool frmCtl::event(QEvent* event)
+{
+    const bool result = QWidget::event(event);
+    if (m_replaceWhenFramed && (event->type() == QEvent::Move || event->type() == QEvent::Show) &&
+        frameGeometry().size() != size())
+        placeAtStart();
+    return result;
 }
 
 RouteSetOptions frmCtl::routeSetOptions()
@@ -689,6 +699,7 @@ SettingsError frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     bool onScreen = false;
     for (const QScreen* screen : QGuiApplication::screens())
         onScreen = onScreen || screen->geometry().intersects(QRect(place, frameGeometry().size()));
+    m_replaceWhenFramed = false;
     if (onScreen)
         move(place);
     else

@@ -123,6 +123,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -148,4 +149,7 @@ private:
     std::unique_ptr<RouteSelection> m_selection;
     std::unique_ptr<VoiceGroup> m_voice;
     QButtonGroup* m_backlightGroup = nullptr;
+    // Placed at the start corner before the desktop had framed the window: placed again
+    // once the frame is known, so the frame's edges meet the screen's.
+    bool m_replaceWhenFramed = false;
 };
