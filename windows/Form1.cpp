@@ -294,10 +294,24 @@ void Form1::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    // Let the window system move the window as if its title bar were dragged.
-    if (QWindow* window = windowHandle())
-        window->startSystemMove();
+    // Let the window system move the window as if its title bar were dragged. A desktop
+    // without a window manager cannot: the window then follows the mouse itself.
+    QWindow* window = windowHandle();
+    m_dragging = !(window && window->startSystemMove());
+    m_dragOffset = event->globalPosition().toPoint() - pos();
     Q_EMIT systemMoveRequested();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && event->buttons().testFlag(Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

@@ -97,6 +97,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,4 +112,6 @@ private:
     std::unique_ptr<frmOption> m_option;
     std::unique_ptr<frmCtl> m_ctl;
     bool m_ending = false;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };
