@@ -2,6 +2,7 @@
 // sound's first sample at the device, and the mixer's CPU share with four channels
 // playing (and none while idle).
 #include "sound/AudioOutput.h"
+#include "sound/SoundFont.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavDecoder.h"
 #include "sound/mdlSndAPI.h"
@@ -91,6 +92,39 @@ QString midiFixture()
     out.write(file);
     return path;
 }
+
+// The first MIDI play of the program loads the soundfont (once; with a device it is
+// preloaded in the background when the first sound opens the device). Each channel's
+// first MIDI play then makes the channel's synthesiser and lends it the soundfont.
+void BM_MidiOnNewChannel(benchmark::State& state)
+{
+    const QString path = midiFixture();
+    // The benchmark runs this function more than once; only the first call loads.
+    static const double loadMs = [] {
+        const auto start = Clock::now();
+        SoundFont::shared();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }();
+    if (!SoundFont::shared()) {
+        state.SkipWithError("no soundfont");
+        return;
+    }
+    SoundPlayer& player = SoundPlayer::instance();
+    double openMs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        player.useOfflineOutput(48000); // forgets the channels' synthesisers
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        SndPlay(path, QStringLiteral("S1"), 0, 0);
+        openMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    openMs /= double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["soundfont_load_ms"] = loadMs;
+    state.counters["first_midi_on_channel_ms"] = openMs;
+    SndCloseAll();
+}
+BENCHMARK(BM_MidiOnNewChannel)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeFiveSecondWav(benchmark::State& state)
 {

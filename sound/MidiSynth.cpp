@@ -1,36 +1,16 @@
 #include "sound/MidiSynth.h"
 
-#include <QFileInfo>
+#include "sound/SoundFont.h"
 
 #include <fluidsynth.h>
 
-namespace {
-
-// Sound failures are passed over in silence; the library would otherwise print them.
-void quietLibrary()
-{
-    static const bool done = [] {
-        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, nullptr, nullptr);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
-const char* soundFont()
-{
-    static constexpr const char* fallback = "/usr/share/sounds/sf2/default-GM.sf2";
-    return QFileInfo::exists(QString::fromLatin1(MidiSynth::SoundFontPath))
-               ? MidiSynth::SoundFontPath
-               : fallback;
-}
-
-} // namespace
-
 std::unique_ptr<MidiSynth> MidiSynth::create(int sampleRate)
 {
-    quietLibrary();
+    std::shared_ptr<SoundFont> font = SoundFont::shared();
+    if (!font)
+        return nullptr;
     std::unique_ptr<MidiSynth> result(new MidiSynth);
+    result->m_font = font;
     result->m_sampleRate = sampleRate;
     result->m_settings = new_fluid_settings();
     if (!result->m_settings)
@@ -50,13 +30,18 @@ std::unique_ptr<MidiSynth> MidiSynth::create(int sampleRate)
     result->m_synth = new_fluid_synth(result->m_settings);
     if (!result->m_synth)
         return nullptr;
-    if (fluid_synth_sfload(result->m_synth, soundFont(), 1) == FLUID_FAILED)
+    // The soundfont is lent: it stays with its owner and is taken back before this synth goes.
+    if (fluid_synth_add_sfont(result->m_synth, font->sfont()) == FLUID_FAILED)
         return nullptr;
+    result->m_fontAdded = true;
+    fluid_synth_program_reset(result->m_synth);
     return result;
 }
 
 MidiSynth::~MidiSynth()
 {
+    if (m_synth && m_fontAdded)
+        fluid_synth_remove_sfont(m_synth, m_font->sfont());
     if (m_synth)
         delete_fluid_synth(m_synth);
     if (m_settings)

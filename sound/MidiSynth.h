@@ -4,17 +4,14 @@
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
+class SoundFont;
 
-// One General MIDI synthesiser with the soundfont loaded, rendering at the mixer's rate.
-// Loading the soundfont takes tens of milliseconds, so a channel keeps its synthesiser
-// and every MIDI play on it reuses it. The sequencer's clock is the rendered samples,
-// so the music keeps time with the mixer and not with the wall clock.
+// One General MIDI synthesiser, rendering at the mixer's rate with the shared soundfont.
+// A channel keeps its synthesiser and every MIDI play on it reuses it. The sequencer's
+// clock is the rendered samples, so the music keeps time with the mixer, not the wall.
 class MidiSynth
 {
 public:
-    // The soundfont the unit's melodies are voiced with.
-    static constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
     // nullptr when the synthesiser or the soundfont cannot be loaded.
     static std::unique_ptr<MidiSynth> create(int sampleRate);
     ~MidiSynth();
@@ -31,6 +28,8 @@ public:
 private:
     MidiSynth() = default;
 
+    std::shared_ptr<SoundFont> m_font; // outlives the synthesiser that borrows it
+    bool m_fontAdded = false;
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     int m_sampleRate = 0;

@@ -7,6 +7,7 @@
 #include "sound/MidiSynth.h"
 #include "sound/PcmSource.h"
 #include "sound/Resampler.h"
+#include "sound/SoundFont.h"
 #include "sound/WavDecoder.h"
 
 #include <QCoreApplication>
@@ -102,6 +103,8 @@ bool SoundPlayer::ensureMixer()
     }
     m_mixer = std::make_unique<Mixer>(output->sampleRate());
     output->setMixer(m_mixer.get());
+    // Sounds are in use: have the soundfont ready before the first MIDI play needs it.
+    SoundFont::preload();
     m_output = std::move(output);
     return true;
 }

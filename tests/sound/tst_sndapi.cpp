@@ -277,6 +277,22 @@ private Q_SLOTS:
         QCOMPARE(peakOf(pull(50)), 0.0f);
     }
 
+    void midiOnTwoChannelsAtOnce()
+    {
+        // Each channel has its own synthesiser; the soundfont they share outlives them.
+        mixer().setCapture(true);
+        SndPlay(m_midi, QStringLiteral("S3"), 0, 0);
+        SndPlay(m_midi, QStringLiteral("S4"), 0, 0);
+        pull(300);
+        const std::vector<float> s3 = mixer().captured(S3);
+        const std::vector<float> s4 = mixer().captured(S4);
+        QVERIFY(peakOf(s3) > 0.02f);
+        QCOMPARE(s4, s3); // the same file from the same start sounds the same
+        SoundPlayer::instance().useOfflineOutput(Rate); // synthesisers go, the font stays
+        SndPlay(m_midi, QStringLiteral("S1"), 0, 0);
+        QVERIFY(peakOf(pull(300)) > 0.02f);
+    }
+
     void midiCutByANewPlayFallsSilent()
     {
         SndPlay(m_midi, QStringLiteral("S4"), 0, 0);
