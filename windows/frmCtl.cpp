@@ -669,6 +669,13 @@ void frmCtl::Check4_Click()
 {
     if (Check4->isChecked()) {
         setFixedSize(OpenWidth, ClientHeight);
+        // At its start corner the wider panel would put the preview beyond the screen's
+        // right edge: it moves left just far enough to show it.
+        if (const QScreen* shown = screen()) {
+            const int overflow = frameGeometry().right() - shown->geometry().right();
+            if (overflow > 0)
+                move(pos().x() - overflow, pos().y());
+        }
         Check4->setText(QStringLiteral("<<"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
     } else {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 
 #include "windows/HScrollBar.h"
@@ -428,8 +429,12 @@ void tst_frmCtl::previewToggle()
     QCOMPARE(preview.pixelColor(219, 92), QColor(Qt::white));
     QCOMPARE(ctl.Combo1->count(), 0);
 
+    const QRect screen = ctl.screen()->geometry();
     ctl.Check4->click();
     QCOMPARE(ctl.width(), 594);
+    // Opened at the start corner, the preview stays on the screen.
+    QCOMPARE(ctl.frameGeometry().right(), screen.right());
+    QCOMPARE(ctl.frameGeometry().bottom(), screen.bottom());
     QCOMPARE(ctl.Check4->text(), QStringLiteral("<<"));
     QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
     ctl.Check4->click();

@@ -46,7 +46,7 @@ void tst_WindowSettings::roundTrip()
 {
     WindowsFixture f;
     f.form->move(40, 50);
-    f.ctl().move(300, 320);
+    f.ctl().move(100, 320);
     QVERIFY(f.ctl().HScroll1[0]->SetValue(60));
     QVERIFY(f.ctl().HScroll1[1]->SetValue(900));
     f.ctl().Check2->setChecked(true);
@@ -63,7 +63,7 @@ void tst_WindowSettings::roundTrip()
     frmCtl& ctl = next->ctl();
     QVERIFY(f.host.messages.size() == 1); // only the close question of the first run
     QCOMPARE(next->pos(), QPoint(40, 50));
-    QCOMPARE(ctl.pos(), QPoint(300, 320));
+    QCOMPARE(ctl.pos(), QPoint(100, 320));
     QCOMPARE(ctl.HScroll1[0]->Value(), 60);
     QCOMPARE(ctl.HScroll1[1]->Value(), 900);
     QCOMPARE(next->ChimeiCtl->Speed(), qint16(60));
