@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -65,6 +66,11 @@ std::optional<PcmBuffer> WavDecoder::decode(const QString& path, int targetRate)
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR && total == 0)
         return std::nullopt;
+
+    // Float files may hold values beyond full scale, or even NaN; they would deafen the
+    // listener or poison the whole mix.
+    for (float& sample : pcm.samples)
+        sample = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
 
     if (pcm.sampleRate != targetRate) {
         pcm.samples = Resampler::convert(pcm.samples, channels, pcm.sampleRate, targetRate);

@@ -146,6 +146,78 @@ private Q_SLOTS:
         QVERIFY(!MidiFile::parse(bytes).has_value());
     }
 
+    void wavDecoderReadsEveryWaveVariant_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<double>("tolerance");
+        const int wav = SF_FORMAT_WAV;
+        QTest::newRow("8-bit") << (wav | SF_FORMAT_PCM_U8) << 11025 << 1 << 0.02;
+        QTest::newRow("16-bit stereo 48 kHz") << (wav | SF_FORMAT_PCM_16) << 48000 << 2 << 0.01;
+        QTest::newRow("24-bit") << (wav | SF_FORMAT_PCM_24) << 44100 << 1 << 0.01;
+        QTest::newRow("32-bit float") << (wav | SF_FORMAT_FLOAT) << 22050 << 1 << 0.01;
+        QTest::newRow("IMA ADPCM") << (wav | SF_FORMAT_IMA_ADPCM) << 22050 << 1 << 0.05;
+        QTest::newRow("MS ADPCM") << (wav | SF_FORMAT_MS_ADPCM) << 22050 << 1 << 0.05;
+        QTest::newRow("mu-law") << (wav | SF_FORMAT_ULAW) << 8000 << 1 << 0.05;
+        QTest::newRow("extensible, 4 channels")
+            << (SF_FORMAT_WAVEX | SF_FORMAT_PCM_16) << 44100 << 4 << 0.01;
+    }
+
+    void wavDecoderReadsEveryWaveVariant()
+    {
+        QFETCH(int, format);
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        QFETCH(double, tolerance);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("variant.wav"));
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = channels;
+        info.format = format;
+        SNDFILE* out = sf_open(QFile::encodeName(file).constData(), SFM_WRITE, &info);
+        QVERIFY(out);
+        // 400 ms of a 200 Hz tone at half level, the same on every channel.
+        const std::vector<qint16> tone16 = tone(200, 400, rate, 0.5, channels);
+        std::vector<float> samples(tone16.size());
+        std::transform(tone16.begin(), tone16.end(), samples.begin(), asFloat);
+        sf_writef_float(out, samples.data(), sf_count_t(samples.size()) / channels);
+        sf_close(out);
+
+        const std::optional<PcmBuffer> pcm = WavDecoder::decode(file, 44100);
+        QVERIFY(pcm.has_value());
+        QCOMPARE(pcm->sampleRate, 44100);
+        QCOMPARE(pcm->channels, std::min(channels, 2));
+        // Block codecs fill their last block with silence.
+        const qsizetype expected = 44100 * 4 / 10;
+        QVERIFY2(pcm->frames() >= expected - 4 && pcm->frames() <= expected + 44100 / 10,
+                 qPrintable(QString::number(pcm->frames())));
+        float peak = 0.0f;
+        for (float v : pcm->samples)
+            peak = std::max(peak, std::fabs(v));
+        QVERIFY2(std::fabs(peak - 0.5f) < tolerance, qPrintable(QString::number(peak)));
+    }
+
+    void wavDecoderKeepsFloatFilesInRange()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("float.wav"));
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* out = sf_open(QFile::encodeName(file).constData(), SFM_WRITE, &info);
+        QVERIFY(out);
+        const float samples[] = {0.5f, 2.0f, -3.0f, std::nanf(""), 16383.0f, -0.25f};
+        sf_command(out, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE); // store them as they are
+        sf_writef_float(out, samples, 6);
+        sf_close(out);
+        const std::optional<PcmBuffer> pcm = WavDecoder::decode(file, 44100);
+        QVERIFY(pcm.has_value());
+        QCOMPARE(pcm->samples, (std::vector<float>{0.5f, 1.0f, -1.0f, 0.0f, 1.0f, -0.25f}));
+    }
+
     void wavDecoderReadsOnlyWhatIsThere()
     {
         QTemporaryDir dir;
