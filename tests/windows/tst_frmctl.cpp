@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void keypadEntry();
     void keypadRouteFindsTheFile();
     void listEntryFindsTheFile();
+    void sampleRouteFromTheSamplesFolder();
     void digitListWheelMovesOneDigit();
     void setFailures_data();
     void setFailures();
@@ -118,6 +120,29 @@ void tst_frmCtl::listEntryFindsTheFile()
     // No section digit chosen: the set starts at section 1.
     QCOMPARE(f.ctl().data().StartSection(), qint16(1));
     QCOMPARE(shown(f, 1), 101);
+}
+
+void tst_frmCtl::sampleRouteFromTheSamplesFolder()
+{
+    // As a new user starts it: the samples folder as working folder, no fare folder set.
+    const QString samples = qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples");
+    if (!QFile::exists(samples + QStringLiteral("/12.hy3")))
+        QSKIP("no sample route in this checkout");
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(samples));
+    WindowsFixture f;
+    QVERIFY(f.option().Text2[0]->text().isEmpty());
+    f.setOnKeypad(QStringLiteral("12"), QString());
+    QDir::setCurrent(previous);
+
+    QVERIFY(f.host.messages.isEmpty());
+    QVERIFY(f.ctl().data().RowCount() > 1);
+    QCOMPARE(f.host.waits, QList<int>{3000});
+    f.ctl().Command2[1]->click();
+    const RouteRow& second = f.ctl().data().row(2);
+    QVERIFY(second.Value(1) != 0);
+    for (int i = 1; i <= 24; ++i)
+        QCOMPARE(shown(f, i), int(second.Value(i)));
 }
 
 void tst_frmCtl::digitListWheelMovesOneDigit()
