@@ -51,6 +51,7 @@ private Q_SLOTS:
     void steppingStopsAtBothEnds();
     void prefixFollowsTheFirstRowRule();
     void lateNightAndStartSection();
+    void informationDigits();
     void stepSound_data();
     void stepSound();
     void displayErase();
@@ -298,6 +299,33 @@ void tst_frmCtl::lateNightAndStartSection()
     QCOMPARE(shown(f, 2), 0);
     QCOMPARE(shown(f, 3), 2 * 303);
     QCOMPARE(shown(f, 24), 2 * 324);
+}
+
+void tst_frmCtl::informationDigits()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    frmOption& o = f.option();
+    o.Check3[0]->setChecked(true); // stop order, counted from 0, in cell 1
+    o.Check3[4]->setChecked(true);
+    o.Combo4[0]->setCurrentIndex(0);
+    o.Check3[1]->setChecked(true); // ticket number in cell 3
+    o.Combo4[1]->setCurrentIndex(2);
+    o.Check3[2]->setChecked(true); // route number as typed, in cell 5
+    o.Combo4[2]->setCurrentIndex(4);
+    o.Check3[3]->setChecked(true); // data column 150 in cell 24, never doubled
+    o.Combo4[4]->setCurrentIndex(149);
+    o.Combo4[3]->setCurrentIndex(23);
+    f.ctl().Check2->setChecked(true);
+
+    f.setOnKeypad(QStringLiteral("00012"), QStringLiteral("1"));
+    f.ctl().Command2[1]->click();
+
+    QCOMPARE(shown(f, 1), 1);
+    QCOMPARE(shown(f, 3), 2);
+    QCOMPARE(f.form->Degit[5]->Value().toString(), QStringLiteral("00012"));
+    QCOMPARE(shown(f, 24), 350);
+    QCOMPARE(shown(f, 2), 2 * 202);
 }
 
 void tst_frmCtl::stepSound_data()
