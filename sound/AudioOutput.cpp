@@ -6,6 +6,29 @@
 
 #include <cstring>
 
+#include <dlfcn.h>
+
+namespace {
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// When no sound card answers, the ALSA library prints its failures on stderr. Sound
+// failures are passed over in silence, so give it a handler that says nothing. SDL has
+// loaded the library by the time its driver is initialised; nothing is loaded here.
+void quietAlsa()
+{
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&ignoreAlsaError);
+    dlclose(alsa);
+}
+
+} // namespace
+
 AudioOutput::~AudioOutput()
 {
     close();
@@ -28,6 +51,7 @@ bool AudioOutput::openWithCurrentDriver()
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     m_sdlStarted = true;
+    quietAlsa();
     SDL_AudioSpec wanted{};
     wanted.freq = PreferredRate;
     wanted.format = AUDIO_F32SYS;

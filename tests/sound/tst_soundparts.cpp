@@ -270,7 +270,12 @@ private Q_SLOTS:
         QVERIFY(writeWav(file, tone(440, 2000, 22050, 0.3), 22050));
         SoundPlayer& player = SoundPlayer::instance();
         player.useDeviceOutput();
-        SndPlay(QString(), QStringLiteral("S1"), 0, 0); // nothing to play: no device needed
+        // Nothing to play: no device is needed, none is opened.
+        SndPlay(QString(), QStringLiteral("S1"), 0, 0);
+        SndPlay(dir.filePath(QStringLiteral("missing.wav")), QStringLiteral("S1"), -1, 0);
+        SndCloseAll();
+        SndSpeechStop();
+        QVERIFY(!SndSpeechPlaying());
         QVERIFY(!player.output());
 
         SndPlay(file, QStringLiteral("S1"), 0, 0);
