@@ -535,12 +535,9 @@ void frmCtl::DispData(qint16 nIndex)
         else if (const auto* text = std::get_if<QString>(&content))
             cell->setValue(*text);
     };
+    // The cells already hold the information digits over the fares.
     for (int i = 1; i <= 24; ++i)
         apply(m_main.Degit[i], view.cells[i]);
-    for (const FarePanel::InfoDigit& info : view.infoDigits) {
-        if (info.cell >= 1 && info.cell <= 24)
-            apply(m_main.Degit[info.cell], info.content);
-    }
 
     // The ticket preview starts from a white picture at every stop shown.
     clearPreview();
