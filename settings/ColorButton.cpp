@@ -19,16 +19,6 @@ void ColorButton::setColor(qint32 color)
     update();
 }
 
-QColor ColorButton::toQColor(qint32 color)
-{
-    return BgrColor::toColor(color);
-}
-
-qint32 ColorButton::fromQColor(const QColor& color)
-{
-    return BgrColor::fromColor(color);
-}
-
 void ColorButton::paintEvent(QPaintEvent*)
 {
     // The button's frame as the style draws it, its face filled with the colour.
@@ -38,7 +28,8 @@ void ColorButton::paintEvent(QPaintEvent*)
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
     const QRect face = rect().adjusted(3, 3, -3, -3);
-    painter.fillRect(face, isEnabled() ? toQColor(m_color) : toQColor(m_color).darker(130));
+    const QColor color = BgrColor::toColor(m_color);
+    painter.fillRect(face, isEnabled() ? color : color.darker(130));
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(face.adjusted(0, 0, -1, -1));
 }

@@ -13,10 +13,6 @@ public:
     qint32 Color() const { return m_color; }
     void setColor(qint32 color); // repaints the face
 
-    // 0x00BBGGRR <-> QColor (the top byte is ignored).
-    static QColor toQColor(qint32 color);
-    static qint32 fromQColor(const QColor& color);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "windows/frmCtl.h"
 
+#include "companion/BgrColor.h"
 #include "companion/Companion.h"
 #include "companion/Host.h"
 #include "display/ChimeiCtl_DX.h"
@@ -612,7 +613,7 @@ void frmCtl::Option4_Click(qint16 Index)
         m_main.setPanelPicture(m_main.imgRes[mode]);
     }
 
-    const QColor text = ColorButton::toQColor(colour);
+    const QColor text = BgrColor::toColor(colour);
     for (int i = 1; i <= 24; ++i) {
         QPalette palette = m_main.lblSeiriNum[i]->palette();
         palette.setColor(QPalette::WindowText, text);
