@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -244,7 +245,16 @@ void BM_MixOneSecond(benchmark::State& state)
 }
 BENCHMARK(BM_MixOneSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Idle: after the last sound the device is paused, so the callback renders nothing.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Idle: after the last sound the device is paused, so the callback renders nothing; after
+// DeviceRestMs without sound it is closed, so not even SDL's thread wakes. The counters
+// give the whole process's CPU share over one second in either state.
 void BM_IdleDevice(benchmark::State& state)
 {
     const QString path = wavFixture(QStringLiteral("click.wav"), 22050, 0.02);
@@ -256,17 +266,47 @@ void BM_IdleDevice(benchmark::State& state)
         return;
     }
     SndCloseAll();
+    player.checkIdle();
+    double pausedCpu = 0.0;
+    double restingCpu = 0.0;
     qint64 frames = 0;
     for (auto _ : state) {
         const qint64 before = player.mixer()->renderedFrames();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        double cpu = processCpuMs();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        pausedCpu = (processCpuMs() - cpu) / 10.0; // ms per second as a percentage
+        std::this_thread::sleep_for(std::chrono::milliseconds(SoundPlayer::DeviceRestMs));
+        player.checkIdle(); // the timer's call, made here: there is no event loop
+        cpu = processCpuMs();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        restingCpu = (processCpuMs() - cpu) / 10.0;
         frames += player.mixer()->renderedFrames() - before;
     }
+    state.counters["paused_cpu_percent"] = pausedCpu;
+    state.counters["resting_cpu_percent"] = restingCpu;
     state.counters["frames_rendered_while_idle"] = double(frames);
-    state.counters["device_running"] = player.deviceRunning() ? 1 : 0;
+    state.counters["device_open"] = player.output()->isOpen() ? 1 : 0;
     player.useOfflineOutput(48000);
 }
-BENCHMARK(BM_IdleDevice)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleDevice)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Opening the device again after a rest: what the first sound after a quiet spell adds.
+void BM_DeviceReopen(benchmark::State& state)
+{
+    AudioOutput output;
+    if (!output.open()) {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        output.rest();
+        state.ResumeTiming();
+        output.resume();
+    }
+    state.SetLabel(output.driverName().toStdString());
+}
+BENCHMARK(BM_DeviceReopen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -46,31 +46,40 @@ void AudioOutput::callback(void* self, std::uint8_t* stream, int length)
     mixer->render(reinterpret_cast<float*>(stream), frames);
 }
 
-bool AudioOutput::openWithCurrentDriver()
+bool AudioOutput::openDevice(bool allowRateChange)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
-    m_sdlStarted = true;
-    quietAlsa();
     SDL_AudioSpec wanted{};
-    wanted.freq = PreferredRate;
+    wanted.freq = m_sampleRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
     wanted.samples = BufferFrames;
     wanted.callback = &AudioOutput::callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    // The rate may follow the device (the mixer renders at whatever it is); format,
-    // channels and buffer size stay ours, SDL converts if the device differs.
-    m_device =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (m_device == 0) {
+    // At the first opening the rate may follow the device (the mixer renders at whatever
+    // it is); format, channels and buffer size stay ours, SDL converts if the device
+    // differs. Opened again after a rest, everything stays as the mixer knows it.
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                   allowRateChange ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+    if (m_device == 0)
+        return false;
+    m_sampleRate = obtained.freq;
+    m_bufferFrames = obtained.samples;
+    m_paused = true;
+    return true;
+}
+
+bool AudioOutput::openWithCurrentDriver()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    m_sdlStarted = true;
+    quietAlsa();
+    if (!openDevice(true)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_sdlStarted = false;
         return false;
     }
-    m_sampleRate = obtained.freq;
-    m_bufferFrames = obtained.samples;
     m_driver = QString::fromUtf8(SDL_GetCurrentAudioDriver());
     return true;
 }
@@ -79,6 +88,7 @@ bool AudioOutput::open()
 {
     if (m_device != 0)
         return true;
+    m_sampleRate = PreferredRate;
     if (openWithCurrentDriver())
         return true;
     // No sound device on this desktop: keep time with the dummy driver.
@@ -86,12 +96,15 @@ bool AudioOutput::open()
     return openWithCurrentDriver();
 }
 
-void AudioOutput::resume()
+bool AudioOutput::resume()
 {
-    if (m_device != 0 && m_paused) {
+    if (m_device == 0 && (!m_sdlStarted || !openDevice(false)))
+        return false;
+    if (m_paused) {
         SDL_PauseAudioDevice(m_device, 0);
         m_paused = false;
     }
+    return true;
 }
 
 void AudioOutput::pause()
@@ -100,6 +113,15 @@ void AudioOutput::pause()
         SDL_PauseAudioDevice(m_device, 1);
         m_paused = true;
     }
+}
+
+void AudioOutput::rest()
+{
+    if (m_device != 0) {
+        SDL_CloseAudioDevice(m_device);
+        m_device = 0;
+    }
+    m_paused = true;
 }
 
 void AudioOutput::close()

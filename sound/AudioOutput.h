@@ -10,7 +10,9 @@ class Mixer;
 // The one SDL audio device: float stereo, a buffer of at most BufferFrames frames, at the
 // rate the system prefers. When the desktop has no sound device the dummy driver is used
 // instead, so sounds still take their real time. The device starts paused; resume() and
-// pause() follow whether anything plays, so an idle program does no audio work at all.
+// pause() follow whether anything plays. A paused device still wakes SDL's audio thread
+// every period, so after a longer rest the device is closed (rest()) and opened again,
+// at the same rate and format, by the next resume().
 class AudioOutput
 {
 public:
@@ -24,6 +26,7 @@ public:
 
     // Opens the device; false when not even the dummy driver works.
     bool open();
+    // True while the device is open (not resting).
     bool isOpen() const { return m_device != 0; }
 
     int sampleRate() const { return m_sampleRate; }
@@ -33,13 +36,18 @@ public:
     // The mixer the callback pulls from; set before the first resume().
     void setMixer(Mixer* mixer) { m_mixer.store(mixer); }
 
-    void resume();
+    // Starts the callback, opening the device again after a rest. False when the device
+    // cannot be opened again.
+    bool resume();
     void pause();
+    // Closes the device until the next resume(); the rate and format stay as they were.
+    void rest();
     bool isPaused() const { return m_paused; }
 
 private:
     static void callback(void* self, std::uint8_t* stream, int length);
     bool openWithCurrentDriver();
+    bool openDevice(bool allowRateChange);
     void close();
 
     std::uint32_t m_device = 0;

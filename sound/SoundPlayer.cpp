@@ -277,21 +277,28 @@ void SoundPlayer::useDeviceOutput()
 
 bool SoundPlayer::deviceRunning() const
 {
-    return m_output && !m_output->isPaused();
+    return m_output && m_output->isOpen() && !m_output->isPaused();
 }
 
 void SoundPlayer::followActivity()
 {
     if (!m_output)
         return;
-    if (!m_mixer->anyPlaying()) {
+    if (m_mixer->anyPlaying()) {
+        m_idleSinceMs = -1;
+        if (!m_output->resume()) {
+            dropAll(); // the device is gone; nothing can sound
+            return;
+        }
+    } else {
         m_output->pause();
         for (auto& source : m_mixer->takeFinished())
             source.reset();
-        return;
+        if (!m_output->isOpen())
+            return;
     }
-    m_output->resume();
-    // A timer on the UI thread pauses the device again once every channel has ended.
+    // A timer on the UI thread pauses the device once every channel has ended, and lets
+    // it rest after a while without sound.
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return;
@@ -306,14 +313,24 @@ void SoundPlayer::followActivity()
 
 void SoundPlayer::checkIdle()
 {
-    if (m_output && m_mixer && m_mixer->anyPlaying())
+    if (m_mixer && m_mixer->anyPlaying()) {
+        m_idleSinceMs = -1;
         return;
-    if (m_idleTimer)
-        m_idleTimer->stop();
-    if (m_output)
-        m_output->pause();
+    }
     if (m_mixer) {
         for (auto& source : m_mixer->takeFinished())
             source.reset();
     }
+    if (m_output)
+        m_output->pause();
+    const qint64 now = Host::current().monotonicMs();
+    if (m_idleSinceMs < 0)
+        m_idleSinceMs = now;
+    if (now - m_idleSinceMs < DeviceRestMs)
+        return;
+    // Long enough without sound: close the device so that not even SDL's thread wakes.
+    if (m_output)
+        m_output->rest();
+    if (m_idleTimer)
+        m_idleTimer->stop();
 }

@@ -32,6 +32,8 @@ public:
     };
     static constexpr int SpeechChannel = 4;
     static constexpr int PollMs = 5; // how often a waited play looks for the end
+    // After this long without sound the device is closed, until the next sound.
+    static constexpr int DeviceRestMs = 3000;
 
     static SoundPlayer& instance();
     ~SoundPlayer();
@@ -65,13 +67,14 @@ public:
 
     // The mixer in use; nullptr until the first sound on the device output.
     Mixer* mixer() const { return m_mixer.get(); }
-    // True when the audio device is open and running (not paused).
+    // True when the audio device is open and running (not paused, not resting).
     bool deviceRunning() const;
     // The audio device, when open.
     const AudioOutput* output() const { return m_output.get(); }
 
-    // Pauses the device and frees the ended sounds once every channel is idle. A timer
-    // calls it while something plays.
+    // Once every channel is idle: pauses the device and frees the ended sounds, and after
+    // DeviceRestMs without sound (host clock) closes the device. A timer calls it while
+    // something plays and for a while after.
     void checkIdle();
 
 private:
@@ -94,4 +97,5 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<AudioOutput> m_output; // last: stops the callback before the mixer goes
     QPointer<QTimer> m_idleTimer;
+    qint64 m_idleSinceMs = -1; // host time when the last sound ended, -1 while sounding
 };

@@ -8,6 +8,7 @@
 #include "sound/WavDecoder.h"
 #include "sound/mdlSndAPI.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tests/support/ScriptedHost.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,8 +297,23 @@ private Q_SLOTS:
         std::vector<float> out(4096 * 2); // play it out here instead of waiting for the device
         player.mixer()->render(out.data(), 4096);
         QVERIFY(!player.mixer()->anyPlaying());
+        ScriptedHost host; // the rest is timed on the host's clock
         player.checkIdle();
         QVERIFY(!player.deviceRunning());
+        QVERIFY(player.output()->isOpen()); // paused, ready for the next sound
+
+        host.advance(SoundPlayer::DeviceRestMs - 1);
+        player.checkIdle();
+        QVERIFY(player.output()->isOpen());
+        host.advance(1);
+        player.checkIdle();
+        QVERIFY(!player.output()->isOpen()); // resting: closed until the next sound
+
+        const int rate = player.output()->sampleRate();
+        SndPlay(click, QStringLiteral("S3"), 0, 0);
+        QVERIFY(player.deviceRunning());
+        QCOMPARE(player.output()->sampleRate(), rate);
+        QCOMPARE(player.output()->bufferFrames(), AudioOutput::BufferFrames);
         player.useOfflineOutput(44100);
     }
 };
