@@ -288,14 +288,14 @@ private Q_SLOTS:
         QVERIFY(!player.deviceRunning());
 
         // A sound that ends by itself lets the device rest at the next idle check.
-        const QString click = dir.filePath(QStringLiteral("click.wav"));
-        QVERIFY(writeWav(click, tone(2000, 20, 22050, 0.3), 22050));
-        SndPlay(click, QStringLiteral("S3"), 0, 0);
+        const QString chime = dir.filePath(QStringLiteral("chime.wav"));
+        QVERIFY(writeWav(chime, tone(2000, 300, 22050, 0.3), 22050));
+        SndPlay(chime, QStringLiteral("S3"), 0, 0);
         QVERIFY(player.deviceRunning());
         player.checkIdle(); // still sounding: the device keeps running
         QVERIFY(player.deviceRunning());
-        std::vector<float> out(4096 * 2); // play it out here instead of waiting for the device
-        player.mixer()->render(out.data(), 4096);
+        std::vector<float> out(16384 * 2); // play it out here, not by waiting for the device
+        player.mixer()->render(out.data(), 16384);
         QVERIFY(!player.mixer()->anyPlaying());
         ScriptedHost host; // the rest is timed on the host's clock
         player.checkIdle();
@@ -310,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(!player.output()->isOpen()); // resting: closed until the next sound
 
         const int rate = player.output()->sampleRate();
-        SndPlay(click, QStringLiteral("S3"), 0, 0);
+        SndPlay(chime, QStringLiteral("S3"), 0, 0);
         QVERIFY(player.deviceRunning());
         QCOMPARE(player.output()->sampleRate(), rate);
         QCOMPARE(player.output()->bufferFrames(), AudioOutput::BufferFrames);
