@@ -3,6 +3,8 @@
 
 #include "sound/AudioOutput.h"
 #include "sound/MidiFile.h"
+#include "sound/Mixer.h"
+#include "sound/PcmSource.h"
 #include "sound/Resampler.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavDecoder.h"
@@ -72,6 +74,37 @@ private Q_SLOTS:
         QCOMPARE(output.size(), whole.size());
         for (size_t i = 0; i < whole.size(); ++i)
             QCOMPARE(output[i], whole[i]);
+    }
+
+    void mixerAddsChannelsAndHoldsFullScale()
+    {
+        const auto constant = [](float level, size_t frames) {
+            return std::make_unique<PcmSource>(std::vector<float>(frames, level), 1);
+        };
+        Mixer mixer(44100);
+        mixer.exchange(0, constant(0.8f, 100));
+        mixer.exchange(1, constant(-0.7f, 100));
+        mixer.exchange(2, constant(-0.7f, 50));
+        std::vector<float> out(2 * 150, 9.0f);
+        mixer.render(out.data(), 150);
+        QCOMPARE(out[0], 0.8f - 0.7f - 0.7f);
+        QCOMPARE(out[2 * 50], 0.8f - 0.7f);
+        QCOMPARE(out[2 * 100], 0.0f); // all ended: silence, not what the buffer held
+
+        // Two loud channels: the sum stops at full scale instead of wrapping, while each
+        // channel's own counters still see its real level.
+        mixer.exchange(0, constant(0.8f, 10));
+        mixer.exchange(1, constant(0.5f, 10));
+        mixer.render(out.data(), 20);
+        QCOMPARE(out[0], 1.0f);
+        QCOMPARE(out[19], 1.0f);
+        QCOMPARE(out[20], 0.0f);
+        QCOMPARE(mixer.stats(0).peak, 0.8f);
+        QCOMPARE(mixer.stats(0).frames, qint64(110));
+        QCOMPARE(mixer.stats(2).frames, qint64(50));
+        QVERIFY(!mixer.anyPlaying());
+        QCOMPARE(mixer.takeFinished().size(), size_t(3));
+        QCOMPARE(mixer.takeFinished().size(), size_t(0));
     }
 
     void midiDuration_data()
