@@ -15,8 +15,8 @@ class Resampler;
 
 // The channels behind mdlSndAPI: finds a channel by its device alias, opens WAV and MIDI
 // files onto it, waits for a play's end through the host, and keeps the audio device
-// paused whenever nothing sounds. Files are decoded here, on the UI thread, never in the
-// audio callback.
+// paused whenever nothing sounds (closed after a longer rest). Files are decoded here, on
+// the UI thread, never in the audio callback.
 //
 // Normally the mixer feeds the audio device, opened at the first sound. Tests and
 // benchmarks switch to the offline output instead: no device, and they pull the mixer
@@ -69,7 +69,7 @@ public:
     Mixer* mixer() const { return m_mixer.get(); }
     // True when the audio device is open and running (not paused, not resting).
     bool deviceRunning() const;
-    // The audio device, when open.
+    // The audio device once it has been opened (it may be resting); nullptr before.
     const AudioOutput* output() const { return m_output.get(); }
 
     // Once every channel is idle: pauses the device and frees the ended sounds, and after
