@@ -36,14 +36,20 @@ qint32 DataIo::routeNumber(const QString& routeDigits)
     return static_cast<qint32>(number);
 }
 
-QString DataIo::fareFilePath(const QString& folder, const QString& routeDigits)
+QString DataIo::withSeparator(const QString& folder)
 {
+    if (folder.isEmpty())
+        return folder;
     QString path = folder;
     if (path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')))
         path.chop(1);
-    if (!folder.isEmpty())
-        path += QLatin1Char('/');
-    return path + QString::number(routeNumber(routeDigits)) + QStringLiteral(".hy3");
+    return path + QLatin1Char('/');
+}
+
+QString DataIo::fareFilePath(const QString& folder, const QString& routeDigits)
+{
+    return withSeparator(folder) + QString::number(routeNumber(routeDigits)) +
+           QStringLiteral(".hy3");
 }
 
 QString DataIo::resolveFile(const QString& path)

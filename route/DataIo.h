@@ -60,6 +60,11 @@ public:
     // The route digits read as a decimal number: "00012" gives 12, "" gives 0.
     static qint32 routeNumber(const QString& routeDigits);
 
+    // The folder ready for a file name to be appended: a trailing "\" or "/" becomes the
+    // native separator, a folder without one gets it, and an empty folder stays empty (a
+    // name relative to the current folder).
+    static QString withSeparator(const QString& folder);
+
     // folder + separator + route number + ".hy3". A trailing "\" or "/" on the folder is
     // accepted; an empty folder gives a name relative to the current folder.
     static QString fareFilePath(const QString& folder, const QString& routeDigits);

@@ -107,7 +107,9 @@ bool RouteSelection::set(const QString& routeDigits, const QString& sectionText)
     const qint16 section = clampSection(sectionText);
     const QString routeNumber = QString::number(DataIo::routeNumber(routeDigits));
 
-    m_actions.TapeLoad(options.broadcastFolder, routeNumber);
+    // The broadcast file is named folder + route + "tp.csv": the folder takes its
+    // separator here, as the fare folder does.
+    m_actions.TapeLoad(DataIo::withSeparator(options.broadcastFolder), routeNumber);
 
     const LoadOutcome outcome = m_data.load(options.fareFolder, routeDigits, section);
     if (!outcome.ok()) {

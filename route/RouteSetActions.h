@@ -12,7 +12,8 @@ public:
     // Plays a sound file on a channel ("S1" ... "S4"), waiting for its end or not.
     virtual void SndPlay(const QString& file, const QString& channel, bool wait, int pause) = 0;
 
-    // Reads the broadcast file of the route number (no leading zeros) from the folder.
+    // Reads the broadcast file folder + routeNumber + "tp.csv". The folder is empty or ends
+    // with the separator; the route number has no leading zeros.
     virtual void TapeLoad(const QString& folder, const QString& routeNumber) = 0;
 
     // The keypad's two entry fields changed (Label2(0) route, Label2(2) section).

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void keypad();
     void listClicksPlayTheirSounds();
     void setRunsInOrder();
+    void broadcastFolder_data();
+    void broadcastFolder();
     void setFromLists_data();
     void setFromLists();
     void sectionClamp_data();
@@ -157,7 +159,7 @@ void TestRouteSelection::setRunsInOrder()
     QVERIFY(m_selection->setFromKeypad());
     QCOMPARE(m_actions.log, QStringList({
                                 "SndPlay snd0.wav S1 0 0",
-                                "TapeLoad /tape 12",
+                                "TapeLoad /tape/ 12",
                                 "selection 系統選別中",
                                 "wait 3000",
                                 "ClearFares",
@@ -171,6 +173,31 @@ void TestRouteSelection::setRunsInOrder()
     QCOMPARE(m_data.CurIndex(), qint16(2));
     QCOMPARE(m_data.RowCount(), qint16(6));
     QCOMPARE(m_selection->RouteSetDate(), QString("01-11-2008"));
+}
+
+void TestRouteSelection::broadcastFolder_data()
+{
+    // The broadcast file is folder + route + "tp.csv", so the folder must end with the
+    // separator when it reaches TapeLoad.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("passed");
+    QTest::newRow("no separator") << "/tape"
+                                  << "/tape/";
+    QTest::newRow("trailing slash") << "/tape/"
+                                    << "/tape/";
+    QTest::newRow("trailing backslash") << "/tape\\"
+                                        << "/tape/";
+    QTest::newRow("empty: current folder") << ""
+                                           << "";
+}
+
+void TestRouteSelection::broadcastFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, passed);
+    m_options.broadcastFolder = folder;
+    QVERIFY(m_selection->set("00012", "1"));
+    QCOMPARE(m_actions.log.filter("TapeLoad"), QStringList{"TapeLoad " + passed + " 12"});
 }
 
 void TestRouteSelection::setFromLists_data()
@@ -225,7 +252,7 @@ void TestRouteSelection::failedSetKeepsPreviousRoute()
 
     // A missing route: the set sound and the broadcast file still belong to the attempt.
     QVERIFY(!m_selection->set("00123", "1"));
-    QCOMPARE(m_actions.log, QStringList({"SndPlay snd0.wav S1 0 0", "TapeLoad /tape 123"}));
+    QCOMPARE(m_actions.log, QStringList({"SndPlay snd0.wav S1 0 0", "TapeLoad /tape/ 123"}));
     QCOMPARE(m_host->messages.size(), 1);
     QCOMPARE(m_host->messages[0].text, QStringLiteral("指定した系統のデータがありません..."));
     QCOMPARE(m_host->messages[0].title, QString());
