@@ -8,6 +8,7 @@
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -15,6 +16,30 @@
 
 #include <memory>
 #include <vector>
+
+// Records each change of a widget's enabled state, as it happens, so that a test can see
+// that a window was disabled while a modal dialog stood open and enabled again after.
+class EnabledTrace final : public QObject
+{
+public:
+    explicit EnabledTrace(QWidget* watched)
+        : m_watched(watched)
+    {
+        watched->installEventFilter(this);
+    }
+    QList<bool> changes;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == m_watched && event->type() == QEvent::EnabledChange)
+            changes.append(m_watched->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* m_watched;
+};
 
 // The three windows started as the program starts them, with a scripted host, a settings
 // file in a temporary folder (absent unless a test writes it) and fare files made there.

@@ -169,11 +169,14 @@ void tst_Form1::formatCopiedToAllCells()
         f.form->Degit[i]->setValue(i * 10);
     f.form->Degit[2]->setShift(1);
     f.host.digitAnswers.enqueue({result, 1, 0, 3});
+    EnabledTrace panel(&f.ctl());
 
     QTest::mouseDClick(f.form->Degit[7], Qt::LeftButton);
 
     QCOMPARE(f.host.digitCalls.size(), 1);
     QCOMPARE(f.host.digitCalls.at(0).keta, qint16(4));
+    // The control panel is disabled while the dialog stands open, then enabled again.
+    QCOMPARE(panel.changes, (QList<bool>{false, true}));
     QVERIFY(f.ctl().isEnabled());
     // The cell edited always takes the dialog's numbers.
     QCOMPARE(f.form->Degit[7]->FillZero(), qint16(3));
@@ -198,6 +201,7 @@ void tst_Form1::formatCopiedToAllCells()
     f.form->Degit[9]->setUserSet(false);
     QTest::mouseDClick(f.form->Degit[9], Qt::LeftButton);
     QCOMPARE(f.host.digitCalls.size(), 1);
+    QCOMPARE(panel.changes.size(), 2);
 }
 
 void tst_Form1::placeFromSettings_data()

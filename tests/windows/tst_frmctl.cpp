@@ -4,6 +4,8 @@
 
 #include "WindowsFixture.h"
 #include "sound/SoundFixtures.h"
+#include "sound/SoundPlayer.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QRadioButton>
 
@@ -32,6 +34,29 @@ int shown(const WindowsFixture& f, int cell)
     return f.form->Degit[cell]->Value().toInt();
 }
 
+// The sound player mixes offline for the length of a test, so that what each channel
+// holds can be read without a device and without waiting; the device output comes back
+// afterwards for the other tests.
+struct OfflineSound
+{
+    static constexpr int Rate = 22050;
+    OfflineSound() { SoundPlayer::instance().useOfflineOutput(Rate); }
+    ~OfflineSound() { SoundPlayer::instance().useDeviceOutput(); }
+    OfflineSound(const OfflineSound&) = delete;
+    OfflineSound& operator=(const OfflineSound&) = delete;
+
+    // Channels S1 to S4 (0 to 3) that hold a sound still playing.
+    static QList<int> playing()
+    {
+        QList<int> channels;
+        for (int c = 0; c < 4; ++c) {
+            if (SoundPlayer::instance().mixer()->isPlaying(c))
+                channels.append(c);
+        }
+        return channels;
+    }
+};
+
 } // namespace
 
 class tst_frmCtl : public QObject
@@ -54,6 +79,8 @@ private Q_SLOTS:
     void informationDigits();
     void stepSound_data();
     void stepSound();
+    void soundChannels_data();
+    void soundChannels();
     void displayErase();
     void displayEraseRunsTheClockOnlyWhenShown();
     void scrollBarsSendBothValues();
@@ -205,6 +232,8 @@ void tst_frmCtl::setFailures()
     QCOMPARE(f.host.messages.size(), 1);
     QCOMPARE(f.host.messages.at(0).text, message);
     QCOMPARE(f.host.messages.at(0).buttons, Host::Buttons::Ok);
+    QCOMPARE(f.host.messages.at(0).icon, Host::Icon::None);
+    QCOMPARE(f.host.messages.at(0).title, QString()); // the program's own title
     // The sequence never ran: no wait, nothing lit, nothing to step.
     QVERIFY(f.host.waits.isEmpty());
     QCOMPARE(f.form->ChimeiCtl->windowImage(), before);
@@ -369,6 +398,59 @@ void tst_frmCtl::stepSound()
     QCOMPARE(f.host.waits.size() > waits, waited);
     QCOMPARE(before.msecsTo(f.host.clock) >= 200, waited);
     QCOMPARE(shown(f, 2), 202);
+}
+
+void tst_frmCtl::soundChannels_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("sound");   // the one txtSelectSound given a file
+    QTest::addColumn<int>("channel"); // 0 to 3 for S1 to S4, -1 for silence
+    QTest::addRow("keypad key, key sound on S1") << "key" << 1 << 0;
+    QTest::addRow("keypad key ignores the set sound") << "key" << 0 << -1;
+    QTest::addRow("route list, key sound on S1") << "route list" << 1 << 0;
+    QTest::addRow("route list ignores the set sound") << "route list" << 0 << -1;
+    QTest::addRow("section list, set sound on S1") << "section list" << 0 << 0;
+    QTest::addRow("section list ignores the key sound") << "section list" << 1 << -1;
+    QTest::addRow("failing set still plays the set sound on S1") << "set" << 0 << 0;
+    QTest::addRow("set ignores the key sound") << "set" << 1 << -1;
+    QTest::addRow("step forward, fixed step sound on S2") << "step" << 7 << 1;
+    QTest::addRow("step ignores the set sound") << "step" << 0 << -1;
+}
+
+void tst_frmCtl::soundChannels()
+{
+    QFETCH(QString, event);
+    QFETCH(int, sound);
+    QFETCH(int, channel);
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    if (event == QLatin1String("step"))
+        f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    OfflineSound offline;
+    const QString wav = f.dir.filePath(QStringLiteral("chime.wav"));
+    QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(660, 300, OfflineSound::Rate, 0.2),
+                                    OfflineSound::Rate));
+    f.option().txtSelectSound[sound]->setText(wav);
+    QVERIFY(OfflineSound::playing().isEmpty());
+
+    frmCtl& ctl = f.ctl();
+    if (event == QLatin1String("key")) {
+        QTest::mouseClick(ctl.CommandButton1[4], Qt::LeftButton, {}, QPoint(15, 13));
+    } else if (event == QLatin1String("route list") || event == QLatin1String("section list")) {
+        QListWidget* list = event == QLatin1String("route list") ? ctl.List2[2] : ctl.List3[0];
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QCOMPARE(list->selectedItems().size(), 1);
+    } else if (event == QLatin1String("set")) {
+        f.option().Text2[0]->setText(f.dir.filePath(QStringLiteral("nowhere")));
+        ctl.Command1_Click(1);
+        QCOMPARE(f.host.messages.size(), 1);
+    } else {
+        ctl.Command2[1]->click();
+        QCOMPARE(ctl.data().CurIndex(), qint16(1));
+    }
+
+    QCOMPARE(OfflineSound::playing(), channel < 0 ? QList<int>{} : QList<int>{channel});
 }
 
 void tst_frmCtl::displayErase()
@@ -600,7 +682,12 @@ void tst_frmCtl::restoredPanelState()
 void tst_frmCtl::versionText()
 {
     WindowsFixture f;
+    EnabledTrace face(f.form.get());
+    EnabledTrace panel(&f.ctl());
     f.ctl().Command8->click();
+    // The face is disabled while the version dialog is open; the panel stays enabled.
+    QCOMPARE(face.changes, (QList<bool>{false, true}));
+    QVERIFY(panel.changes.isEmpty());
     const QString model = frmCtl::modelName();
     QCOMPARE(f.host.textDialogs,
              QStringList{QStringLiteral("機種：") + model +
@@ -617,6 +704,11 @@ void tst_frmCtl::closeAnsweredNoKeepsEverything()
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     const QImage name = f.form->ChimeiCtl->windowImage();
+    OfflineSound offline;
+    const QString wav = f.dir.filePath(QStringLiteral("long.wav"));
+    QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(440, 500, OfflineSound::Rate, 0.2),
+                                    OfflineSound::Rate));
+    SndPlay(wav, QStringLiteral("S3"), 0, 0);
     f.host.answers.enqueue(Host::Answer::No);
 
     QVERIFY(!f.ctl().close());
@@ -630,6 +722,7 @@ void tst_frmCtl::closeAnsweredNoKeepsEverything()
     QVERIFY(f.form->isVisible());
     QVERIFY(!f.form->ending());
     QCOMPARE(f.form->ChimeiCtl->windowImage(), name);
+    QCOMPARE(OfflineSound::playing(), QList<int>{2});
     QVERIFY(!QFile::exists(f.form->settingsPath));
     // A close request on the face asks the same question.
     f.form->close();
@@ -640,8 +733,17 @@ void tst_frmCtl::closeAnsweredNoKeepsEverything()
 void tst_frmCtl::closeAnsweredYesSavesAndEnds()
 {
     WindowsFixture f;
+    OfflineSound offline;
+    const QString wav = f.dir.filePath(QStringLiteral("long.wav"));
+    QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(440, 500, OfflineSound::Rate, 0.2),
+                                    OfflineSound::Rate));
+    for (const char* channel : {"S1", "S2", "S3", "S4"})
+        SndPlay(wav, QString::fromLatin1(channel), 0, 0);
+    QCOMPARE(OfflineSound::playing(), (QList<int>{0, 1, 2, 3}));
     f.host.answers.enqueue(Host::Answer::Yes);
     QVERIFY(f.ctl().close());
+    // Every channel is closed on the way out.
+    QVERIFY(OfflineSound::playing().isEmpty());
     QVERIFY(f.form->ending());
     QVERIFY(!f.ctl().isVisible());
     QVERIFY(!f.form->isVisible());
