@@ -102,6 +102,14 @@ Records readRecords(const QByteArray& bytes, int count)
     return out;
 }
 
+std::optional<QByteArray> encodeName(const QString& name)
+{
+    std::optional<QByteArray> bytes = Cp932::encode(name);
+    if (bytes && Cp932::decode(*bytes) != name)
+        return std::nullopt;
+    return bytes;
+}
+
 Encoded encode(const std::vector<RouteRow>& rows)
 {
     Encoded out;
@@ -119,7 +127,7 @@ Encoded encode(const std::vector<RouteRow>& rows)
     int number = 0;
     for (const RouteRow& row : rows) {
         ++number;
-        const std::optional<QByteArray> name = Cp932::encode(row.StopName);
+        const std::optional<QByteArray> name = encodeName(row.StopName);
         if (!name) {
             out.bytes.clear();
             out.error =

@@ -39,6 +39,11 @@ struct Records
 // as the bytes present can hold.
 Records readRecords(const QByteArray& bytes, int count);
 
+// A stop name's bytes in code page 932; std::nullopt when a character has no form there
+// or would read back as another character (〜 U+301C is stored as 81 60, which reads
+// back as ～ U+FF5E), so that a name is never changed on its way into a file.
+std::optional<QByteArray> encodeName(const QString& name);
+
 struct Encoded
 {
     QByteArray bytes;
@@ -47,7 +52,8 @@ struct Encoded
 };
 
 // Encodes rows as a fare file. Fails (never alters a name) when there are more than
-// MaxRows rows, a name has no code page 932 form, or its bytes exceed MaxNameBytes.
+// MaxRows rows, a name has no exact code page 932 form (encodeName), or its bytes exceed
+// MaxNameBytes.
 Encoded encode(const std::vector<RouteRow>& rows);
 
 } // namespace FareFile

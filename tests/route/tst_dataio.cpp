@@ -1,5 +1,6 @@
 #include "FareFixture.h"
 
+#include "companion/Cp932.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 
@@ -348,6 +349,23 @@ void TestDataIo::encodeRejects()
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.bytes.isEmpty());
     QVERIFY(encoded.error.contains("1 行目"));
+
+    // Characters that iconv stores but that read back as other characters: the name
+    // would change on its way through the file.
+    for (const QString& name :
+         {QString::fromUtf8("波\u301C線"), QString::fromUtf8("\u2212\u2016")}) {
+        QVERIFY(Cp932::encode(name).has_value());
+        QVERIFY(!FareFile::encodeName(name).has_value());
+        rows.assign(2, RouteRow{});
+        rows[1].StopName = name;
+        encoded = FareFile::encode(rows);
+        QVERIFY(!encoded.ok());
+        QVERIFY(encoded.bytes.isEmpty());
+        QVERIFY(encoded.error.contains("2 行目"));
+    }
+    // Their full-width forms go in and come back as they are.
+    QCOMPARE(FareFile::encodeName(QString::fromUtf8("波\uFF5E線")),
+             QByteArray("\x94\x67\x81\x60\x90\xFC"));
 
     rows.assign(302, RouteRow{});
     QVERIFY(!FareFile::encode(rows).ok());

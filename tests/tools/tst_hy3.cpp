@@ -125,6 +125,11 @@ void TestHy3::importErrors_data()
                                   << "line 2, column 3 (v1): \"12x\"";
     QTest::newRow("name without a Shift-JIS form") << header + "Caf\xC3\xA9,1\n"
                                                    << "line 2, column 1 (name)";
+    QTest::newRow("name that would read back changed")
+        << header + "A,1\nB\xE3\x80\x9C"
+                    "C,2\n"
+        << "line 3, column 1 (name): \"B\u301CC\": \"\u301C\" (U+301C) would read back from "
+           "Shift-JIS as \"\uFF5E\"; write \"\uFF5E\" instead";
     QTest::newRow("unterminated quote") << header + "\"A,1,2\n"
                                         << "line 2, column 1: unterminated";
     QTest::newRow("too many columns") << header + "A,1" + QByteArray(",0").repeated(151) + "\n"

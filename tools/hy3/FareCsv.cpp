@@ -1,6 +1,7 @@
 #include "FareCsv.h"
 
 #include "companion/Cp932.h"
+#include "route/FareFile.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -108,6 +109,30 @@ std::optional<qint16> number(const QString& field, int line, int column, QString
     return qint16(value);
 }
 
+// Why a name cannot go into a fare file as it is: the first character that has no
+// Shift-JIS form, or that would read back as another character.
+QString nameError(const QString& name)
+{
+    for (qsizetype i = 0; i < name.size();) {
+        const qsizetype length = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QString character = name.mid(i, length);
+        i += length;
+        const std::optional<QByteArray> bytes = Cp932::encode(character);
+        if (!bytes)
+            break;
+        const QString back = Cp932::decode(*bytes);
+        if (back != character)
+            return QStringLiteral(": \"%1\": \"%2\" (U+%3) would read back from Shift-JIS as "
+                                  "\"%4\"; write \"%4\" instead")
+                .arg(name, character,
+                     QString::number(character.toUcs4().value(0), 16)
+                         .toUpper()
+                         .rightJustified(4, u'0'),
+                     back);
+    }
+    return QStringLiteral(": \"%1\" has a character without a Shift-JIS form").arg(name);
+}
+
 } // namespace
 
 Parsed parse(const QByteArray& bytes)
@@ -160,11 +185,9 @@ Parsed parse(const QByteArray& bytes)
         }
         RouteRow row;
         row.StopName = fields->at(0);
-        if (!Cp932::encode(row.StopName)) {
+        if (!FareFile::encodeName(row.StopName)) {
             out.rows.clear();
-            out.error = where(lineNo, 1) +
-                        QStringLiteral(": \"%1\" has a character without a Shift-JIS form")
-                            .arg(row.StopName);
+            out.error = where(lineNo, 1) + nameError(row.StopName);
             return out;
         }
         for (qsizetype c = 1; c < fields->size(); ++c) {

@@ -66,8 +66,9 @@ Reads comma-separated text in UTF-8 or Shift-JIS. The first line is the header
   name,ticket,v1,v2,...,v150
 (fewer value columns are fine); each further line is one stop, in route order. Missing
 and empty fields are 0; a field may be quoted with "...". Every number must fit
--32768 to 32767 and every name must have a Shift-JIS form: anything else is an error
-that names its line and column, and no file is written.
+-32768 to 32767 and every name must have a Shift-JIS form that reads back as the same
+text (write ～ rather than 〜): anything else is an error that names its line and
+column, and no file is written.
 )";
 
 const char* const ExportHelp = R"(Usage: hy3 export FILE.hy3 OUT.csv
