@@ -23,7 +23,7 @@ public:
     // older entry of that name is dropped, so reading gives the default again).
     void write(const QString& name, const QVariant& value, const QVariant& defaultValue)
     {
-        if (value == defaultValue)
+        if (equalsDefault(value, defaultValue))
             m_values.remove(name);
         else
             m_values.insert(name, value);
@@ -33,5 +33,15 @@ public:
     const QVariantMap& values() const { return m_values; }
 
 private:
+    // Numbers equal by value whatever their type (an int 0 is the default qint16 0), but a
+    // text equals only a text: QVariant would read "00" or " 0" as the number 0, and such a
+    // text would then be left out and come back as a number.
+    static bool equalsDefault(const QVariant& value, const QVariant& defaultValue)
+    {
+        const bool text = value.metaType().id() == QMetaType::QString;
+        const bool defaultText = defaultValue.metaType().id() == QMetaType::QString;
+        return text == defaultText && value == defaultValue;
+    }
+
     QVariantMap m_values;
 };

@@ -114,6 +114,8 @@ private Q_SLOTS:
     void showSetDlg_data();
     void showSetDlg();
     void propertyBagRoundTrip();
+    void storedValueKeepsItsKind_data();
+    void storedValueKeepsItsKind();
     void readPropertiesTakesValuesAsTheyAre();
     void storedKetaBeyondTheSurface();
     void doubleClickEmits();
@@ -429,6 +431,44 @@ void tst_LumDegit::propertyBagRoundTrip()
     fresh.setValue(0);
     fresh.WriteProperties(none);
     QVERIFY(none.values().isEmpty());
+}
+
+void tst_LumDegit::storedValueKeepsItsKind_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("shown"); // at ZeroMode -1, which shows every value unchanged
+    QTest::newRow("number 0 is the default") << QVariant(0) << false << QStringLiteral("0");
+    QTest::newRow("number 0.0 is the default") << QVariant(0.0) << false << QStringLiteral("0");
+    QTest::newRow("number 230") << QVariant(230) << true << QStringLiteral("230");
+    // Texts that only read as the default number are texts all the same.
+    QTest::newRow("text 00") << QVariant(QStringLiteral("00")) << true << QStringLiteral("00");
+    QTest::newRow("text space 0") << QVariant(QStringLiteral(" 0")) << true << QStringLiteral(" 0");
+    QTest::newRow("text 0") << QVariant(QStringLiteral("0")) << true << QStringLiteral("0");
+    QTest::newRow("empty text") << QVariant(QString()) << true << QString();
+    QTest::newRow("text AB") << QVariant(QStringLiteral("AB")) << true << QStringLiteral("AB");
+}
+
+void tst_LumDegit::storedValueKeepsItsKind()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, written);
+    QFETCH(QString, shown);
+
+    Lum_Degit degit;
+    degit.setValue(value);
+    PropertyBag bag;
+    degit.WriteProperties(bag);
+    QCOMPARE(bag.contains(QStringLiteral("Value")), written);
+
+    Lum_Degit loaded;
+    loaded.ReadProperties(bag);
+    if (written) {
+        QCOMPARE(loaded.Value().metaType(), value.metaType());
+        QCOMPARE(loaded.Value(), value);
+    }
+    const QString text = DegitFormat::formatValue(loaded.Value(), -1, 0, 0);
+    QCOMPARE(text, shown);
 }
 
 void tst_LumDegit::readPropertiesTakesValuesAsTheyAre()
