@@ -136,6 +136,9 @@ BENCHMARK(BM_ScrollTenSecondsCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseR
 
 int main(int argc, char** argv)
 {
+    // The figures are taken headless; a machine without a display would not start at all.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     {
         // The very first name of a process: the font database is set up by whatever text
