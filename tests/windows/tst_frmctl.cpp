@@ -633,10 +633,16 @@ void tst_frmCtl::restoredPanelState_data()
     QTest::addColumn<qint32>("speed");
     QTest::addColumn<qint32>("wait");
     QTest::addColumn<qint32>("error"); // 0 when restored
-    QTest::addRow("in range") << 40 << 1200 << 0;
-    QTest::addRow("speed 0 refused") << 0 << 1200 << 380;
-    QTest::addRow("wait beyond the bar") << 40 << 3001 << 380;
-    QTest::addRow("speed beyond 16 bits") << 70000 << 0 << 6;
+    QTest::addColumn<QPoint>("place"); // the stored place, in pixels
+    QTest::addColumn<bool>("onScreen");
+    const QPoint near(30, 40);
+    QTest::addRow("in range") << 40 << 1200 << 0 << near << true;
+    QTest::addRow("speed 0 refused") << 0 << 1200 << 380 << near << true;
+    QTest::addRow("wait beyond the bar") << 40 << 3001 << 380 << near << true;
+    QTest::addRow("speed beyond 16 bits") << 70000 << 0 << 6 << near << true;
+    // A place on no screen (a monitor since removed) falls back to the start corner.
+    QTest::addRow("place far right") << 40 << 1200 << 0 << QPoint(20000, 40) << false;
+    QTest::addRow("place far above") << 40 << 1200 << 0 << QPoint(30, -5000) << false;
 }
 
 void tst_frmCtl::restoredPanelState()
@@ -644,6 +650,8 @@ void tst_frmCtl::restoredPanelState()
     QFETCH(qint32, speed);
     QFETCH(qint32, wait);
     QFETCH(qint32, error);
+    QFETCH(QPoint, place);
+    QFETCH(bool, onScreen);
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
     CtrlDataInfo info;
@@ -652,13 +660,17 @@ void tst_frmCtl::restoredPanelState()
     info.ScrollWait = wait;
     info.NightFare = 1;
     info.PreviewOpen = 1;
-    info.CtlLeft = 15 * 30;
-    info.CtlTop = 15 * 40;
+    info.CtlLeft = 15 * place.x();
+    info.CtlTop = 15 * place.y();
 
     const SettingsError result = ctl.SetCtrlDataInfo(info);
 
     QCOMPARE(result.number, error);
-    QCOMPARE(ctl.pos(), QPoint(30, 40));
+    const QRect screen = ctl.screen()->geometry();
+    if (onScreen)
+        QCOMPARE(ctl.pos(), place);
+    else
+        QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
     if (error != 0) {
         QVERIFY(!ctl.Check2->isChecked());
         QCOMPARE(ctl.width(), 353);
@@ -672,8 +684,10 @@ void tst_frmCtl::restoredPanelState()
     const CtrlDataInfo back = ctl.GetCtrlDataInfo();
     QCOMPARE(back.ScrollSpeed, 40);
     QCOMPARE(back.ScrollWait, 1200);
-    QCOMPARE(back.CtlLeft, 450);
-    QCOMPARE(back.CtlTop, 600);
+    QCOMPARE(back.CtlLeft, 15 * ctl.pos().x());
+    QCOMPARE(back.CtlTop, 15 * ctl.pos().y());
+    if (onScreen)
+        QCOMPARE(back.CtlLeft, 450);
     QCOMPARE(back.PreviewOpen, qint16(1));
     QCOMPARE(back.NightFare, qint16(1));
     QCOMPARE(back.EntryMode, qint16(1));
