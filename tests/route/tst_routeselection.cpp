@@ -335,6 +335,8 @@ void TestRouteSelection::stepStopsAtBothEnds()
     m_actions.log.clear();
     QVERIFY(!m_selection->Command2_Click(0));
     QCOMPARE(m_data.CurIndex(), qint16(0));
+    // Back on row 1: no sound, no redraw.
+    QCOMPARE(m_actions.log, QStringList());
     for (int i = 0; i < 5; ++i)
         QVERIFY(m_selection->Command2_Click(1));
     QCOMPARE(m_data.CurIndex(), qint16(5));

@@ -50,6 +50,7 @@ void TestSeirikenNumSet::numberText_data()
     QTest::newRow("0 with zero") << 0 << true << "００";
     QTest::newRow("12 with zero") << 12 << true << "１２";
     QTest::newRow("24") << 24 << false << "２４";
+    QTest::newRow("every digit") << 1234567890 << false << "１２３４５６７８９０";
 }
 
 void TestSeirikenNumSet::numberText()
