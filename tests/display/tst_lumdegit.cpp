@@ -104,6 +104,7 @@ private Q_SLOTS:
     void newElement();
     void setterCorrections_data();
     void setterCorrections();
+    void ketaLeavesShiftAndFillZero();
     void faces_data();
     void faces();
     void cellPitch_data();
@@ -209,6 +210,27 @@ void tst_LumDegit::setterCorrections()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toString(), property);
     QVERIFY(degit.propertiesChanged());
+}
+
+void tst_LumDegit::ketaLeavesShiftAndFillZero()
+{
+    // Shift and FillZero are limited by the Keta of the moment they are set, never again.
+    Lum_Degit degit;
+    degit.setKeta(8);
+    degit.setShift(6);
+    degit.setFillZero(7);
+    degit.setKeta(2);
+    QCOMPARE(degit.Shift(), qint16(6));
+    QCOMPARE(degit.FillZero(), qint16(7));
+    degit.setKeta(0); // corrected to 4
+    degit.setDegitSize(2);
+    QCOMPARE(degit.Shift(), qint16(6));
+    QCOMPARE(degit.FillZero(), qint16(7));
+    // Setting them again applies the new limits.
+    degit.setShift(6);
+    degit.setFillZero(7);
+    QCOMPARE(degit.Shift(), qint16(3));
+    QCOMPARE(degit.FillZero(), qint16(4));
 }
 
 void tst_LumDegit::faces_data()
