@@ -15,6 +15,7 @@
 #include "windows/Form1.h"
 #include "windows/HScrollBar.h"
 #include "windows/WindowShape.h"
+#include "windows/WrappingPushButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -236,9 +237,9 @@ void frmCtl::buildPanel()
                        " border-top-color: #FFFFE0; border-left-color: #FFFFE0; }"
                        "QPushButton:pressed { background: #E0E000; }"
                        "QPushButton:disabled { color: #A0A000; }");
-    Command2[0] = new QPushButton(QStringLiteral("データ\n戻し"), this);
+    Command2[0] = new WrappingPushButton(QStringLiteral("データ戻し"), this);
     Command2[0]->setGeometry(tw(2070, 495, 645, 750));
-    Command2[1] = new QPushButton(QStringLiteral("データ\n送り"), this);
+    Command2[1] = new WrappingPushButton(QStringLiteral("データ送り"), this);
     Command2[1]->setGeometry(tw(2730, 495, 690, 750));
     for (int i = 0; i < 2; ++i) {
         Command2[i]->setStyleSheet(stepStyle);

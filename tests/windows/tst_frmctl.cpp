@@ -20,9 +20,12 @@
 #include <QScrollBar>
 
 #include "windows/HScrollBar.h"
+#include <QMap>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -64,6 +67,9 @@ class tst_frmCtl : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void captionsAsLaidOut_data();
+    void captionsAsLaidOut();
+    void stepButtonsWrapTheirCaptions();
     void keypadEntry_data();
     void keypadEntry();
     void keypadRouteFindsTheFile();
@@ -95,6 +101,112 @@ private Q_SLOTS:
     void closeAnsweredNoKeepsEverything();
     void closeAnsweredYesSavesAndEnds();
 };
+
+void tst_frmCtl::captionsAsLaidOut_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption");
+    const auto row = [](const char* control, const QString& caption) {
+        QTest::addRow("%s", control) << QString::fromLatin1(control) << caption;
+    };
+    row("Label5", QStringLiteral("系統設定"));
+    row("Label6", QStringLiteral("系　統"));
+    row("Label7", QStringLiteral("区間"));
+    row("Command1(0)", QStringLiteral("リセット"));
+    row("Command1(1)", QStringLiteral("リセット"));
+    row("Label2(1)", QStringLiteral("-"));
+    row("CommandButton1(0)", QStringLiteral("0"));
+    row("CommandButton1(7)", QStringLiteral("7"));
+    row("CommandButton1(10)", QStringLiteral("系統"));
+    row("CommandButton1(11)", QStringLiteral("区間"));
+    row("Check1", QStringLiteral("表示消去"));
+    row("Command2(0)", QStringLiteral("データ戻し"));
+    row("Command2(1)", QStringLiteral("データ送り"));
+    row("grpLum_Tape", QStringLiteral("音合使用不可"));
+    row("cmdTapeBack", QStringLiteral("戻し"));
+    row("cmdTapeNext", QStringLiteral("送り"));
+    row("cmdTapeStop", QStringLiteral("■"));
+    row("cmdTapeSet", QStringLiteral("調整"));
+    row("Frame2", QStringLiteral("バックライト"));
+    row("Option4(0)", QStringLiteral("OFF"));
+    row("Option4(1)", QStringLiteral("ON1"));
+    row("Option4(2)", QStringLiteral("ON2"));
+    row("Label3(0)", QStringLiteral("ｽｸﾛｰﾙ速度"));
+    row("Label3(1)", QStringLiteral("ｽｸﾛｰﾙ間隔"));
+    row("Label1(0)", QStringLiteral("1"));
+    row("Label1(1)", QStringLiteral("0"));
+    row("Check2", QStringLiteral("深夜料金"));
+    row("Command4", QStringLiteral("設定..."));
+    row("Command8", QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
+    row("Check4", QStringLiteral(">>"));
+    row("Label4", QStringLiteral("整理券プレビュー"));
+}
+
+void tst_frmCtl::captionsAsLaidOut()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    WindowsFixture f;
+    frmCtl& c = f.ctl();
+    const QMap<QString, std::function<QString()>> captions = {
+        {"Label5", [&] { return c.Label5->text(); }},
+        {"Label6", [&] { return c.Label6->text(); }},
+        {"Label7", [&] { return c.Label7->text(); }},
+        {"Command1(0)", [&] { return c.Command1[0]->text(); }},
+        {"Command1(1)", [&] { return c.Command1[1]->text(); }},
+        {"Label2(1)", [&] { return c.Label2[1]->text(); }},
+        {"CommandButton1(0)", [&] { return c.CommandButton1[0]->text(); }},
+        {"CommandButton1(7)", [&] { return c.CommandButton1[7]->text(); }},
+        {"CommandButton1(10)", [&] { return c.CommandButton1[10]->text(); }},
+        {"CommandButton1(11)", [&] { return c.CommandButton1[11]->text(); }},
+        {"Check1", [&] { return c.Check1->text(); }},
+        {"Command2(0)", [&] { return c.Command2[0]->text(); }},
+        {"Command2(1)", [&] { return c.Command2[1]->text(); }},
+        {"grpLum_Tape", [&] { return c.grpLum_Tape->title(); }},
+        {"cmdTapeBack", [&] { return c.cmdTapeBack->text(); }},
+        {"cmdTapeNext", [&] { return c.cmdTapeNext->text(); }},
+        {"cmdTapeStop", [&] { return c.cmdTapeStop->text(); }},
+        {"cmdTapeSet", [&] { return c.cmdTapeSet->text(); }},
+        {"Frame2", [&] { return c.Frame2->title(); }},
+        {"Option4(0)", [&] { return c.Option4[0]->text(); }},
+        {"Option4(1)", [&] { return c.Option4[1]->text(); }},
+        {"Option4(2)", [&] { return c.Option4[2]->text(); }},
+        {"Label3(0)", [&] { return c.Label3[0]->text(); }},
+        {"Label3(1)", [&] { return c.Label3[1]->text(); }},
+        {"Label1(0)", [&] { return c.Label1[0]->text(); }},
+        {"Label1(1)", [&] { return c.Label1[1]->text(); }},
+        {"Check2", [&] { return c.Check2->text(); }},
+        {"Command4", [&] { return c.Command4->text(); }},
+        {"Command8", [&] { return c.Command8->text(); }},
+        {"Check4", [&] { return c.Check4->text(); }},
+        {"Label4", [&] { return c.Label4->text(); }},
+    };
+    QVERIFY(captions.contains(control));
+    QCOMPARE(captions.value(control)(), caption);
+}
+
+void tst_frmCtl::stepButtonsWrapTheirCaptions()
+{
+    // The buttons are too narrow for their caption on one line: it is drawn on two, so
+    // text shows well above and well below the button's middle.
+    WindowsFixture f;
+    for (QPushButton* button : f.ctl().Command2) {
+        button->setEnabled(true);
+        const QImage face = button->grab().toImage();
+        const int middle = face.height() / 2;
+        const auto inkIn = [&](int fromY, int toY) {
+            for (int y = fromY; y < toY; ++y) {
+                for (int x = 2; x < face.width() - 2; ++x) {
+                    if (qGray(face.pixel(x, y)) < 100)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(inkIn(2, middle - 8));
+        QVERIFY(inkIn(middle + 8, face.height() - 2));
+    }
+}
 
 void tst_frmCtl::keypadEntry_data()
 {
