@@ -34,6 +34,8 @@ private Q_SLOTS:
     void refusedValueStopsTheLoad_data();
     void refusedValueStopsTheLoad();
     void fileCutAfterTheControlPanelLeavesTheRestAtZero();
+    void nameThatIsNoReadableFile_data();
+    void nameThatIsNoReadableFile();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
     void settingsFileLiesBesideTheExecutable();
@@ -61,12 +63,18 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// The start as the main window runs it: the options window loaded, SetProp, then the load.
+// The start as the main window runs it: the fare digits at 0, the options window loaded,
+// SetProp, then the load.
 struct Start
 {
     FakeWindows windows;
     frmOption option{&windows};
-    Start() { option.SetProp(); }
+    Start()
+    {
+        for (int i = 1; i <= 24; ++i)
+            windows.Degit(i)->setValue(QVariant::fromValue<qint16>(0));
+        option.SetProp();
+    }
 };
 
 // One field of the file as a reader that knows nothing of the program's records sees it.
@@ -137,7 +145,7 @@ void TestMdlIniIoEx::firstStartWritesTheFirstStartValues()
     QVERIFY(!loaded.failed());
     QVERIFY(host.messages.isEmpty());
     // The fare digits keep the value 0 the start gave them (shown blank by ZeroMode 0).
-    QCOMPARE(start.windows.Degit(1)->Value().toInt(), 0);
+    QCOMPARE(start.windows.Degit(1)->Value().toString(), QStringLiteral("0"));
 
     QVERIFY(!mdlIniIoEx::SaveSettings(start.option, start.windows, path()).failed());
     const QByteArray bytes = readAll(path());
@@ -397,6 +405,48 @@ void TestMdlIniIoEx::fileCutAfterTheControlPanelLeavesTheRestAtZero()
     // The records before the cut were all restored.
     QCOMPARE(s.windows.ctrl.ScrollSpeed, 1999);
     QCOMPARE(s.option.Combo1->currentIndex(), 42);
+}
+
+void TestMdlIniIoEx::nameThatIsNoReadableFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no such file") << QStringLiteral("missing") << false;
+    QTest::newRow("empty name") << QStringLiteral("empty") << false;
+    QTest::newRow("a folder of that name") << QStringLiteral("folder") << true;
+}
+
+void TestMdlIniIoEx::nameThatIsNoReadableFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, shown);
+    ScriptedHost host;
+    QTemporaryDir dir;
+    QString name = dir.filePath(QStringLiteral("karimoa.in4"));
+    if (kind == QStringLiteral("empty"))
+        name.clear();
+    if (kind == QStringLiteral("folder"))
+        QVERIFY(QDir().mkpath(name));
+
+    Start s;
+    s.windows.calls.clear();
+    s.option.Text2[0]->setText(QStringLiteral("/before"));
+    const SettingsError e = mdlIniIoEx::LoadSettings(s.option, s.windows, name);
+    QCOMPARE(e.failed(), shown);
+    QCOMPARE(host.messages.size(), shown ? 1 : 0);
+    if (shown) {
+        QCOMPARE(host.messages[0].text,
+                 QStringLiteral("エラー Code:%1\r\n内容:%2").arg(e.number).arg(e.description));
+        QVERIFY(!e.description.isEmpty());
+        QVERIFY(host.messages[0].title.isEmpty()); // the program's own title
+        QCOMPARE(host.messages[0].icon, Host::Icon::None);
+        QCOMPARE(host.messages[0].buttons, Host::Buttons::Ok);
+    }
+    // Nothing was applied: the windows keep what the start gave them.
+    QVERIFY(s.windows.calls.isEmpty());
+    QCOMPARE(s.option.Text2[0]->text(), QStringLiteral("/before"));
+    QCOMPARE(s.windows.Degit(1)->Value().toString(), QStringLiteral("0")); // not blanked
+    QCOMPARE(s.windows.ctrl.ScrollSpeed, FakeWindows::startCtrl().ScrollSpeed);
 }
 
 void TestMdlIniIoEx::failedSaveKeepsTheOldFile_data()

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void shortFileReadsZerosAndEmptyTexts();
     void textCountBeyondTheEndReadsWhatIsThere();
     void textsAreCp932WithAByteCount();
+    void overLongTextIsCutAtAWholeCharacter();
     void windowPlacesRoundHalfToEven_data();
     void windowPlacesRoundHalfToEven();
 };
@@ -220,6 +221,23 @@ void TestSettingsCodec::textsAreCp932WithAByteCount()
     QCOMPARE(bytes.size(), SettingsCodec::EmptyTextsSize + 7);
     QCOMPARE(SettingsCodec::Deserialize(bytes).option.dataDir.FareDataDir,
              QStringLiteral("運賃ｱ～"));
+}
+
+void TestSettingsCodec::overLongTextIsCutAtAWholeCharacter()
+{
+    // 40000 two-byte characters are 80000 bytes, more than a 16-bit count holds: the text
+    // is cut after the last character that fits, and the fields behind it stay in place.
+    SettingsData d;
+    d.option.dataDir.FareDataDir = QString(40000, QChar(0x904B)); // 運
+    d.option.dataDir.TapeDataDir = QStringLiteral("next");
+    d.option.panel.SeiriNumAuto = 1;
+    const QByteArray bytes = SettingsCodec::Serialize(d);
+    QCOMPARE(bytes.left(2), le16(qint16(static_cast<quint16>(65534))));
+    QCOMPARE(bytes.size(), SettingsCodec::EmptyTextsSize + 65534 + 4);
+    const SettingsData out = SettingsCodec::Deserialize(bytes);
+    QCOMPARE(out.option.dataDir.FareDataDir, QString(32767, QChar(0x904B)));
+    QCOMPARE(out.option.dataDir.TapeDataDir, QStringLiteral("next"));
+    QCOMPARE(out.option.panel.SeiriNumAuto, qint16(1));
 }
 
 void TestSettingsCodec::windowPlacesRoundHalfToEven_data()
