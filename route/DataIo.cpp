@@ -79,7 +79,9 @@ FareFileRead DataIo::readFareFile(const QString& path, qint16 section)
     };
 
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    // Only a regular file is fare data: a folder is not, and a pipe or device would block
+    // the read or never end.
+    if (!info.exists() || !info.isFile())
         return fail(LoadFailure::NoData, NoDataText);
 
     QFile file(path);

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace FareFixture;
 
 Q_DECLARE_METATYPE(LoadFailure)
@@ -212,6 +216,13 @@ void TestDataIo::missingFileKeepsPreviousRoute()
     // A folder with the route's name is no fare file.
     QVERIFY(QDir(m_dir.path()).mkpath("77.hy3"));
     QCOMPARE(io.load(m_dir.path(), "77", 1).failure, LoadFailure::NoData);
+#ifdef Q_OS_UNIX
+    // Nor is a pipe: reading it would wait for a writer that never comes.
+    QCOMPARE(::mkfifo(QFile::encodeName(file("78.hy3")).constData(), 0600), 0);
+    QCOMPARE(io.load(m_dir.path(), "78", 1).failure, LoadFailure::NoData);
+#endif
+    QCOMPARE(io.RowCount(), qint16(40));
+    QCOMPARE(io.row(1).StopName, QString("E1"));
 }
 
 void TestDataIo::sectionLimits_data()
