@@ -37,6 +37,8 @@ private Q_SLOTS:
     void placeFromSettings_data();
     void placeFromSettings();
     void backlightColoursOnTheSameFace();
+    void applyingOptionsReappliesTheSelectedMode_data();
+    void applyingOptionsReappliesTheSelectedMode();
     void userPanels_data();
     void userPanels();
     void missingUserPanelKeepsFaceButColours();
@@ -245,6 +247,33 @@ void tst_Form1::backlightColoursOnTheSameFace()
     QVERIFY(!f.ctl().Option4[0]->isChecked());
     QVERIFY(!f.ctl().Option4[1]->isChecked());
     QVERIFY(f.host.messages.isEmpty());
+}
+
+void tst_Form1::applyingOptionsReappliesTheSelectedMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addRow("OFF") << 0;
+    QTest::addRow("ON1") << 1;
+    QTest::addRow("ON2") << 2;
+}
+
+void tst_Form1::applyingOptionsReappliesTheSelectedMode()
+{
+    QFETCH(int, mode);
+    WindowsFixture f;
+    f.ctl().Option4[mode]->click();
+    // A new colour for every mode; the options' OK applies the one of the selected mode.
+    const qint32 colours[3] = {0x0000FF, 0x00FF00, 0xFF0000}; // red, green, blue as 0x00BBGGRR
+    const QColor shown[3] = {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)};
+    for (int m = 0; m < 3; ++m)
+        f.option().Command5[m]->setColor(colours[m]);
+    QVERIFY(f.form->lblSeiriNum[9]->palette().color(QPalette::WindowText) != shown[mode]);
+
+    f.option().SetProp();
+
+    QVERIFY(f.ctl().Option4[mode]->isChecked());
+    for (int i = 1; i <= 24; ++i)
+        QCOMPARE(f.form->lblSeiriNum[i]->palette().color(QPalette::WindowText), shown[mode]);
 }
 
 namespace {
