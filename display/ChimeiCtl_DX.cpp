@@ -201,20 +201,22 @@ void ChimeiCtl_DX::paintMask(const DotMask& mask, int x, int y, qint32 color)
     const QRgb rgb = BgrColor::toRgb(color);
     const int w = m_strip.width();
     const int h = m_strip.height();
+    // Positions are worked out in 64 bits: DrawDot54 takes any 32-bit place, and a cell near
+    // the ends of that range must fall off the strip rather than overflow.
     for (int j = 0; j < DotMask::kSamples; ++j) {
         const quint32 row = mask.rows[j];
         if (!row)
             continue;
-        const int top = y + kDotPitch * j;
+        const qint64 top = qint64(y) + kDotPitch * j;
         for (int dy = 0; dy < 2; ++dy) {
-            const int py = top + dy;
+            const qint64 py = top + dy;
             if (py < 0 || py >= h)
                 continue;
-            auto* line = reinterpret_cast<QRgb*>(m_strip.scanLine(py));
+            auto* line = reinterpret_cast<QRgb*>(m_strip.scanLine(int(py)));
             for (int i = 0; i < DotMask::kSamples; ++i) {
                 if (!((row >> i) & 1u))
                     continue;
-                const int px = x + kDotPitch * i;
+                const qint64 px = qint64(x) + kDotPitch * i;
                 if (px >= 0 && px < w)
                     line[px] = rgb;
                 if (px + 1 >= 0 && px + 1 < w)

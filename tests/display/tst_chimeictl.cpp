@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 constexpr qint32 kBack = 0x404040; // 0x00BBGGRR
@@ -105,6 +107,8 @@ private Q_SLOTS:
     void paintsByWholeFactors();
     void substitutions_data();
     void substitutions();
+    void drawDot54AtAnyPlace_data();
+    void drawDot54AtAnyPlace();
     void faceChoice_data();
     void faceChoice();
     void prefixAndNameColours();
@@ -327,6 +331,37 @@ void TestChimeiCtl::substitutions()
     QString text = found;
     m_chimei->DrawDot54(0, 0, text);
     QCOMPARE(text, drawn);
+}
+
+void TestChimeiCtl::drawDot54AtAnyPlace_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("visible"); // drawn on the first row, else not at all
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    QTest::newRow("cut at the left edge") << -27 << 0 << true;
+    QTest::newRow("cut at the right edge") << 420 << 0 << true;
+    QTest::newRow("far right") << kMax - 1 << 0 << false;
+    QTest::newRow("far left") << kMin << 0 << false;
+    QTest::newRow("far below") << 0 << kMax - 1 << false;
+    QTest::newRow("far above") << 0 << kMin << false;
+}
+
+void TestChimeiCtl::drawDot54AtAnyPlace()
+{
+    // Any 32-bit place is taken: the dots that fall on the strip are drawn, the rest are not.
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(bool, visible);
+    const QString square = QStringLiteral("■");
+    m_chimei->SetChimei(QString());
+    QString text = square;
+    m_chimei->DrawDot54(x, y, text);
+    const DotMask mask = gothicMask(square);
+    const QImage expected =
+        visible ? expectedStrip(432, {x}, mask, kFore) : expectedStrip(432, {}, mask, kFore);
+    QCOMPARE(onlyColour(m_chimei->stripImage(), kFore), expected);
 }
 
 void TestChimeiCtl::faceChoice_data()
