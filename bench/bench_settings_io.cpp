@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -77,14 +78,23 @@ void fill(frmOption& o)
 void BM_LoadAndApplySettings(benchmark::State& state)
 {
     QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("first.in4"));
     const QString path = dir.filePath(QStringLiteral("karimoa.in4"));
     Targets targets;
     frmOption option(&targets);
+    mdlIniIoEx::SaveSettings(option, targets, plain);
     fill(option);
+    option.Check1->setChecked(false);
+    option.Option3[1]->setChecked(true);
+    option.chkUseSeiriPrev->setChecked(true);
     mdlIniIoEx::SaveSettings(option, targets, path);
+    // The two files take turns, so every load changes the controls and their dependent
+    // controls follow, as at a real start.
+    bool first = true;
     for (auto _ : state) {
-        const SettingsError e = mdlIniIoEx::LoadSettings(option, targets, path);
+        const SettingsError e = mdlIniIoEx::LoadSettings(option, targets, first ? plain : path);
         benchmark::DoNotOptimize(e.number);
+        first = !first;
     }
 }
 BENCHMARK(BM_LoadAndApplySettings)->Unit(benchmark::kMillisecond);
