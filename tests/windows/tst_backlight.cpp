@@ -51,7 +51,8 @@ void tst_Backlight::loadUserPanel_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("error");
-    QTest::addRow("gif") << "GIF-like bitmap" << 0;
+    QTest::addRow("gif") << "GIF" << 0;
+    QTest::addRow("bitmap named gif") << "GIF-like bitmap" << 0;
     QTest::addRow("bmp") << "BMP" << 0;
     QTest::addRow("jpeg") << "JPG" << 0;
     QTest::addRow("text") << "text" << 481;
@@ -70,6 +71,17 @@ void tst_Backlight::loadUserPanel()
     picture.fill(QColor(10, 200, 30));
     if (kind == QLatin1String("BMP") || kind == QLatin1String("JPG")) {
         QVERIFY(picture.save(path, kind.toLatin1().constData()));
+    } else if (kind == QLatin1String("GIF")) {
+        // A 30 x 20 GIF of that green; no writer for the format comes with the toolkit.
+        static const unsigned char gif[] = {
+            0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x1e, 0x00, 0x14, 0x00, 0xf0, 0x00, 0x00,
+            0x0a, 0xc8, 0x1e, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00,
+            0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x1e, 0x00, 0x14, 0x00, 0x00, 0x02, 0x17,
+            0x84, 0x8f, 0xa9, 0xcb, 0xed, 0x0f, 0xa3, 0x9c, 0xb4, 0xda, 0x8b, 0xb3, 0xde,
+            0xbc, 0xfb, 0x0f, 0x86, 0xe2, 0x48, 0x96, 0x66, 0x52, 0x00, 0x00, 0x3b};
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(gif), sizeof gif);
     } else if (kind == QLatin1String("GIF-like bitmap")) {
         // A file's kind comes from its bytes, not its name.
         path += QStringLiteral(".gif");
