@@ -111,7 +111,13 @@ int main(int argc, char* argv[])
     ok &= save(chimei.grab().toImage(), out.filePath(QStringLiteral("chimei-screen.png")));
 
 #ifdef KARIMOA_HAVE_DEGIT_GALLERY
-    renderDegitGallery(out.path());
+    const QStringList digitSheets = renderDegitGallery(out.path());
+    for (const QString& path : digitSheets)
+        QTextStream(stdout) << path << '\n';
+    if (digitSheets.isEmpty()) {
+        QTextStream(stderr) << "cannot write the digit faces to " << out.path() << '\n';
+        ok = false;
+    }
 #endif
     return ok ? 0 : 1;
 }
