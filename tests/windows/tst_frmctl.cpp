@@ -527,6 +527,8 @@ void tst_frmCtl::soundChannels_data()
     QTest::addRow("set ignores the key sound") << "set" << 1 << -1;
     QTest::addRow("step forward, fixed step sound on S2") << "step" << 7 << 1;
     QTest::addRow("step ignores the set sound") << "step" << 0 << -1;
+    QTest::addRow("back on the first row is silent") << "back at the first row" << 7 << -1;
+    QTest::addRow("forward on the last row is silent") << "forward at the last row" << 7 << -1;
 }
 
 void tst_frmCtl::soundChannels()
@@ -536,8 +538,12 @@ void tst_frmCtl::soundChannels()
     QFETCH(int, channel);
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
-    if (event == QLatin1String("step"))
+    if (event.startsWith(QLatin1String("step")) || event.contains(QLatin1String("row")))
         f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    if (event == QLatin1String("forward at the last row")) {
+        while (f.ctl().data().CurIndex() < kStops.size() - 1)
+            f.ctl().Command2[1]->click();
+    }
     OfflineSound offline;
     const QString wav = f.dir.filePath(QStringLiteral("chime.wav"));
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(660, 300, OfflineSound::Rate, 0.2),
@@ -557,6 +563,12 @@ void tst_frmCtl::soundChannels()
         f.option().Text2[0]->setText(f.dir.filePath(QStringLiteral("nowhere")));
         ctl.Command1_Click(1);
         QCOMPARE(f.host.messages.size(), 1);
+    } else if (event == QLatin1String("back at the first row")) {
+        ctl.Command2[0]->click();
+        QCOMPARE(ctl.data().CurIndex(), qint16(0));
+    } else if (event == QLatin1String("forward at the last row")) {
+        ctl.Command2[1]->click();
+        QCOMPARE(ctl.data().CurIndex(), qint16(kStops.size() - 1));
     } else {
         ctl.Command2[1]->click();
         QCOMPARE(ctl.data().CurIndex(), qint16(1));
