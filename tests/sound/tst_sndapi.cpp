@@ -430,7 +430,11 @@ private Q_SLOTS:
         SndPlay(file, QStringLiteral("S3"), -1, 0);
         QVERIFY2(host.monotonic >= minMs && host.monotonic <= maxMs,
                  qPrintable(QString::number(host.monotonic)));
-        QVERIFY(mixer().stats(S3).peak > 0.05f);
+        // Heard, and below full scale: a chime that clips would crackle on every speaker.
+        const Mixer::Stats stats = mixer().stats(S3);
+        QVERIFY2(stats.peak > 0.05f && stats.peak < 0.99f, qPrintable(QString::number(stats.peak)));
+        const double rms = std::sqrt(stats.energy / double(2 * stats.frames));
+        QVERIFY2(rms > 0.005, qPrintable(QString::number(rms)));
         QVERIFY(!mixer().isPlaying(S3));
     }
 
