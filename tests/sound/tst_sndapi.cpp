@@ -120,6 +120,7 @@ private Q_SLOTS:
         pull(50);
         QVERIFY(mixer().isPlaying(S1));
         mixer().resetStats();
+        mixer().setCapture(true);
 
         SndPlay(file, QStringLiteral("S1"), 0, 0);
         // Whatever the name, the previous sound on the channel is gone.
@@ -131,6 +132,13 @@ private Q_SLOTS:
         }
         if (midiContent) {
             QVERIFY(peakOf(out) > 0.01f);
+            // The synthesiser, not the old tone going on: hardly a frame matches it.
+            const std::vector<float> played = mixer().captured(S1);
+            const size_t resumeAt = size_t(Rate * 50 / 1000);
+            size_t same = 0;
+            for (size_t f = 0; f < played.size() / 2; ++f)
+                same += std::fabs(played[f * 2] - asFloat(m_longTone[resumeAt + f])) < 1e-3f;
+            QVERIFY2(same < played.size() / 40, qPrintable(QString::number(same)));
         } else {
             // The new file (level 0.25), not the old one (level 0.5).
             QVERIFY(std::fabs(mixer().stats(S1).peak - 0.25f) < 0.002f);
