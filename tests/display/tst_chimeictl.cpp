@@ -228,14 +228,32 @@ void TestChimeiCtl::layoutOnTheStrip()
     QCOMPARE(m_chimei->stripX(), cells <= 8 ? 0 : 432);
     QCOMPARE(onlyColour(m_chimei->stripImage(), kFore),
              expectedStrip(stripWidth, xs, gothicMask(square), kFore));
-    // Each cell stays inside its 54 pixels: the last dot column of the last cell.
+    // The first and last dot columns on the strip: the first cell's first dot column and
+    // the last cell's last one, each dot two pixels wide (a cell at 188 spans at most x 188
+    // to 240).
     const DotMask mask = gothicMask(square);
-    int lastColumn = 0;
+    int firstColumn = 19;
+    int lastColumn = -1;
     for (int j = 0; j < 19; ++j)
         for (int i = 0; i < 19; ++i)
-            if (mask.dot(i, j))
+            if (mask.dot(i, j)) {
+                firstColumn = std::min(firstColumn, i);
                 lastColumn = std::max(lastColumn, i);
-    QVERIFY(xs.last() + 3 * lastColumn + 1 <= xs.last() + 52);
+            }
+    QVERIFY(lastColumn >= firstColumn);
+    const QImage& strip = m_chimei->stripImage();
+    int firstX = -1;
+    int lastX = -1;
+    for (int x = 0; x < strip.width(); ++x)
+        for (int y = 0; y < strip.height(); ++y)
+            if (strip.pixel(x, y) == rgbOf(kFore)) {
+                if (firstX < 0)
+                    firstX = x;
+                lastX = x;
+                break;
+            }
+    QCOMPARE(firstX, xs.first() + 3 * firstColumn);
+    QCOMPARE(lastX, xs.last() + 3 * lastColumn + 1);
 }
 
 void TestChimeiCtl::halfWidthNames()
