@@ -112,6 +112,8 @@ private Q_SLOTS:
     void rightAlignedToSurfaceWidth();
     void resetDegitKeepsSettings();
     void redrawRules();
+    void whichSettersRedraw_data();
+    void whichSettersRedraw();
     void showSetDlg_data();
     void showSetDlg();
     void propertyBagRoundTrip();
@@ -363,6 +365,58 @@ void tst_LumDegit::redrawRules()
     QCOMPARE(int(segmentsShowing(degit, 0, Ink::Green)), zero);
     degit.setBackColor(0xFFFFFF);
     QCOMPARE(degit.backingImage().pixelColor(0, 0), QColor(255, 255, 255));
+}
+
+void tst_LumDegit::whichSettersRedraw_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<bool>("redraws");
+    // Each setter is given the value the element already has, so only the redraw itself
+    // can change the picture.
+    for (const char* name : {"BaseForeColor", "DegitForeColor", "BackColor", "Keta", "DegitSize",
+                             "DegitStyle", "Value"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    for (const char* name : {"FillZero", "ZeroMode", "Shift", "UserSet"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+}
+
+void tst_LumDegit::whichSettersRedraw()
+{
+    QFETCH(QString, property);
+    QFETCH(bool, redraws);
+    Lum_Degit degit;
+    useTestColours(degit);
+    degit.setValue(0);    // ZeroMode 0: nothing lit
+    degit.setZeroMode(1); // would light the 0, once the element redraws
+    QCOMPARE(countInk(degit.backingImage(), Ink::Lit), 0);
+
+    if (property == "BaseForeColor")
+        degit.setBaseForeColor(Blue);
+    else if (property == "DegitForeColor")
+        degit.setDegitForeColor(Red);
+    else if (property == "BackColor")
+        degit.setBackColor(Black);
+    else if (property == "Keta")
+        degit.setKeta(4);
+    else if (property == "DegitSize")
+        degit.setDegitSize(0);
+    else if (property == "DegitStyle")
+        degit.setDegitStyle(0);
+    else if (property == "Value")
+        degit.setValue(0);
+    else if (property == "FillZero")
+        degit.setFillZero(0);
+    else if (property == "ZeroMode")
+        degit.setZeroMode(1);
+    else if (property == "Shift")
+        degit.setShift(0);
+    else if (property == "UserSet")
+        degit.setUserSet(true);
+    else
+        QFAIL("unknown property");
+
+    const auto zero = int(SegmentTable::litSegments(QLatin1Char('0')));
+    QCOMPARE(int(segmentsShowing(degit, 39, Ink::Lit)), redraws ? zero : 0);
 }
 
 void tst_LumDegit::showSetDlg_data()
