@@ -70,6 +70,8 @@ private Q_SLOTS:
     void captionsAsLaidOut_data();
     void captionsAsLaidOut();
     void stepButtonsWrapTheirCaptions();
+    void placesAsLaidOut_data();
+    void placesAsLaidOut();
     void keypadEntry_data();
     void keypadEntry();
     void keypadRouteFindsTheFile();
@@ -183,6 +185,84 @@ void tst_frmCtl::captionsAsLaidOut()
     };
     QVERIFY(captions.contains(control));
     QCOMPARE(captions.value(control)(), caption);
+}
+
+void tst_frmCtl::placesAsLaidOut_data()
+{
+    // Places and sizes in 1/1440 inch, relative to the window or the group holding the
+    // control; 15 units make a pixel.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("twips");
+    const auto row = [](const char* control, int x, int y, int w, int h) {
+        QTest::addRow("%s", control) << QString::fromLatin1(control) << QRect(x, y, w, h);
+    };
+    row("Frame1(0)", 30, -60, 1995, 2625);
+    row("Frame1(1)", 30, -60, 1995, 2625);
+    row("Command1(0)", 105, 1455, 1845, 315);
+    row("List3(2)", 1710, 915, 225, 315);
+    row("Label2(0)", 225, 180, 810, 315);
+    row("CommandButton1(7)", 330, 570, 450, 390);
+    row("CommandButton1(3)", 1290, 1395, 450, 390);
+    row("CommandButton1(0)", 330, 1815, 450, 405);
+    row("CommandButton1(11)", 1290, 1815, 450, 390);
+    row("Command1(1)", 330, 2250, 1380, 315);
+    row("Check1", 2130, 75, 1275, 375);
+    row("Command2(0)", 2070, 495, 645, 750);
+    row("Command2(1)", 2730, 495, 690, 750);
+    row("grpLum_Tape", 2085, 1260, 1290, 1275);
+    row("cmdTapeSet", 660, 930, 570, 300);
+    row("Frame2", 3465, 60, 1695, 720);
+    row("Option4(2)", 1140, 330, 510, 330);
+    row("Frame6", 3450, 780, 1725, 1410);
+    row("Label1(1)", 1050, 615, 570, 240);
+    row("HScroll1(0)", 120, 405, 1440, 180);
+    row("HScroll1(1)", 135, 900, 1410, 180);
+    row("Check2", 105, 1125, 1515, 270);
+    row("Command4", 3450, 2250, 840, 300);
+    row("Command8", 4290, 2250, 870, 300);
+    row("Check4", 4935, 45, 330, 300);
+    row("picSeirikenPrev", 5415, 390, 3300, 1395);
+    row("Combo1", 5430, 2160, 3000, 300);
+}
+
+void tst_frmCtl::placesAsLaidOut()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, twips);
+    WindowsFixture f;
+    frmCtl& c = f.ctl();
+    const QMap<QString, QWidget*> controls = {
+        {"Frame1(0)", c.Frame1[0]},
+        {"Frame1(1)", c.Frame1[1]},
+        {"Command1(0)", c.Command1[0]},
+        {"List3(2)", c.List3[2]},
+        {"Label2(0)", c.Label2[0]},
+        {"CommandButton1(7)", c.CommandButton1[7]},
+        {"CommandButton1(3)", c.CommandButton1[3]},
+        {"CommandButton1(0)", c.CommandButton1[0]},
+        {"CommandButton1(11)", c.CommandButton1[11]},
+        {"Command1(1)", c.Command1[1]},
+        {"Check1", c.Check1},
+        {"Command2(0)", c.Command2[0]},
+        {"Command2(1)", c.Command2[1]},
+        {"grpLum_Tape", c.grpLum_Tape},
+        {"cmdTapeSet", c.cmdTapeSet},
+        {"Frame2", c.Frame2},
+        {"Option4(2)", c.Option4[2]},
+        {"Frame6", c.Frame6},
+        {"Label1(1)", c.Label1[1]},
+        {"HScroll1(0)", c.HScroll1[0]},
+        {"HScroll1(1)", c.HScroll1[1]},
+        {"Check2", c.Check2},
+        {"Command4", c.Command4},
+        {"Command8", c.Command8},
+        {"Check4", c.Check4},
+        {"picSeirikenPrev", c.picSeirikenPrev},
+        {"Combo1", c.Combo1},
+    };
+    QVERIFY(controls.contains(control));
+    QCOMPARE(controls.value(control)->geometry(),
+             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
 }
 
 void tst_frmCtl::stepButtonsWrapTheirCaptions()
