@@ -1,5 +1,6 @@
 #include "settings/SettingsCodec.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 // The settings file's byte layout, read and written without any window.
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void textCountBeyondTheEndReadsWhatIsThere();
     void textsAreCp932WithAByteCount();
     void overLongTextIsCutAtAWholeCharacter();
+    void arbitraryBytesReadAsAStableRecordSet();
     void windowPlacesRoundHalfToEven_data();
     void windowPlacesRoundHalfToEven();
 };
@@ -238,6 +240,23 @@ void TestSettingsCodec::overLongTextIsCutAtAWholeCharacter()
     QCOMPARE(out.option.dataDir.FareDataDir, QString(32767, QChar(0x904B)));
     QCOMPARE(out.option.dataDir.TapeDataDir, QStringLiteral("next"));
     QCOMPARE(out.option.panel.SeiriNumAuto, qint16(1));
+}
+
+void TestSettingsCodec::arbitraryBytesReadAsAStableRecordSet()
+{
+    // Whatever a damaged file holds, reading stays inside its bytes, and what was read
+    // writes and reads back unchanged: no field is lost or shifted on the way.
+    QRandomGenerator random(20081231);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes(random.bounded(700), Qt::Uninitialized);
+        for (char& b : bytes)
+            b = static_cast<char>(random.bounded(256));
+        // Short text counts now and then, so that later fields are reached as well.
+        for (qsizetype at = 0; at + 1 < bytes.size(); at += random.bounded(40, 120))
+            bytes[at + 1] = 0;
+        const QByteArray once = SettingsCodec::Serialize(SettingsCodec::Deserialize(bytes));
+        QCOMPARE(SettingsCodec::Serialize(SettingsCodec::Deserialize(once)), once);
+    }
 }
 
 void TestSettingsCodec::windowPlacesRoundHalfToEven_data()
