@@ -123,6 +123,8 @@ private Q_SLOTS:
     void longestNameIsCut();
     void persistedProperties();
     void settersMarkChanged();
+    void settersLeaveThePicture_data();
+    void settersLeaveThePicture();
 
     void scrollPositionsAtSpeed200();
     void scrollPausesBetweenPasses();
@@ -633,6 +635,64 @@ void TestChimeiCtl::settersMarkChanged()
     QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("ScrollStartWait"));
     QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("TsugiwaBold"));
+}
+
+void TestChimeiCtl::settersLeaveThePicture_data()
+{
+    QTest::addColumn<QString>("property");
+    for (const char* name :
+         {"ForeColor", "Speed", "ScrollStartWait", "Mode", "Appearance", "FontMode", "FontBold",
+          "TsugiwaMode", "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestChimeiCtl::settersLeaveThePicture()
+{
+    // Every setter but BackColor marks the stored state as changed and leaves the name as
+    // drawn; the change shows at the next SetChimei.
+    QFETCH(QString, property);
+    m_chimei->setTsugiwaMode(1);
+    m_chimei->SetChimei(QStringLiteral("駅前"));
+    const QImage strip = m_chimei->stripImage();
+    const QImage window = m_chimei->windowImage();
+    m_chimei->clearPropertiesChanged();
+    QSignalSpy spy(m_chimei.get(), &ChimeiCtl_DX::propertyChanged);
+
+    if (property == "ForeColor")
+        m_chimei->setForeColor(0x0000FF);
+    else if (property == "Speed")
+        m_chimei->setSpeed(1000);
+    else if (property == "ScrollStartWait")
+        m_chimei->setScrollStartWait(0);
+    else if (property == "Mode")
+        m_chimei->setMode(1);
+    else if (property == "Appearance")
+        m_chimei->setAppearance(0);
+    else if (property == "FontMode")
+        m_chimei->setFontMode(1);
+    else if (property == "FontBold")
+        m_chimei->setFontBold(true);
+    else if (property == "TsugiwaMode")
+        m_chimei->setTsugiwaMode(0);
+    else if (property == "TsugiwaColor")
+        m_chimei->setTsugiwaColor(0xFF0000);
+    else if (property == "TsugiwaFontMode")
+        m_chimei->setTsugiwaFontMode(2);
+    else if (property == "TsugiwaBold")
+        m_chimei->setTsugiwaBold(true);
+    else
+        QFAIL("unknown property");
+
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), property);
+    QVERIFY(m_chimei->propertiesChanged());
+    QCOMPARE(m_chimei->stripImage(), strip);
+    QCOMPARE(m_chimei->windowImage(), window);
+    // The next SetChimei shows the change.
+    m_chimei->SetChimei(QStringLiteral("駅前"));
+    const bool drawsDifferently = property == "ForeColor" || property == "FontMode" ||
+                                  property == "FontBold" || property.startsWith("Tsugiwa");
+    QCOMPARE(m_chimei->stripImage() != strip, drawsDifferently);
 }
 
 void TestChimeiCtl::scrollPositionsAtSpeed200()
