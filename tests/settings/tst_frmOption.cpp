@@ -1,5 +1,6 @@
 #include "FakeWindows.h"
 #include "settings/ColorButton.h"
+#include "settings/SettingsCodec.h"
 #include "settings/frmOption.h"
 #include "support/ScriptedHost.h"
 
@@ -267,6 +268,12 @@ void TestFrmOption::okWithoutChangesReappliesEverything()
     QCOMPARE(after.chimei.PrefixFontMode, before.chimei.PrefixFontMode);
     QCOMPARE(after.degit.DegitBackColor, before.degit.DegitBackColor);
     QCOMPARE(after.preview.FixedDate, before.preview.FixedDate);
+    // Every option, field by field, as the settings file would keep it.
+    SettingsData beforeAll;
+    beforeAll.option = before;
+    SettingsData afterAll;
+    afterAll.option = after;
+    QCOMPARE(SettingsCodec::Serialize(afterAll), SettingsCodec::Serialize(beforeAll));
 }
 
 void TestFrmOption::previewDigitChangesAtOnceMainWindowOnlyAfterOk()
