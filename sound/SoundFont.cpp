@@ -21,6 +21,20 @@ const char* soundFontFile()
     return QFileInfo::exists(QString::fromLatin1(SoundFont::Path)) ? SoundFont::Path : fallback;
 }
 
+// Made on the calling thread, never on the loader: making settings asks every audio driver
+// of the library for its options, and its SDL driver then walks SDL's device list, which
+// the UI thread is using for our own device at the same time.
+fluid_settings_t* loaderSettings()
+{
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings)
+        return nullptr;
+    fluid_settings_setint(settings, "synth.polyphony", 1);
+    fluid_settings_setint(settings, "synth.reverb.active", 0);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
+    return settings;
+}
+
 std::shared_future<std::shared_ptr<SoundFont>>& loading()
 {
     static std::shared_future<std::shared_ptr<SoundFont>> future;
@@ -29,15 +43,12 @@ std::shared_future<std::shared_ptr<SoundFont>>& loading()
 
 } // namespace
 
-std::shared_ptr<SoundFont> SoundFont::load()
+std::shared_ptr<SoundFont> SoundFont::load(fluid_settings_t* settings)
 {
     std::shared_ptr<SoundFont> font(new SoundFont);
-    font->m_settings = new_fluid_settings();
+    font->m_settings = settings; // owned from here on, also when the load fails
     if (!font->m_settings)
         return nullptr;
-    fluid_settings_setint(font->m_settings, "synth.polyphony", 1);
-    fluid_settings_setint(font->m_settings, "synth.reverb.active", 0);
-    fluid_settings_setint(font->m_settings, "synth.chorus.active", 0);
     font->m_owner = new_fluid_synth(font->m_settings);
     if (!font->m_owner)
         return nullptr;
@@ -53,7 +64,7 @@ void SoundFont::preload()
     if (loading().valid())
         return;
     quietLibrary();
-    loading() = std::async(std::launch::async, &SoundFont::load).share();
+    loading() = std::async(std::launch::async, &SoundFont::load, loaderSettings()).share();
 }
 
 std::shared_ptr<SoundFont> SoundFont::shared()
@@ -61,7 +72,7 @@ std::shared_ptr<SoundFont> SoundFont::shared()
     if (!loading().valid()) {
         quietLibrary();
         std::promise<std::shared_ptr<SoundFont>> now;
-        now.set_value(load());
+        now.set_value(load(loaderSettings()));
         loading() = now.get_future().share();
     }
     return loading().get();

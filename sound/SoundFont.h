@@ -29,7 +29,9 @@ public:
 
 private:
     SoundFont() = default;
-    static std::shared_ptr<SoundFont> load();
+    // Loads the file with settings made beforehand on the UI thread (taken over, freed
+    // with the soundfont or on failure); may run on a worker thread.
+    static std::shared_ptr<SoundFont> load(fluid_settings_t* settings);
 
     // The synthesiser that owns the soundfont; it never renders.
     fluid_settings_t* m_settings = nullptr;

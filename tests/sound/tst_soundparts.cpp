@@ -12,12 +12,39 @@
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/ScriptedHost.h"
 
+#include "sound/SoundFont.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <dlfcn.h>
 
 using namespace SoundFixtures;
+
+namespace {
+
+std::mutex deviceListMutex;
+std::vector<std::thread::id> deviceListThreads; // who asked SDL for its devices
+
+} // namespace
+
+// Stands in front of SDL's own function (the executable's symbol is found first) to see
+// which threads walk SDL's device list; the MIDI library does when it makes settings.
+extern "C" int SDL_GetNumAudioDevices(int iscapture)
+{
+    {
+        std::lock_guard lock(deviceListMutex);
+        deviceListThreads.push_back(std::this_thread::get_id());
+    }
+    using Real = int (*)(int);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_GetNumAudioDevices"));
+    return real ? real(iscapture) : 0;
+}
 
 class TestSoundParts : public QObject
 {
@@ -295,6 +322,30 @@ private Q_SLOTS:
         QVERIFY(output.sampleRate() >= 8000);
         QVERIFY(output.isPaused()); // nothing plays yet
         qputenv("SDL_AUDIODRIVER", "dummy");
+    }
+
+    void soundfontLoadLeavesSdlToTheUiThread()
+    {
+        // The first sound opens the device and starts loading the soundfont beside the UI
+        // thread, which goes on using SDL; the loader must not touch SDL meanwhile.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("tone.wav"));
+        QVERIFY(writeWav(file, tone(440, 100, 22050, 0.3), 22050));
+        const QString melody = dir.filePath(QStringLiteral("melody.mid"));
+        QVERIFY(writeBytes(melody, twoNoteMelody()));
+        SoundPlayer& player = SoundPlayer::instance();
+        player.useDeviceOutput();
+        SndPlay(file, QStringLiteral("S1"), 0, 0);
+        QVERIFY(player.output());
+        SndPlay(melody, QStringLiteral("S2"), 0, 0); // waits for the load to end
+        QVERIFY(SoundFont::shared());
+        SndCloseAll();
+        player.useOfflineOutput(44100);
+
+        std::lock_guard lock(deviceListMutex);
+        QVERIFY(!deviceListThreads.empty()); // the stand-in is really in front of SDL
+        for (const std::thread::id& id : deviceListThreads)
+            QVERIFY(id == std::this_thread::get_id());
     }
 
     void deviceRunsOnlyWhileSomethingPlays()
