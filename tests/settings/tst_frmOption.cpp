@@ -59,6 +59,8 @@ void TestFrmOption::loadLeavesTheFirstStartState()
     QCOMPARE(o.size(), QSize(frmOption::ClientWidth, frmOption::ClientHeight));
     QCOMPARE(o.minimumSize(), o.maximumSize());
     QVERIFY(!(o.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(o.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QVERIFY(o.windowFlags() & Qt::CustomizeWindowHint);
     QCOMPARE(o.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(o.font().pixelSize(), 12);
     QVERIFY(o.isHidden());
