@@ -265,6 +265,9 @@ void BM_IdleDevice(benchmark::State& state)
         state.SkipWithError("no audio device");
         return;
     }
+    // The first sound also loads the soundfont on a worker thread, once per run; let it
+    // finish so that its work is not counted as the idle device's.
+    SoundFont::shared();
     SndCloseAll();
     player.checkIdle();
     double pausedCpu = 0.0;
