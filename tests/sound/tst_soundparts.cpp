@@ -6,16 +6,17 @@
 #include "sound/Mixer.h"
 #include "sound/PcmSource.h"
 #include "sound/Resampler.h"
+#include "sound/SoundFont.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavDecoder.h"
 #include "sound/mdlSndAPI.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/ScriptedHost.h"
 
-#include "sound/SoundFont.h"
-
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <mutex>
@@ -346,6 +347,43 @@ private Q_SLOTS:
         QVERIFY(!deviceListThreads.empty()); // the stand-in is really in front of SDL
         for (const std::thread::id& id : deviceListThreads)
             QVERIFY(id == std::this_thread::get_id());
+    }
+
+    void idleTimerPausesThenRestsTheDevice()
+    {
+        // Nobody calls the idle check by hand in the program: the player's own timer must
+        // be running after a sound starts, pause the device once it has ended and stop
+        // itself once the device rests.
+        QTemporaryDir dir;
+        const QString chime = dir.filePath(QStringLiteral("chime.wav"));
+        QVERIFY(writeWav(chime, tone(2000, 2000, 22050, 0.3), 22050));
+        SoundPlayer& player = SoundPlayer::instance();
+        player.useDeviceOutput();
+        SndPlay(chime, QStringLiteral("S4"), 0, 0);
+        QVERIFY(player.deviceRunning());
+        QTimer* idle = nullptr;
+        for (QTimer* timer : QCoreApplication::instance()->findChildren<QTimer*>()) {
+            if (timer->isActive())
+                idle = timer;
+        }
+        QVERIFY(idle);
+        const auto tick = [idle] { QVERIFY(QMetaObject::invokeMethod(idle, "timeout")); };
+
+        ScriptedHost host;
+        tick(); // still sounding
+        QVERIFY(player.deviceRunning());
+        // Played out here, not by waiting for the device.
+        std::vector<float> out(96000 * 2);
+        player.mixer()->render(out.data(), 96000);
+        tick();
+        QVERIFY(!player.deviceRunning());
+        QVERIFY(player.output()->isOpen());
+        QVERIFY(idle->isActive());
+        host.advance(SoundPlayer::DeviceRestMs);
+        tick();
+        QVERIFY(!player.output()->isOpen());
+        QVERIFY(!idle->isActive()); // resting: no more wake-ups at all
+        player.useOfflineOutput(44100);
     }
 
     void deviceRunsOnlyWhileSomethingPlays()
