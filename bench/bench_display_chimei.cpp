@@ -1,7 +1,7 @@
 // Costs of the stop-name display: drawing a 40-cell name with and without its glyphs
 // cached, one scroll step, and the CPU share of ten seconds of real scrolling.
-#include "companion/Host.h"
 #include "display/ChimeiCtl_DX.h"
+#include "support/ScriptedHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,31 +30,6 @@ QString otherFortyCells()
     return QStringLiteral("北海道札幌市中央区南一条西丁目交差点角地下鉄駅出口前広場停留所"
                           "番線乗換案内板横断歩道橋");
 }
-
-// A host whose clock the benchmark moves by hand; nothing else is used.
-class ManualClockHost final : public Host
-{
-public:
-    qint64 ms = 0;
-    Answer messageBox(QWidget*, const QString&, const QString&, Icon, Buttons) override
-    {
-        return Answer::Ok;
-    }
-    qint32 digitSettingsDialog(QWidget*, qint16, qint16&, qint16&, qint16&) override { return 0; }
-    void textDialog(QWidget*, qint32, const QString&) override {}
-    bool dateDialog(QWidget*, QDate&) override { return false; }
-    bool colorDialog(QWidget*, qint32&, CustomColors&) override { return false; }
-    QString fileDialog(QWidget*, const QStringList&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString folderDialog(QWidget*, const QString&) override { return {}; }
-    void openFolder(const QString&) override {}
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    qint64 monotonicMs() const override { return ms; }
-    void wait(int) override {}
-    bool waitUntil(const std::function<bool()>& done, int, int) override { return done(); }
-};
 
 double cpuSeconds()
 {
@@ -94,14 +69,13 @@ BENCHMARK(BM_SetChimei40CellsCached)->Unit(benchmark::kMicrosecond);
 
 void BM_ScrollStep(benchmark::State& state)
 {
-    ManualClockHost host;
-    Host::Scoped scope(host);
+    ScriptedHost host; // its clock moves only when the benchmark moves it
     ChimeiCtl_DX chimei;
     chimei.setSpeed(200);
     chimei.setScrollStartWait(0);
     chimei.SetChimei(fortyCells());
     for (auto _ : state) {
-        host.ms += 1; // one step: move, compose the window picture, schedule a repaint
+        host.advance(1); // one step: move, compose the window picture, schedule a repaint
         chimei.tickScroll();
         benchmark::DoNotOptimize(chimei.stripX());
     }

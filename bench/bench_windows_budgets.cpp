@@ -1,12 +1,12 @@
 // Budgets of the assembled windows: start to the first painted frame, one data step from
 // the click to the repainted face, and the resident memory of a running unit.
-#include "companion/Host.h"
 #include "display/JapaneseFaces.h"
 #include "route/FareFile.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
 #include "settings/frmOption.h"
+#include "support/ScriptedHost.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,33 +21,6 @@
 #include <memory>
 
 namespace {
-
-// A host that answers everything at once: the route set's three-second pause and any
-// box would otherwise dominate the figures.
-class QuietHost final : public Host
-{
-public:
-    Answer messageBox(QWidget*, const QString&, const QString&, Icon, Buttons) override
-    {
-        return Answer::Ok;
-    }
-    qint32 digitSettingsDialog(QWidget*, qint16, qint16&, qint16&, qint16&) override { return 0; }
-    void textDialog(QWidget*, qint32, const QString&) override {}
-    bool dateDialog(QWidget*, QDate&) override { return false; }
-    bool colorDialog(QWidget*, qint32&, CustomColors&) override { return false; }
-    QString fileDialog(QWidget*, const QStringList&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString folderDialog(QWidget*, const QString&) override { return {}; }
-    void openFolder(const QString&) override {}
-    QDateTime now() const override { return QDateTime(QDate(2026, 1, 5), QTime(8, 0)); }
-    qint64 monotonicMs() const override { return m_clock.elapsed(); }
-    void wait(int) override {}
-    bool waitUntil(const std::function<bool()>& done, int, int) override { return done(); }
-
-    QElapsedTimer m_clock;
-};
 
 QString settingsPathIn(const QTemporaryDir& dir)
 {
@@ -86,8 +59,7 @@ double residentMegabytes()
 
 void BM_StartToFirstFrame(benchmark::State& state)
 {
-    QuietHost host;
-    Host::Scoped scope(host);
+    ScriptedHost host; // answers at once: the set's pause and any box take no time
     QTemporaryDir dir;
     for (auto _ : state) {
         auto form = std::make_unique<Form1>();
@@ -110,9 +82,7 @@ BENCHMARK(BM_StartToFirstFrame)->Name("StartToFirstFrame/warm")->Unit(benchmark:
 
 void BM_DataStep(benchmark::State& state)
 {
-    QuietHost host;
-    host.m_clock.start();
-    Host::Scoped scope(host);
+    ScriptedHost host; // answers at once: the set's pause and any box take no time
     QTemporaryDir dir;
     writeRoute(dir.filePath(QStringLiteral("12.hy3")));
     Form1 form;
