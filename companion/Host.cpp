@@ -19,7 +19,8 @@ Host& Host::current()
     return host ? *host : desktop;
 }
 
-Host::Scoped::Scoped(Host& host) : m_previous(installedHost())
+Host::Scoped::Scoped(Host& host)
+    : m_previous(installedHost())
 {
     installedHost() = &host;
 }

@@ -17,9 +17,25 @@ class QWidget;
 class Host
 {
 public:
-    enum class Icon { None, Critical, Question, Exclamation, Information };
-    enum class Buttons { Ok, YesNo };
-    enum class Answer { Ok, Yes, No };
+    enum class Icon
+    {
+        None,
+        Critical,
+        Question,
+        Exclamation,
+        Information
+    };
+    enum class Buttons
+    {
+        Ok,
+        YesNo
+    };
+    enum class Answer
+    {
+        Ok,
+        Yes,
+        No
+    };
 
     // Custom colour table shared by every colour choice (kept in the settings file).
     using CustomColors = std::array<qint32, 17>;
@@ -27,8 +43,8 @@ public:
     virtual ~Host() = default;
 
     // A modal message box. An empty title means the program's own title.
-    virtual Answer messageBox(QWidget* owner, const QString& text, const QString& title,
-                              Icon icon, Buttons buttons) = 0;
+    virtual Answer messageBox(QWidget* owner, const QString& text, const QString& title, Icon icon,
+                              Buttons buttons) = 0;
 
     // Digit settings dialog (companion Call_dlg100): edits zero mode, shift and zero fill
     // of a digit row of nKeta cells. Returns 1 when confirmed. The three numbers are

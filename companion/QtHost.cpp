@@ -57,10 +57,9 @@ QElapsedTimer& monotonicClock()
 Host::Answer QtHost::messageBox(QWidget* owner, const QString& text, const QString& title,
                                 Icon icon, Buttons buttons)
 {
-    QMessageBox box(toQt(icon), programTitle(title), text,
-                    buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
-                                              : QMessageBox::Ok,
-                    owner);
+    QMessageBox box(
+        toQt(icon), programTitle(title), text,
+        buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
     const int result = box.exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;

@@ -11,7 +11,10 @@ class PropertyBag
 {
 public:
     PropertyBag() = default;
-    explicit PropertyBag(QVariantMap values) : m_values(std::move(values)) {}
+    explicit PropertyBag(QVariantMap values)
+        : m_values(std::move(values))
+    {
+    }
 
     // The stored value, or defaultValue when the name is absent.
     QVariant read(const QString& name, const QVariant& defaultValue) const

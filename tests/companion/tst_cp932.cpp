@@ -25,8 +25,8 @@ void TestCp932::roundTrip_data()
     QTest::newRow("wave dash") << QStringLiteral("～") << QByteArray("\x81\x60");
     QTest::newRow("circled one") << QStringLiteral("①") << QByteArray("\x87\x40");
     QTest::newRow("ibm extension") << QStringLiteral("丨") << QByteArray("\xFA\x68");
-    QTest::newRow("kana and kanji") << QStringLiteral("次は駅前")
-                                   << QByteArray("\x8E\x9F\x82\xCD\x89\x77\x91\x4F");
+    QTest::newRow("kana and kanji")
+        << QStringLiteral("次は駅前") << QByteArray("\x8E\x9F\x82\xCD\x89\x77\x91\x4F");
     QTest::newRow("half-width kana") << QStringLiteral("ｱｲ") << QByteArray("\xB1\xB2");
 }
 
@@ -42,7 +42,9 @@ void TestCp932::undecodableBytes()
 {
     // A lone lead byte at the end and an unassigned byte both become U+FFFD.
     QCOMPARE(Cp932::decode(QByteArray("A\x82")), QStringLiteral("A\uFFFD"));
-    QCOMPARE(Cp932::decode(QByteArray("\xA0" "B")), QStringLiteral("\uFFFDB"));
+    QCOMPARE(Cp932::decode(QByteArray("\xA0"
+                                      "B")),
+             QStringLiteral("\uFFFDB"));
 }
 
 void TestCp932::unencodable()
@@ -80,8 +82,7 @@ void TestCp932::midB_data()
     QTest::newRow("two half-width") << QStringLiteral("ABCDE") << 3 << 2 << QStringLiteral("CD");
     QTest::newRow("odd last byte") << QStringLiteral("ABCDE") << 5 << 2 << QStringLiteral("E");
     QTest::newRow("beyond end") << QStringLiteral("AB") << 3 << 2 << QString();
-    QTest::newRow("cut through") << QStringLiteral("A市") << 1 << 2
-                                 << QStringLiteral("A\uFFFD");
+    QTest::newRow("cut through") << QStringLiteral("A市") << 1 << 2 << QStringLiteral("A\uFFFD");
     QTest::newRow("zero count") << QStringLiteral("AB") << 1 << 0 << QString();
 }
 

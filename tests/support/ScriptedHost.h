@@ -61,7 +61,7 @@ public:
     // Called for every poll step of waitUntil(), with the fake clock already moved on.
     std::function<void(int ms)> onAdvance;
 
-    QDateTime clock;   // now() returns this
+    QDateTime clock; // now() returns this
     qint64 monotonic = 0;
 
     void advance(qint64 ms);
