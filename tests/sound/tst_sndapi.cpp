@@ -250,15 +250,34 @@ private Q_SLOTS:
         QCOMPARE(mixer().stats(S2).frames, qint64(Rate * 300 / 1000));
     }
 
-    void waitedPlayLastsItsLengthOnAFastDevice()
+    void waitedPlayOnAFastOrSlowDevice_data()
     {
+        QTest::addColumn<double>("speed"); // device time per host millisecond
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<int>("maxMs");
         // A device that takes its samples faster than real time (as the dummy driver does)
         // empties the channel early; the caller is still held for the sound's length.
+        QTest::newRow("fast device") << 2.0 << 300 << 300 + SoundPlayer::PollMs;
+        // A device that lags holds the caller until the channel has really played out.
+        QTest::newRow("slow device") << 0.5 << 600 << 600 + 2 * SoundPlayer::PollMs;
+    }
+
+    void waitedPlayOnAFastOrSlowDevice()
+    {
+        QFETCH(double, speed);
+        QFETCH(int, minMs);
+        QFETCH(int, maxMs);
         ScriptedHost host;
-        host.onAdvance = [](int ms) { pull(2 * ms); };
+        host.onAdvance = [speed](int ms) {
+            const int frames = int(Rate * ms * speed / 1000);
+            std::vector<float> out(size_t(frames * 2));
+            mixer().render(out.data(), frames);
+        };
         SndPlay(m_short, QStringLiteral("S2"), -1, 0);
-        QVERIFY(host.monotonic >= 300);
-        QVERIFY(host.monotonic <= 300 + SoundPlayer::PollMs);
+        QVERIFY2(host.monotonic >= minMs && host.monotonic <= maxMs,
+                 qPrintable(QString::number(host.monotonic)));
+        QVERIFY(!mixer().isPlaying(S2));
+        QCOMPARE(mixer().stats(S2).frames, qint64(Rate * 300 / 1000));
     }
 
     void unwaitedPlayReturnsAtOnce()
