@@ -45,6 +45,8 @@ public:
     // index is to be sent behind; any index but 0 and 1 does nothing.
     bool Frame1_DblClick(int index);
     qint16 EntryMode() const { return m_entryMode; }
+    // The settings load restores the value as stored, before it runs the switch with it.
+    void setEntryMode(qint16 mode) { m_entryMode = mode; }
 
     // The set from the keypad face (Command1(1)).
     bool setFromKeypad();

@@ -727,6 +727,7 @@ SettingsError frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     if (info.NightFare < 0 || info.NightFare > 1)
         return SettingsError::invalidProperty();
     Check2->setChecked(info.NightFare == 1);
+    m_selection->setEntryMode(info.EntryMode);
     Frame1_DblClick(info.EntryMode);
     return {};
 }

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void entryFaceSwitch();
     void restoredPanelState_data();
     void restoredPanelState();
+    void restoredEntryModeOutsideTheFaces();
     void versionText();
     void closeAnsweredNoKeepsEverything();
     void closeAnsweredYesSavesAndEnds();
@@ -895,6 +896,24 @@ void tst_frmCtl::restoredPanelState()
     QCOMPARE(back.PreviewOpen, qint16(1));
     QCOMPARE(back.NightFare, qint16(1));
     QCOMPARE(back.EntryMode, qint16(1));
+}
+
+void tst_frmCtl::restoredEntryModeOutsideTheFaces()
+{
+    // A stored mode that names no face switches nothing, but is kept as stored, so the
+    // next save writes back what was read.
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    const QPoint inFace(60, 150);
+    const auto keypadInFront = [&] {
+        QWidget* hit = ctl.childAt(inFace);
+        return ctl.Frame1[1] == hit || ctl.Frame1[1]->isAncestorOf(hit);
+    };
+    CtrlDataInfo info = ctl.GetCtrlDataInfo();
+    info.EntryMode = 7;
+    QCOMPARE(ctl.SetCtrlDataInfo(info).number, 0);
+    QVERIFY(!keypadInFront());
+    QCOMPARE(ctl.GetCtrlDataInfo().EntryMode, qint16(7));
 }
 
 void tst_frmCtl::versionText()
