@@ -309,7 +309,9 @@ void BM_DeviceReopen(benchmark::State& state)
     }
     state.SetLabel(output.driverName().toStdString());
 }
-BENCHMARK(BM_DeviceReopen)->Unit(benchmark::kMillisecond);
+// Each rest waits for the audio thread to end (a device period); a fixed count keeps the
+// run short instead of letting the library pile up paused time.
+BENCHMARK(BM_DeviceReopen)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
