@@ -67,6 +67,11 @@ void SoundFont::preload()
     loading() = std::async(std::launch::async, &SoundFont::load, loaderSettings()).share();
 }
 
+bool SoundFont::loadStarted()
+{
+    return loading().valid();
+}
+
 std::shared_ptr<SoundFont> SoundFont::shared()
 {
     if (!loading().valid()) {

@@ -17,6 +17,8 @@ public:
 
     // Starts loading in the background, once; later calls do nothing. UI thread only.
     static void preload();
+    // True once a load has been started (by preload() or by a first use).
+    static bool loadStarted();
     // The loaded soundfont, waiting for a load in progress; nullptr when it cannot be
     // loaded. UI thread only.
     static std::shared_ptr<SoundFont> shared();

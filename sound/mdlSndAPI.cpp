@@ -1,10 +1,21 @@
 #include "sound/mdlSndAPI.h"
 
+#include "sound/SoundFont.h"
 #include "sound/SoundPlayer.h"
 
 void SndPlay(const QString& strFile, const QString& strChannel, qint16 nWait, qint16 nPause)
 {
     SoundPlayer::instance().play(strFile, strChannel, nWait != 0, nPause);
+}
+
+void SndPrepare(const QStringList& files)
+{
+    for (const QString& file : files) {
+        if (SoundPlayer::kindOf(file) == SoundPlayer::FileKind::Sequencer) {
+            SoundFont::preload();
+            return;
+        }
+    }
 }
 
 void SndCloseAll()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The sound player of the unit: four named channels "S1" to "S4" that play WAV and MIDI
@@ -20,6 +21,11 @@
 //   wait runs through Host::current(), so windows repaint but user input is held back.
 // - nWait zero: starts the sound and returns at once.
 void SndPlay(const QString& strFile, const QString& strChannel, qint16 nWait, qint16 nPause);
+
+// Gets ready for the sound files the options name: when one of them is a MIDI file the
+// soundfont starts loading in the background, so that the first MIDI play starts at once
+// instead of waiting for the load. Cheap when there is nothing to prepare.
+void SndPrepare(const QStringList& files);
 
 // Closes the four channels S1 to S4 (the speech channel is left alone).
 void SndCloseAll();

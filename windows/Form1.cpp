@@ -161,6 +161,7 @@ void Form1::Load()
     repaint();
 
     mdlIniIoEx::LoadSettings(option(), m_targets, settingsPath);
+    ctl().prepareSounds();
 }
 
 void Form1::ClearFares()

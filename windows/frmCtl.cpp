@@ -430,6 +430,16 @@ RouteSetOptions frmCtl::routeSetOptions()
     return o;
 }
 
+void frmCtl::prepareSounds()
+{
+    QStringList files;
+    for (const QLineEdit* text : m_main.option().txtSelectSound) {
+        if (text)
+            files << text->text();
+    }
+    SndPrepare(files);
+}
+
 // --- the route set and the steps -------------------------------------------------------
 
 void frmCtl::Command1_Click(int Index)
@@ -639,6 +649,7 @@ void frmCtl::Command4_Click()
     options.exec();
     m_main.setEnabled(true);
     setEnabled(true);
+    prepareSounds();
 
     m_main.ChimeiCtl->SetChimei(QString());
     m_main.ChimeiCtl->SetChimei(m_data.row(m_data.CurIndex() + 1).StopName);
@@ -653,7 +664,7 @@ QString frmCtl::versionText(const QString& model, int year)
                .arg(KARIMOA_VERSION_PATCH) +
            QStringLiteral("  ServiceRelease 1") + crlf + crlf +
            QStringLiteral("配布：カリモア配布窓口") + crlf +
-           QStringLiteral("開発：カリモア開発チーム 2004-") + QString::number(year) + crlf;
+           QStringLiteral("開発：カリモア開発チーム -") + QString::number(year) + crlf;
 }
 
 void frmCtl::Command8_Click()

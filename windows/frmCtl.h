@@ -71,6 +71,8 @@ public:
 
     // The options the set and the step read now, from the options window's controls.
     RouteSetOptions routeSetOptions();
+    // Lets the sound player get ready for the sound files the options name.
+    void prepareSounds();
 
     DataIo& data() { return m_data; }
     RouteSelection& selection() { return *m_selection; }
