@@ -177,23 +177,12 @@ void ChimeiCtl_DX::Refresh()
 
 void ChimeiCtl_DX::paintEvent(QPaintEvent*)
 {
+    // One blit, enlarged without smoothing: at a whole factor every dot is a crisp square;
+    // at a fractional one (150 %) the panel still fills its place on the unit's face, its
+    // dots one device pixel wider or narrower by turns, never blurred.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // Logical to device pixels: the screen's ratio, or the scale of a render() target.
-    const qreal ratio = painter.deviceTransform().m11();
-    const int factor = std::max(1, int(ratio));
-    if (qFuzzyCompare(ratio, qreal(factor))) {
-        // One blit, enlarged by a whole factor without smoothing: every dot a crisp square.
-        painter.drawImage(rect(), m_window);
-        return;
-    }
-    // A fractional ratio would make uneven dots: enlarge by the whole part and show those
-    // device pixels one to one, the rest of the element in the window's colour.
-    painter.fillRect(rect(), QColor::fromRgb(BgrColor::toRgb(m_windowColor)));
-    const QImage scaled =
-        m_window.scaled(m_window.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
-    painter.drawImage(QPoint(0, 0), scaled);
+    painter.drawImage(rect(), m_window);
 }
 
 void ChimeiCtl_DX::paintMask(const DotMask& mask, int x, int y, qint32 color)

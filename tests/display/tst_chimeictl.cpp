@@ -317,14 +317,27 @@ void TestChimeiCtl::paintsByWholeFactors()
         for (int x = 0; x < 864; ++x)
             QCOMPARE(twice.pixel(x, y), logical.pixel(x / 2, y / 2));
 
-    // 1.5: shown one to one in device pixels, never stretched into uneven dots.
+    // 1.5: the panel fills its whole place, stretched without smoothing: every device
+    // pixel shows one of the logical pixels it covers, never a blend of two.
     QImage oneAndHalf(648, 84, QImage::Format_RGB32);
     oneAndHalf.setDevicePixelRatio(1.5);
     oneAndHalf.fill(Qt::magenta);
     m_chimei->render(&oneAndHalf);
-    QImage shown = oneAndHalf.copy(0, 0, 432, 56);
-    shown.setDevicePixelRatio(1);
-    QCOMPARE(shown, logical);
+    const auto covered = [](int device, int logicalSize) {
+        const int first = std::min(device * 2 / 3, logicalSize - 1);
+        const int last = std::min((device * 2 + 1) / 3, logicalSize - 1);
+        return std::pair{first, last};
+    };
+    for (int y = 0; y < 84; ++y) {
+        const auto [y0, y1] = covered(y, 56);
+        for (int x = 0; x < 648; ++x) {
+            const auto [x0, x1] = covered(x, 432);
+            const QRgb shown = oneAndHalf.pixel(x, y);
+            QVERIFY2(shown == logical.pixel(x0, y0) || shown == logical.pixel(x1, y0) ||
+                         shown == logical.pixel(x0, y1) || shown == logical.pixel(x1, y1),
+                     qPrintable(QStringLiteral("device pixel %1,%2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestChimeiCtl::substitutions_data()
