@@ -1,5 +1,6 @@
 // Redraw cost of the fare cells: one data step assigns Value to 24 four-cell elements of
 // size class 2 in the bold face. Budget: the whole step under 1 ms.
+#include "bench/HeadlessBenchmarkMain.h"
 #include "display/Lum_Degit.h"
 
 #include <QApplication>
@@ -66,10 +67,5 @@ BENCHMARK(BM_FareCellFirstDraw)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runHeadlessBenchmarks(argc, argv);
 }

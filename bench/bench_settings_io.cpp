@@ -1,5 +1,6 @@
 // Loading and applying the settings file, and saving it, through the real options window
 // and real display elements standing in for the main window.
+#include "bench/HeadlessBenchmarkMain.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/Lum_Degit.h"
 #include "settings/OptionTargets.h"
@@ -117,11 +118,5 @@ BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runHeadlessBenchmarks(argc, argv);
 }
