@@ -71,7 +71,8 @@ public:
     bool TsugiwaBold() const { return m_tsugiwaBold; }
     void setTsugiwaBold(bool bold);
 
-    // True while no scroll runs (a new SetChimei ends the running one).
+    // False in a new element; SetChimei sets it True, and False again when the name scrolls
+    // (a new SetChimei ends the running one).
     bool StopScroll() const { return m_stopScroll; }
 
     // Shows a stop name; the empty text clears the panel and ends a running scroll.
@@ -146,7 +147,7 @@ private:
     qint16 m_mode = 0;
     qint32 m_scrollStartWait = 1500;
     qint16 m_speed = 5;
-    bool m_stopScroll = true;
+    bool m_stopScroll = false;
     qint16 m_appearance = 1;
     qint32 m_backColor = 0x404040;
     qint32 m_foreColor = 0x80C0FF;

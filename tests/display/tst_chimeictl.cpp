@@ -121,6 +121,7 @@ private Q_SLOTS:
     void backColorErasesForeColorWaits();
     void cachedNameRendersNoText();
     void longestNameIsCut();
+    void newElementDefaults();
     void persistedProperties();
     void settersMarkChanged();
     void settersLeaveThePicture_data();
@@ -586,6 +587,26 @@ void TestChimeiCtl::longestNameIsCut()
     QVERIFY(m_chimei->isScrolling());
     // The last cell kept is drawn at the strip's right end.
     QVERIFY(hasColour(m_chimei->stripImage().copy(601 * 54, 0, 54, 56), kFore));
+}
+
+void TestChimeiCtl::newElementDefaults()
+{
+    // A newly placed element, before any name or stored value reaches it.
+    ChimeiCtl_DX fresh;
+    QCOMPARE(fresh.TsugiwaBold(), false);
+    QCOMPARE(fresh.TsugiwaFontMode(), qint16(0));
+    QCOMPARE(fresh.TsugiwaMode(), qint16(0));
+    QCOMPARE(fresh.TsugiwaColor(), 0x79B9FF);
+    QCOMPARE(fresh.FontBold(), false);
+    QCOMPARE(fresh.FontMode(), qint16(0));
+    QCOMPARE(fresh.Mode(), qint16(0));
+    QCOMPARE(fresh.ScrollStartWait(), 1500);
+    QCOMPARE(fresh.Speed(), qint16(5));
+    QCOMPARE(fresh.StopScroll(), false);
+    QVERIFY(!fresh.isScrolling());
+    // The first short name sets it.
+    fresh.SetChimei(QStringLiteral("駅前"));
+    QCOMPARE(fresh.StopScroll(), true);
 }
 
 void TestChimeiCtl::persistedProperties()
