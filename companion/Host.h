@@ -58,7 +58,8 @@ public:
     // Date choice (companion Call_dlg111). True when a date was chosen.
     virtual bool dateDialog(QWidget* owner, QDate& date) = 0;
 
-    // Colour choice (companion Fd3ChooseColor); colour as 0x00BBGGRR. True when chosen.
+    // Colour choice (companion Fd3ChooseColor); colour as 0x00BBGGRR. True when chosen;
+    // only then are color and the custom colours written back.
     virtual bool colorDialog(QWidget* owner, qint32& color, CustomColors& custom) = 0;
 
     // File choice (companion Fd3FileDlg). filterPairs holds description, pattern,

@@ -117,10 +117,12 @@ bool QtHost::colorDialog(QWidget* owner, qint32& color, CustomColors& custom)
     for (int i = 0; i < slots; ++i)
         QColorDialog::setCustomColor(i, BgrColor::toColor(custom[static_cast<size_t>(i)]));
     const QColor chosen = QColorDialog::getColor(BgrColor::toColor(color), owner);
-    for (int i = 0; i < slots; ++i)
-        custom[static_cast<size_t>(i)] = BgrColor::fromColor(QColorDialog::customColor(i));
+    // A cancelled dialog changes nothing: custom colours edited in it are dropped (the
+    // next dialog starts again from the table).
     if (!chosen.isValid())
         return false;
+    for (int i = 0; i < slots; ++i)
+        custom[static_cast<size_t>(i)] = BgrColor::fromColor(QColorDialog::customColor(i));
     color = BgrColor::fromColor(chosen);
     return true;
 }

@@ -204,12 +204,11 @@ void showAndEnable(QWidget* w, bool on)
 }
 
 // Restoring values: each returns false when the control refuses the value.
-bool restoreCheck(QCheckBox* box, qint16 value)
+// A check box takes any stored value: 0 unchecks it, anything else checks it. (Refusing
+// a value here would end the load and lose every later field at the next save.)
+void restoreCheck(QCheckBox* box, qint16 value)
 {
-    if (value != 0 && value != 1)
-        return false;
-    box->setChecked(value == 1);
-    return true;
+    box->setChecked(value != 0);
 }
 
 bool restoreIndex(QComboBox* list, qint16 value)
@@ -1042,14 +1041,12 @@ SettingsError frmOption::SetOptionInfo(const OptionInfo& o)
     Text2[1]->setText(o.dataDir.TapeDataDir);
 
     const PanelInfo& p = o.panel;
-    if (!restoreCheck(Check1, p.SeiriNumAuto))
-        return refused;
+    restoreCheck(Check1, p.SeiriNumAuto);
     for (int i = 0; i < 3; ++i)
         Command5[i]->setColor(p.SeiriColor[i]);
     if (!restoreIndex(Combo2, p.SeiriNumMode))
         return refused;
-    if (!restoreCheck(Check2, p.SeiriZeroFill))
-        return refused;
+    restoreCheck(Check2, p.SeiriZeroFill);
     restoreOption(Option3[0], p.PanelAuto);
     restoreOption(Option3[1], p.PanelEach);
     restoreOption(Option3[7], p.PanelOffBuiltIn);
@@ -1068,23 +1065,33 @@ SettingsError frmOption::SetOptionInfo(const OptionInfo& o)
     Command8[0]->setColor(d.DegitBackColor);
     Command8[1]->setColor(d.DegitBaseColor);
     Command8[2]->setColor(d.DegitLitColor);
-    if (!restoreCheck(Check3[0], d.InfoStopShow) || !restoreIndex(Combo4[0], d.InfoStopCell) ||
-        !restoreCheck(Check3[4], d.InfoStopFromZero) || !restoreCheck(Check3[1], d.InfoSeiriShow) ||
-        !restoreIndex(Combo4[1], d.InfoSeiriCell) || !restoreCheck(Check3[2], d.InfoRouteShow) ||
-        !restoreIndex(Combo4[2], d.InfoRouteCell) || !restoreCheck(Check3[3], d.InfoColumnShow) ||
-        !restoreIndex(Combo4[4], d.InfoColumnNo) || !restoreIndex(Combo4[3], d.InfoColumnCell))
+    restoreCheck(Check3[0], d.InfoStopShow);
+    if (!restoreIndex(Combo4[0], d.InfoStopCell))
+        return refused;
+    restoreCheck(Check3[4], d.InfoStopFromZero);
+    restoreCheck(Check3[1], d.InfoSeiriShow);
+    if (!restoreIndex(Combo4[1], d.InfoSeiriCell))
+        return refused;
+    restoreCheck(Check3[2], d.InfoRouteShow);
+    if (!restoreIndex(Combo4[2], d.InfoRouteCell))
+        return refused;
+    restoreCheck(Check3[3], d.InfoColumnShow);
+    if (!restoreIndex(Combo4[4], d.InfoColumnNo) || !restoreIndex(Combo4[3], d.InfoColumnCell))
         return refused;
     applyPreviewColors();
 
     const ChimeiInfo& c = o.chimei;
     Command9[0]->setColor(c.NameBackColor);
     Command9[1]->setColor(c.NameForeColor);
-    if (!restoreIndex(Combo3, c.NameFontMode) || !restoreCheck(Check4, c.NameBold) ||
-        !restoreIndex(Combo6, c.PrefixMode))
+    if (!restoreIndex(Combo3, c.NameFontMode))
+        return refused;
+    restoreCheck(Check4, c.NameBold);
+    if (!restoreIndex(Combo6, c.PrefixMode))
         return refused;
     Command9[2]->setColor(c.PrefixColor);
-    if (!restoreIndex(Combo5, c.PrefixFontMode) || !restoreCheck(Check5, c.PrefixBold))
+    if (!restoreIndex(Combo5, c.PrefixFontMode))
         return refused;
+    restoreCheck(Check5, c.PrefixBold);
 
     const SoundInfo& s = o.sound;
     txtSelectSound[0]->setText(s.SetSound);
@@ -1109,8 +1116,7 @@ SettingsError frmOption::SetOptionInfo(const OptionInfo& o)
     txtSelectSound[6]->setText(s.TapeSound3);
 
     const PreviewInfo& v = o.preview;
-    if (!restoreCheck(chkUseSeiriPrev, v.UsePreview))
-        return refused;
+    restoreCheck(chkUseSeiriPrev, v.UsePreview);
     txtSeiriPlgDir->setText(v.PluginFile);
     restoreOption(Option4[0], v.DateNow);
     restoreOption(Option4[1], v.DateAtSet);

@@ -37,6 +37,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int px(int twips)
@@ -116,10 +118,12 @@ void frmCtl::buildListFace()
     Label7->setGeometry(tw(1425, 705, 360, 240));
     Label7->setStyleSheet(QStringLiteral("color: white; background: black;"));
 
-    const QString listStyle =
-        QStringLiteral("QListWidget { background: white; color: black; border: 1px solid #808080; }"
-                       "QListWidget::item { padding: 0px; }"
-                       "QListWidget::item:selected { background: #000080; color: white; }");
+    const QString listStyle = QStringLiteral(
+        "QListWidget { background: white; color: black; border: 1px solid #808080; }"
+        "QListWidget::item { padding: 0px; }"
+        "QListWidget::item:selected { background: #000080; color: white; }"
+        "QListWidget:disabled { color: #808080; }"
+        "QListWidget::item:selected:disabled { background: #C0C0C0; color: #808080; }");
     const auto makeList = [&](QRect place) {
         auto* list = new QListWidget(frame);
         for (int d = 0; d <= 9; ++d)
@@ -133,10 +137,12 @@ void frmCtl::buildListFace()
         list->viewport()->installEventFilter(this);
         return list;
     };
-    // The route lists stand 195 apart; each shows one digit column.
+    // The route lists stand 195 apart but are 465 wide: each list covers the right part of
+    // the one before it (a later sibling lies on top), so each shows one digit column, and
+    // Picture1 covers the right part of the last.
     constexpr int routeX[5] = {90, 285, 480, 675, 870};
     for (int j = 0; j < 5; ++j) {
-        List2[j] = makeList(tw(routeX[j], 915, 195, 315));
+        List2[j] = makeList(tw(routeX[j], 915, 465, 315));
         connect(List2[j], &QListWidget::itemSelectionChanged, this,
                 [this] { m_selection->List2_Click(); });
     }
@@ -339,7 +345,8 @@ void frmCtl::buildPanel()
     const QString plain =
         QStringLiteral("QPushButton { background: #E0E0E0; color: black; border: 1px solid #404040;"
                        " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
-                       "QPushButton:pressed { background: #C8C8C8; }");
+                       "QPushButton:pressed { background: #C8C8C8; }"
+                       "QPushButton:disabled { color: #808080; }");
     for (QPushButton* b : {Command4, Command8, Command1[0], Command1[1]})
         b->setStyleSheet(plain);
 
@@ -729,16 +736,14 @@ SettingsError frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
         if (!HScroll1[i]->SetValue(values[i]))
             return SettingsError::invalidProperty();
     }
-    if (info.PreviewOpen < 0 || info.PreviewOpen > 1)
-        return SettingsError::invalidProperty();
-    if (Check4->isChecked() != (info.PreviewOpen == 1)) {
-        Check4->setChecked(info.PreviewOpen == 1);
+    m_selection->setEntryMode(info.EntryMode);
+    // A check box refuses no stored value: anything but 0 is checked.
+    const bool previewOpen = info.PreviewOpen != 0;
+    if (Check4->isChecked() != previewOpen) {
+        Check4->setChecked(previewOpen);
         Check4_Click();
     }
-    if (info.NightFare < 0 || info.NightFare > 1)
-        return SettingsError::invalidProperty();
-    Check2->setChecked(info.NightFare == 1);
-    m_selection->setEntryMode(info.EntryMode);
+    Check2->setChecked(info.NightFare != 0);
     Frame1_DblClick(info.EntryMode);
     return {};
 }
@@ -786,10 +791,34 @@ bool frmCtl::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // A click on a digit list plays its sound even when it chooses the digit already
+    // chosen (which changes no selection): the press on a selected entry plays it here, a
+    // press that changes the selection plays it through itemSelectionChanged.
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        for (QListWidget* list : digitLists()) {
+            if (watched != list->viewport())
+                continue;
+            const QListWidgetItem* item = list->itemAt(at);
+            if (item && item->isSelected() && list->isEnabled()) {
+                if (std::find(List2.begin(), List2.end(), list) != List2.end())
+                    m_selection->List2_Click();
+                else
+                    m_selection->List3_Click();
+            }
+            break;
+        }
+    }
+    // The entry face switches on a double-click on its own background. Captions and
+    // pictures pass their mouse events up to the face; a double-click that lands on one
+    // of them, or on any other control of the face, switches nothing.
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
             if (watched == Frame1[i]) {
-                Frame1_DblClick(i);
+                const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+                if (Frame1[i]->isEnabled() && !Frame1[i]->childAt(at))
+                    Frame1_DblClick(i);
                 return true;
             }
         }

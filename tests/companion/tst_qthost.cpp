@@ -2,6 +2,8 @@
 #include "companion/QtHost.h"
 #include "support/ScriptedHost.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +19,8 @@ private Q_SLOTS:
     void waitUntilGivesUpAtTimeout();
     void scopedHostIsInstalledAndRestored();
     void dateDialogFillsTheRecord();
+    void colourDialog_data();
+    void colourDialog();
 };
 
 void TestQtHost::waitRunsTimersAndBlocksForItsTime()
@@ -78,6 +82,39 @@ void TestQtHost::dateDialogFillsTheRecord()
     DlgDate untouched;
     QCOMPARE(Call_dlg111(nullptr, untouched), 0);
     QCOMPARE(untouched.wYear, qint16(0));
+}
+
+void TestQtHost::colourDialog_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestQtHost::colourDialog()
+{
+    // The real dialog: the user edits a custom colour and picks a colour, then closes it.
+    QFETCH(bool, accept);
+    QtHost host;
+    Host::CustomColors custom{};
+    custom[0] = 0x112233;
+    custom[16] = 0x445566;
+    qint32 colour = 0x0000FF; // red as 0x00BBGGRR
+    bool sawDialog = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        sawDialog = true;
+        QCOMPARE(QColorDialog::customColor(0), QColor(0x33, 0x22, 0x11));
+        QColorDialog::setCustomColor(0, QColor(0, 0xFF, 0));
+        dialog->setCurrentColor(QColor(0, 0, 0xFF));
+        accept ? dialog->accept() : dialog->reject();
+    });
+    QCOMPARE(host.colorDialog(nullptr, colour, custom), accept);
+    QVERIFY(sawDialog);
+    QCOMPARE(colour, accept ? 0xFF0000 : 0x0000FF);
+    QCOMPARE(custom[0], accept ? 0x00FF00 : 0x112233);
+    QCOMPARE(custom[16], 0x445566); // beyond the dialog's 16
 }
 
 QTEST_MAIN(TestQtHost)

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void perDigitRecordsReachAll24Digits();
     void refusedValueStopsTheLoad_data();
     void refusedValueStopsTheLoad();
+    void checkBoxValuesBeyondOneAreChecked();
     void fileCutAfterTheControlPanelLeavesTheRestAtZero();
     void nameThatIsNoReadableFile_data();
     void nameThatIsNoReadableFile();
@@ -313,7 +314,6 @@ void TestMdlIniIoEx::refusedValueStopsTheLoad_data()
     QTest::newRow("scheme 12 of 12") << 2 << false;
     QTest::newRow("data column 151") << 3 << false;
     QTest::newRow("step column -2") << 4 << false;
-    QTest::newRow("check box 2") << 5 << false;
 }
 
 void TestMdlIniIoEx::refusedValueStopsTheLoad()
@@ -346,9 +346,6 @@ void TestMdlIniIoEx::refusedValueStopsTheLoad()
     case 4:
         data.option.sound.StepColumn = -2;
         break;
-    case 5:
-        data.option.chimei.NameBold = 2;
-        break;
     }
     writeAll(path(), SettingsCodec::Serialize(data));
 
@@ -372,6 +369,53 @@ void TestMdlIniIoEx::refusedValueStopsTheLoad()
     QCOMPARE(s.windows.form.FormLeft, 0);
     QCOMPARE(s.windows.ctrl.EntryMode, qint16(0));
     QCOMPARE(s.windows.ctrl.NightFare, qint16(0));
+}
+
+void TestMdlIniIoEx::checkBoxValuesBeyondOneAreChecked()
+{
+    // A check box refuses no stored value: anything but 0 checks it, and the load goes on
+    // to the fields after it (sound paths, colours, the fixed date, both window places).
+    ScriptedHost host;
+    SettingsData data;
+    {
+        Start s;
+        data = mdlIniIoEx::CollectSettings(s.option, s.windows);
+    }
+    OptionInfo& o = data.option;
+    o.panel.SeiriNumAuto = 2;
+    o.panel.SeiriZeroFill = -1;
+    o.degit.InfoStopShow = 2;
+    o.degit.InfoStopFromZero = 255;
+    o.degit.InfoSeiriShow = -32768;
+    o.degit.InfoRouteShow = 2;
+    o.degit.InfoColumnShow = 32767;
+    o.chimei.NameBold = 2;
+    o.chimei.PrefixBold = -1;
+    o.preview.UsePreview = 2;
+    o.sound.TapeSound3 = QStringLiteral("tape3.wav");
+    o.preview.FixedDate = QStringLiteral("2011/02/03");
+    data.ctrl = {1, 50, 100, 2, -1, 15 * 7, 15 * 8};
+    data.form = {15 * 9, 15 * 10};
+    data.custColors[16] = 0x00FF00;
+    writeAll(path(), SettingsCodec::Serialize(data));
+
+    Start s;
+    QVERIFY(!mdlIniIoEx::LoadSettings(s.option, s.windows, path()).failed());
+    QVERIFY(host.messages.isEmpty());
+    frmOption& w = s.option;
+    for (QCheckBox* box : {w.Check1, w.Check2, w.Check3[0], w.Check3[4], w.Check3[1], w.Check3[2],
+                           w.Check3[3], w.Check4, w.Check5, w.chkUseSeiriPrev})
+        QVERIFY2(box->isChecked(), qPrintable(box->text()));
+    QVERIFY(s.windows.chimei->FontBold());
+    QCOMPARE(w.txtSelectSound[6]->text(), QStringLiteral("tape3.wav"));
+    QCOMPARE(w.Label10->text(), QStringLiteral("2011/02/03"));
+    QCOMPARE(w.custColors()[16], 0x00FF00);
+    QCOMPARE(s.windows.ctrl.NightFare, qint16(2)); // the control panel gets what was read
+    QCOMPARE(s.windows.form.FormLeft, 15 * 9);
+    // Saved again, the check boxes hold 1.
+    const SettingsData again = mdlIniIoEx::CollectSettings(s.option, s.windows);
+    QCOMPARE(again.option.panel.SeiriZeroFill, qint16(1));
+    QCOMPARE(again.option.chimei.NameBold, qint16(1));
 }
 
 void TestMdlIniIoEx::fileCutAfterTheControlPanelLeavesTheRestAtZero()

@@ -97,9 +97,11 @@ private Q_SLOTS:
     void previewToggle();
     void optionsButtonRedrawsTheName();
     void entryFaceSwitch();
+    void disabledControlsLookDisabled();
     void restoredPanelState_data();
     void restoredPanelState();
     void restoredEntryModeOutsideTheFaces();
+    void restoredCheckValuesAndOrder();
     void versionText();
     void closeAnsweredNoKeepsEverything();
     void closeAnsweredYesSavesAndEnds();
@@ -200,6 +202,12 @@ void tst_frmCtl::placesAsLaidOut_data()
     row("Frame1(0)", 30, -60, 1995, 2625);
     row("Frame1(1)", 30, -60, 1995, 2625);
     row("Command1(0)", 105, 1455, 1845, 315);
+    row("List2(0)", 90, 915, 465, 315);
+    row("List2(1)", 285, 915, 465, 315);
+    row("List2(2)", 480, 915, 465, 315);
+    row("List2(3)", 675, 915, 465, 315);
+    row("List2(4)", 870, 915, 465, 315);
+    row("List3(0)", 1230, 915, 225, 315);
     row("List3(2)", 1710, 915, 225, 315);
     row("Label2(0)", 225, 180, 810, 315);
     row("CommandButton1(7)", 330, 570, 450, 390);
@@ -236,6 +244,12 @@ void tst_frmCtl::placesAsLaidOut()
         {"Frame1(0)", c.Frame1[0]},
         {"Frame1(1)", c.Frame1[1]},
         {"Command1(0)", c.Command1[0]},
+        {"List2(0)", c.List2[0]},
+        {"List2(1)", c.List2[1]},
+        {"List2(2)", c.List2[2]},
+        {"List2(3)", c.List2[3]},
+        {"List2(4)", c.List2[4]},
+        {"List3(0)", c.List3[0]},
         {"List3(2)", c.List3[2]},
         {"Label2(0)", c.Label2[0]},
         {"CommandButton1(7)", c.CommandButton1[7]},
@@ -602,8 +616,10 @@ void tst_frmCtl::soundChannels_data()
     QTest::addRow("keypad key ignores the set sound") << "key" << 0 << -1;
     QTest::addRow("route list, key sound on S1") << "route list" << 1 << 0;
     QTest::addRow("route list ignores the set sound") << "route list" << 0 << -1;
+    QTest::addRow("route list, the digit already chosen") << "route list again" << 1 << 0;
     QTest::addRow("section list, set sound on S1") << "section list" << 0 << 0;
     QTest::addRow("section list ignores the key sound") << "section list" << 1 << -1;
+    QTest::addRow("section list, the digit already chosen") << "section list again" << 0 << 0;
     QTest::addRow("failing set still plays the set sound on S1") << "set" << 0 << 0;
     QTest::addRow("set ignores the key sound") << "set" << 1 << -1;
     QTest::addRow("step forward, fixed step sound on S2") << "step" << 7 << 1;
@@ -621,6 +637,14 @@ void tst_frmCtl::soundChannels()
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     if (event.startsWith(QLatin1String("step")) || event.contains(QLatin1String("row")))
         f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    // The list's first digit is chosen before the sound is given, so the click below
+    // changes nothing in the list.
+    if (event.endsWith(QLatin1String("list again"))) {
+        QListWidget* list =
+            event.startsWith(QLatin1String("route")) ? f.ctl().List2[2] : f.ctl().List3[0];
+        list->setCurrentRow(0);
+        QVERIFY(list->item(0)->isSelected());
+    }
     if (event == QLatin1String("forward at the last row")) {
         while (f.ctl().data().CurIndex() < kStops.size() - 1)
             f.ctl().Command2[1]->click();
@@ -635,10 +659,12 @@ void tst_frmCtl::soundChannels()
     frmCtl& ctl = f.ctl();
     if (event == QLatin1String("key")) {
         QTest::mouseClick(ctl.CommandButton1[4], Qt::LeftButton, {}, QPoint(15, 13));
-    } else if (event == QLatin1String("route list") || event == QLatin1String("section list")) {
-        QListWidget* list = event == QLatin1String("route list") ? ctl.List2[2] : ctl.List3[0];
+    } else if (event.contains(QLatin1String(" list"))) {
+        QListWidget* list = event.startsWith(QLatin1String("route")) ? ctl.List2[2] : ctl.List3[0];
+        // Near the list's left edge: a route list shows only its left part, the next list
+        // covers the rest.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(0)).center());
+                          QPoint(6, list->visualItemRect(list->item(0)).center().y()));
         QCOMPARE(list->selectedItems().size(), 1);
     } else if (event == QLatin1String("set")) {
         f.option().Text2[0]->setText(f.dir.filePath(QStringLiteral("nowhere")));
@@ -831,6 +857,60 @@ void tst_frmCtl::entryFaceSwitch()
     ctl.Frame1_DblClick(5);
     QCOMPARE(ctl.EntryMode(), qint16(1));
     QCOMPARE(front(), 0);
+
+    // Only the face's own background switches: a double-click on a caption, a picture or
+    // a digit list of the face in front does not.
+    for (QWidget* inside :
+         {static_cast<QWidget*>(ctl.Label5), static_cast<QWidget*>(ctl.Label6),
+          static_cast<QWidget*>(ctl.Picture1), static_cast<QWidget*>(ctl.List3[1]->viewport())}) {
+        QTest::mouseDClick(inside, Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY2(front() == 0,
+                 qPrintable(inside->objectName() + inside->metaObject()->className()));
+    }
+    QCOMPARE(ctl.EntryMode(), qint16(1));
+    QTest::mouseDClick(ctl.Frame1[0], Qt::LeftButton, {}, QPoint(5, 150));
+    QCOMPARE(front(), 1);
+    for (QWidget* inside : {static_cast<QWidget*>(ctl.Label9), static_cast<QWidget*>(ctl.Label2[0]),
+                            static_cast<QWidget*>(ctl.Label2[1])}) {
+        QTest::mouseDClick(inside, Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY2(front() == 1, inside->metaObject()->className());
+    }
+    QCOMPARE(ctl.EntryMode(), qint16(0));
+}
+
+void tst_frmCtl::disabledControlsLookDisabled()
+{
+    // Every control of the panel that can be turned off shows it: disabled, it is drawn
+    // differently from the same control enabled.
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    ctl.Check4->click(); // the preview area too
+    int looked = 0;
+    for (QWidget* w : ctl.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) ||
+                             qobject_cast<QAbstractItemView*>(w) ||
+                             qobject_cast<QAbstractSlider*>(w) || qobject_cast<QComboBox*>(w);
+        if (!control)
+            continue;
+        // The control and the groups holding it enabled, then the control alone disabled.
+        QList<QPair<QWidget*, bool>> chain;
+        for (QWidget* up = w; up && up != &ctl; up = up->parentWidget())
+            chain.prepend({up, up->isEnabled()});
+        for (const auto& [widget, on] : chain)
+            widget->setEnabled(true);
+        const QImage enabled = w->grab().toImage();
+        w->setEnabled(false);
+        const QImage disabled = w->grab().toImage();
+        for (const auto& [widget, on] : chain)
+            widget->setEnabled(on);
+        QString name = QString::fromLatin1(w->metaObject()->className());
+        if (const auto* b = qobject_cast<QAbstractButton*>(w))
+            name += u' ' + b->text();
+        QVERIFY2(enabled != disabled, qPrintable(name));
+        ++looked;
+    }
+    // Buttons, keys, lists, scroll bars, check boxes and the company list.
+    QVERIFY(looked >= 35);
 }
 
 void tst_frmCtl::restoredPanelState_data()
@@ -914,6 +994,36 @@ void tst_frmCtl::restoredEntryModeOutsideTheFaces()
     QCOMPARE(ctl.SetCtrlDataInfo(info).number, 0);
     QVERIFY(!keypadInFront());
     QCOMPARE(ctl.GetCtrlDataInfo().EntryMode, qint16(7));
+}
+
+void tst_frmCtl::restoredCheckValuesAndOrder()
+{
+    // Any stored value but 0 checks the late-night fare and opens the preview, and the
+    // restore goes on; the entry mode is in place before either check box is set, and the
+    // face switches last.
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    QStringList seen;
+    connect(ctl.Check4, &QPushButton::toggled, this,
+            [&] { seen << QStringLiteral("Check4 mode %1").arg(ctl.EntryMode()); });
+    connect(ctl.Check2, &QCheckBox::toggled, this,
+            [&] { seen << QStringLiteral("Check2 mode %1").arg(ctl.EntryMode()); });
+    CtrlDataInfo info = ctl.GetCtrlDataInfo();
+    QCOMPARE(ctl.EntryMode(), qint16(0));
+    info.EntryMode = 1;
+    info.NightFare = 2;
+    info.PreviewOpen = -1;
+    QCOMPARE(ctl.SetCtrlDataInfo(info).number, 0);
+    QCOMPARE(seen, (QStringList{QStringLiteral("Check4 mode 1"), QStringLiteral("Check2 mode 1")}));
+    QVERIFY(ctl.Check2->isChecked());
+    QVERIFY(ctl.Check4->isChecked());
+    QCOMPARE(ctl.width(), 594);
+    // The switch ran with the stored mode: the keypad face went behind the list face.
+    QWidget* hit = ctl.childAt(QPoint(60, 150));
+    QVERIFY(ctl.Frame1[0] == hit || ctl.Frame1[0]->isAncestorOf(hit));
+    const CtrlDataInfo back = ctl.GetCtrlDataInfo();
+    QCOMPARE(back.NightFare, qint16(1));
+    QCOMPARE(back.PreviewOpen, qint16(1));
 }
 
 void tst_frmCtl::versionText()
