@@ -1,5 +1,6 @@
 #include "settings/mdlIniIoEx.h"
 
+#include "companion/RegularFile.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/Lum_Degit.h"
 #include "settings/SettingsCodec.h"
@@ -87,10 +88,14 @@ SettingsError SaveSettings(frmOption& option, SettingsTargets& targets, const QS
     const QByteArray bytes = SettingsCodec::Serialize(CollectSettings(option, targets));
 
     // Written beside the old file and renamed over it only when complete: a failure at
-    // any point leaves the previous settings as they were.
+    // any point leaves the previous settings as they were. The rename would replace
+    // whatever the name stands for (a link is followed to its target), so a name that is
+    // a folder, pipe or device, or a link to one, is refused before anything is written.
     QSaveFile file(path);
     SettingsError error;
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly))
+    if (path.isEmpty() || RegularFile::existsAsNonRegular(path))
+        error = openFailed();
+    else if (!file.open(QIODevice::WriteOnly))
         error = file.error() == QFileDevice::NoError ? openFailed() : writeFailed(file.error());
     else if (file.write(bytes) != bytes.size())
         error = writeFailed(file.error());
@@ -153,25 +158,20 @@ SettingsError ApplySettings(const SettingsData& data, frmOption& option, Setting
 
 SettingsError LoadSettings(frmOption& option, SettingsTargets& targets, const QString& path)
 {
-    // No file (or no usable name) is the first start: nothing happens, silently.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    // No file (or no usable name) is the first start: nothing happens, silently. Only a
+    // regular file is read: a pipe would hold the start in its open, a device never end.
+    const RegularFile::Read read = RegularFile::read(path, kMaxFileSize);
+    if (read.status == RegularFile::Status::Missing)
         return {};
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const SettingsError error = openFailed();
+    if (!read.ok()) {
+        const SettingsError error =
+            read.status == RegularFile::Status::ReadFailed
+                ? SettingsError{57, QStringLiteral("デバイス I/O エラーです。")}
+                : openFailed();
         show(error);
         return error;
     }
-    const QByteArray bytes = file.read(kMaxFileSize);
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed) {
-        const SettingsError error{57, QStringLiteral("デバイス I/O エラーです。")};
-        show(error);
-        return error;
-    }
+    const QByteArray& bytes = read.bytes;
 
     const SettingsError error = ApplySettings(SettingsCodec::Deserialize(bytes), option, targets);
     if (error.failed())

@@ -1,6 +1,6 @@
 #include "sound/MidiFile.h"
 
-#include <QFile>
+#include "companion/RegularFile.h"
 
 #include <algorithm>
 #include <map>
@@ -188,34 +188,40 @@ std::optional<MidiFile> MidiFile::parse(const QByteArray& bytes)
     if (format == 2)
         endTick = formatTwoTicks;
 
+    // The length is worked out in floating point, where no tempo, delta or division can
+    // overflow, and checked against the bound before it becomes an integer.
+    double us = 0.0;
+    if (ticksPerSecond > 0.0) {
+        us = double(endTick) * 1e6 / ticksPerSecond;
+    } else {
+        // Sum the time of each tempo segment up to the last event; 120 bpm until told else.
+        quint64 tick = 0;
+        quint32 tempo = 500000;
+        for (const auto& [at, value] : tempos) {
+            if (at >= endTick)
+                break;
+            us += double(at - tick) * tempo / division;
+            tick = at;
+            tempo = value;
+        }
+        us += double(endTick - tick) * tempo / division;
+    }
+    if (!(us <= MaxSeconds * 1e6))
+        return std::nullopt;
+
     MidiFile file;
     file.m_bytes = bytes;
     file.m_format = static_cast<int>(format);
     file.m_tracks = static_cast<int>(found);
-    if (ticksPerSecond > 0.0) {
-        file.m_durationUs = static_cast<qint64>(double(endTick) * 1e6 / ticksPerSecond);
-        return file;
-    }
-    // Sum the time of each tempo segment up to the last event; 120 bpm until told else.
-    double us = 0.0;
-    quint64 tick = 0;
-    quint32 tempo = 500000;
-    for (const auto& [at, value] : tempos) {
-        if (at >= endTick)
-            break;
-        us += double(at - tick) * tempo / division;
-        tick = at;
-        tempo = value;
-    }
-    us += double(endTick - tick) * tempo / division;
     file.m_durationUs = static_cast<qint64>(us);
     return file;
 }
 
 std::optional<MidiFile> MidiFile::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxBytes)
+    // One byte more than allowed tells a file that is too large from one that fits.
+    const RegularFile::Read read = RegularFile::read(path, MaxBytes + 1);
+    if (!read.ok() || read.truncated())
         return std::nullopt;
-    return parse(file.readAll());
+    return parse(read.bytes);
 }

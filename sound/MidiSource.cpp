@@ -33,6 +33,7 @@ std::unique_ptr<MidiSource> MidiSource::create(std::shared_ptr<MidiSynth> synth,
         fluid_player_play(source->m_player) != FLUID_OK)
         return nullptr;
     const qint64 rate = source->m_synth->sampleRate();
+    // The file's length is bounded (MidiFile::MaxSeconds), so the product cannot overflow.
     source->m_eventFrames = file.durationUs() * rate / 1000000;
     // The sequencer handles events in blocks; a short margin lets it reach the last one.
     source->m_releaseFrames = source->m_eventFrames + rate / 20;

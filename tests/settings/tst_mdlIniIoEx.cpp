@@ -21,6 +21,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 // The settings file through the options window and stand-ins for the other windows:
 // the first start, save and load, short and bad files, and failed saves.
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void nameThatIsNoReadableFile();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
+    void saveReplacesOnlyARegularFile_data();
+    void saveReplacesOnlyARegularFile();
     void settingsFileLiesBesideTheExecutable();
 
 private:
@@ -458,6 +461,9 @@ void TestMdlIniIoEx::nameThatIsNoReadableFile_data()
     QTest::newRow("no such file") << QStringLiteral("missing") << false;
     QTest::newRow("empty name") << QStringLiteral("empty") << false;
     QTest::newRow("a folder of that name") << QStringLiteral("folder") << true;
+    // Neither may hold the start: a pipe's open waits for a writer, a device never ends.
+    QTest::newRow("a pipe") << QStringLiteral("pipe") << true;
+    QTest::newRow("a link to a device") << QStringLiteral("device link") << true;
 }
 
 void TestMdlIniIoEx::nameThatIsNoReadableFile()
@@ -471,6 +477,10 @@ void TestMdlIniIoEx::nameThatIsNoReadableFile()
         name.clear();
     if (kind == QStringLiteral("folder"))
         QVERIFY(QDir().mkpath(name));
+    if (kind == QStringLiteral("pipe"))
+        QCOMPARE(mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+    if (kind == QStringLiteral("device link"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), name));
 
     Start s;
     s.windows.calls.clear();
@@ -539,6 +549,67 @@ void TestMdlIniIoEx::failedSaveKeepsTheOldFile()
     // No temporary file is left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("keep.in4")});
+}
+
+void TestMdlIniIoEx::saveReplacesOnlyARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("a link to a regular file") << QStringLiteral("file link") << true;
+    QTest::newRow("a link to a pipe") << QStringLiteral("pipe link") << false;
+    QTest::newRow("a pipe") << QStringLiteral("pipe") << false;
+    QTest::newRow("a dangling link") << QStringLiteral("dangling link") << true;
+}
+
+// The rename that completes a save replaces whatever the name stands for; a link is
+// followed to its target. Only a regular file (or none yet) may be replaced: a link to one
+// is saved through, and a pipe or device (here a pipe, standing in for /dev/zero) is left
+// as it is, with the error box.
+void TestMdlIniIoEx::saveReplacesOnlyARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, saved);
+    ScriptedHost host;
+    Start s;
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("karimoa.in4"));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    if (kind == QStringLiteral("file link"))
+        writeAll(target, "old");
+    if (kind == QStringLiteral("pipe link") || kind == QStringLiteral("pipe"))
+        QCOMPARE(
+            mkfifo(QFile::encodeName(kind == QStringLiteral("pipe") ? name : target).constData(),
+                   0600),
+            0);
+    if (kind != QStringLiteral("pipe"))
+        QVERIFY(QFile::link(target, name));
+
+    const SettingsError e = mdlIniIoEx::SaveSettings(s.option, s.windows, name);
+    QCOMPARE(!e.failed(), saved);
+    QCOMPARE(host.messages.size(), saved ? 0 : 1);
+    if (saved) {
+        // The name is still the link; the bytes went to the file behind it.
+        QVERIFY(QFileInfo(name).isSymLink());
+        QCOMPARE(readAll(target).size(), 402);
+    } else {
+        QCOMPARE(e.number, 75);
+        QCOMPARE(host.messages[0].text,
+                 QStringLiteral("エラー Code:75\r\n内容:パス名またはファイル名が無効です。"));
+        struct stat info
+        {
+        };
+        QCOMPARE(stat(QFile::encodeName(name).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+        QCOMPARE(QFileInfo(name).isSymLink(), kind != QStringLiteral("pipe"));
+    }
+    // No temporary file is left behind.
+    QStringList expected{QStringLiteral("karimoa.in4")};
+    if (kind != QStringLiteral("pipe"))
+        expected << QStringLiteral("target");
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name),
+             expected);
 }
 
 void TestMdlIniIoEx::settingsFileLiesBesideTheExecutable()

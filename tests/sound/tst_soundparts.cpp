@@ -167,6 +167,11 @@ private Q_SLOTS:
             << (midiHeader(0, 1, 480) + QByteArray("XTRA") + be32(2) + QByteArray("ab") +
                 midiTrack(note480))
             << qint64(500000);
+        // 360 ticks of one quarter each at 120 bpm: the longest sequence still played.
+        QTest::newRow("three minutes exactly")
+            << (midiHeader(0, 1, 1) + midiTrack(vlq(0) + QByteArray("\x90\x40\x50", 3) + vlq(360) +
+                                                QByteArray("\x80\x40\x00", 3) + end))
+            << qint64(180000000);
     }
 
     void midiDuration()
@@ -200,6 +205,28 @@ private Q_SLOTS:
             << (midiHeader(0, 1, 480) + midiTrack(QByteArray("\x00\x90\x3C\xC0", 4) + end));
         QTest::newRow("huge chunk length")
             << (midiHeader(0, 1, 480) + QByteArray("MTrk\xFF\xFF\xFF\xF0", 8) + end);
+
+        // Lengths the unit never plays; before they were bounded, their durations
+        // overflowed into a waited play of weeks.
+        const QByteArray slowest = vlq(0) + QByteArray("\xFF\x51\x03\xFF\xFF\xFF", 6);
+        // 40 bytes: one tick a quarter, 16.7 s a quarter, one note 2^28 - 1 ticks on.
+        const QByteArray days =
+            midiHeader(0, 1, 1) +
+            midiTrack(slowest + vlq(0x0FFFFFFF) + QByteArray("\x90\x3C\x40", 3) + end);
+        QCOMPARE(days.size(), 40);
+        QTest::newRow("plays for days") << days;
+        QTest::newRow("one second too long")
+            << (midiHeader(0, 1, 1) + midiTrack(vlq(361) + QByteArray("\x90\x40\x50", 3) + end));
+        // Time code: 24 frames a second, one tick a frame.
+        QTest::newRow("time code for months")
+            << (midiHeader(0, 1, 0xE801) +
+                midiTrack(vlq(0x0FFFFFFF) + QByteArray("\x90\x40\x50", 3) + end));
+        // 600 000 of the longest deltas (running status) inside the size limit: more
+        // microseconds than a 64-bit integer holds.
+        QByteArray beyond = slowest + vlq(0) + QByteArray("\x90\x3C\x40", 3);
+        for (int i = 0; i < 600000; ++i)
+            beyond += vlq(0x0FFFFFFF) + QByteArray("\x3C\x40", 2);
+        QTest::newRow("beyond any integer") << (midiHeader(0, 1, 1) + midiTrack(beyond + end));
     }
 
     void midiRefusesWhatItCannotRead()

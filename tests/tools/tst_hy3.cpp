@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 // Runs the built hy3 tool.
 class TestHy3 : public QObject
 {
@@ -20,6 +23,10 @@ private Q_SLOTS:
     void sampleRoute();
     void help_data();
     void help();
+    void specialInputsRefused_data();
+    void specialInputsRefused();
+    void hugeInputReadWithABound_data();
+    void hugeInputReadWithABound();
 
 private:
     struct Run
@@ -28,16 +35,23 @@ private:
         QString out;
         QString err;
     };
-    Run hy3(const QStringList& args);
+    Run hy3(const QStringList& args, qint64 addressSpaceLimit = 0);
     QString file(const QString& name) const { return m_dir.filePath(name); }
     static QByteArray read(const QString& path);
     static bool write(const QString& path, const QByteArray& bytes);
     QTemporaryDir m_dir;
 };
 
-TestHy3::Run TestHy3::hy3(const QStringList& args)
+// With addressSpaceLimit, the tool may map no more memory than that.
+TestHy3::Run TestHy3::hy3(const QStringList& args, qint64 addressSpaceLimit)
 {
     QProcess process;
+    if (addressSpaceLimit > 0) {
+        process.setChildProcessModifier([addressSpaceLimit] {
+            const rlimit limit{rlim_t(addressSpaceLimit), rlim_t(addressSpaceLimit)};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+    }
     process.start(QStringLiteral(HY3_EXECUTABLE), args);
     Run run;
     if (!process.waitForFinished(30000))
@@ -230,6 +244,77 @@ void TestHy3::help()
     const Run run = hy3(args);
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith(usage));
+}
+
+void TestHy3::specialInputsRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("kind");
+    for (const char* command : {"show", "export", "import"}) {
+        for (const char* kind : {"pipe", "device link", "folder"})
+            QTest::addRow("%s %s", command, kind) << QString(command) << QString(kind);
+    }
+}
+
+// A pipe would block the read for good and a device feed it without end: each is refused
+// with a message before anything is read, and no output file is made.
+void TestHy3::specialInputsRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString input = dir.filePath("input");
+    if (kind == "pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(input).constData(), 0600), 0);
+    else if (kind == "device link")
+        QVERIFY(QFile::link("/dev/zero", input));
+    else
+        QVERIFY(QDir().mkdir(input));
+
+    const QString output = dir.filePath("out");
+    const Run run = command == "show" ? hy3({command, input}) : hy3({command, input, output});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QString("hy3: %1: not a regular file\n").arg(input));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestHy3::hugeInputReadWithABound_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("text");
+    // A 2 GB file of zeros holds a count of 0: no rows, read from its first bytes only.
+    QTest::newRow("show") << QStringList{"show"} << 0 << "0 rows\n";
+    QTest::newRow("export") << QStringList{"export"} << 0 << "";
+    // Comma-separated text is read whole or not at all.
+    QTest::newRow("import") << QStringList{"import"} << 1 << "larger than 67108864 bytes";
+}
+
+// A sparse 2 GB input costs no disk, but read whole it would take 2 GB of memory; the tool
+// runs here with 512 MB of address space.
+void TestHy3::hugeInputReadWithABound()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString input = dir.filePath("huge");
+    {
+        QFile f(input);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(2) << 30));
+    }
+    args << input;
+    if (args.first() != "show")
+        args << dir.filePath("out");
+#if defined(__SANITIZE_ADDRESS__)
+    const qint64 limit = 0; // the address sanitizer reserves terabytes of address space
+#else
+    const qint64 limit = qint64(512) << 20;
+#endif
+    const Run run = hy3(args, limit);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((exitCode == 0 ? run.out : run.err).contains(text), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestHy3)

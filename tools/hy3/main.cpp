@@ -2,6 +2,7 @@
 
 #include "FareCsv.h"
 
+#include "companion/RegularFile.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 #include "route/RouteSelection.h"
@@ -82,14 +83,36 @@ bool wantsHelp(const QStringList& args)
     return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
 }
 
-std::optional<QByteArray> readAll(const QString& path, QString* error)
+// The largest comma-separated fare table worth reading: 301 stops with names at their
+// 65 535-byte limit and 150 full columns stay far below it.
+constexpr qint64 MaxCsvBytes = 64 * 1024 * 1024;
+
+// Reads at most maxBytes of a regular file; with refuseLarger, a larger file is an error
+// instead of being read in part. A pipe or device is refused before it could block the
+// tool or feed it without end.
+std::optional<QByteArray> readInput(const QString& path, qint64 maxBytes, bool refuseLarger,
+                                    QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    const RegularFile::Read read = RegularFile::read(path, maxBytes);
+    switch (read.status) {
+    case RegularFile::Status::Ok:
+        break;
+    case RegularFile::Status::NotRegular:
+        *error = QStringLiteral("%1: not a regular file").arg(path);
+        return std::nullopt;
+    case RegularFile::Status::Missing:
+        *error = QStringLiteral("%1: no such file").arg(path);
+        return std::nullopt;
+    case RegularFile::Status::OpenFailed:
+    case RegularFile::Status::ReadFailed:
+        *error = QStringLiteral("%1: %2").arg(path, read.errorString);
         return std::nullopt;
     }
-    return file.readAll();
+    if (refuseLarger && read.truncated()) {
+        *error = QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes);
+        return std::nullopt;
+    }
+    return read.bytes;
 }
 
 bool writeAll(const QString& path, const QByteArray& bytes, QString* error)
@@ -106,7 +129,8 @@ bool writeAll(const QString& path, const QByteArray& bytes, QString* error)
 // Every record of a fare data file, whatever the section checks would say.
 std::optional<std::vector<RouteRow>> readRows(const QString& path, QString* error)
 {
-    const std::optional<QByteArray> bytes = readAll(path, error);
+    // Nothing after the last record that could ever be stored is read.
+    const std::optional<QByteArray> bytes = readInput(path, FareFile::MaxUsefulBytes, false, error);
     if (!bytes)
         return std::nullopt;
     const std::optional<qint16> count = FareFile::readCount(*bytes);
@@ -195,7 +219,7 @@ int importCsv(const QStringList& args)
     if (args.size() != 2)
         return fail(QStringLiteral("import takes FILE.csv OUT.hy3 (see hy3 import --help)"));
     QString error;
-    const std::optional<QByteArray> bytes = readAll(args[0], &error);
+    const std::optional<QByteArray> bytes = readInput(args[0], MaxCsvBytes, true, &error);
     if (!bytes)
         return fail(error);
     const FareCsv::Parsed parsed = FareCsv::parse(*bytes);
