@@ -4,6 +4,7 @@
 #include "display/ChimeiCtl_DX.h"
 #include "display/Lum_Degit.h"
 #include "settings/SettingsCodec.h"
+#include "settings/SettingsLocation.h"
 #include "settings/SettingsTargets.h"
 #include "settings/frmOption.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -46,17 +46,14 @@ namespace mdlIniIoEx {
 
 QString SettingsPath()
 {
-    const QString exe = QCoreApplication::applicationFilePath();
-    const QFileInfo info(exe);
-    const QString name =
-        info.completeBaseName().isEmpty() ? QStringLiteral("karimoa") : info.completeBaseName();
-    const QString fileName = name + QStringLiteral(".in4");
-    const QFileInfo folder(info.absolutePath());
-    if (!exe.isEmpty() && folder.isDir() && folder.isWritable())
-        return QDir(info.absolutePath()).filePath(fileName);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(config);
-    return QDir(config).filePath(fileName);
+    const QString config =
+        SettingsLocation::configFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+    const QString path =
+        SettingsLocation::settingsFile(QCoreApplication::applicationFilePath(), config);
+    // The save writes into an existing folder: a first run makes the configuration folder.
+    if (QFileInfo(path).absolutePath() == config)
+        QDir().mkpath(config);
+    return path;
 }
 
 QString ErrorText(const SettingsError& error)

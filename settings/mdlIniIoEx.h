@@ -13,8 +13,8 @@ class SettingsTargets;
 // "エラー Code:" number CR LF "内容:" description.
 namespace mdlIniIoEx {
 
-// "<executable name>.in4" beside the executable when that folder is writable, otherwise
-// in the user's configuration folder (QStandardPaths::AppConfigLocation).
+// "<executable name>.in4" beside the executable run from its build tree, in the user's
+// configuration folder when installed (SettingsLocation has the rule).
 QString SettingsPath();
 
 // Saves the options window, the digits' own settings, the control panel and the main
