@@ -1,6 +1,7 @@
 // hy3: look at, check, import and export the fare data files of the fare display.
 
 #include "FareCsv.h"
+#include "GtfsCommand.h"
 
 #include "companion/RegularFile.h"
 #include "route/DataIo.h"
@@ -44,6 +45,8 @@ Commands:
   check FILE.hy3 [--section S]  print what a route set with section S would report
   import FILE.csv OUT.hy3       make a fare data file from comma-separated text
   export FILE.hy3 OUT.csv       write a fare data file as comma-separated text
+  gtfs FEED OUT_FOLDER --route R
+                                make a route of a GTFS-JP feed into N.hy3 and Ntp.csv
 
 Run "hy3 COMMAND --help" for the details of one command.
 )";
@@ -274,5 +277,7 @@ int main(int argc, char** argv)
         return importCsv(args);
     if (command == QLatin1String("export"))
         return exportCsv(args);
+    if (command == QLatin1String("gtfs"))
+        return GtfsCommand::run(args, out(), err());
     return fail(QStringLiteral("unknown command \"%1\" (see hy3 --help)").arg(command));
 }
