@@ -564,7 +564,11 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
     out.destination = headsign.isEmpty() ? out.stops.back().name : headsign;
     QString spokenDestination = spoken.back();
     if (!headsign.isEmpty()) {
-        const QString reading = readings.find("trips", "trip_headsign", out.tripId, trip.headsign);
+        // A headsign is mostly a stop's name, and read as that when it has no reading of
+        // its own.
+        QString reading = readings.find("trips", "trip_headsign", out.tripId, trip.headsign);
+        if (reading.isEmpty())
+            reading = readings.find("stops", "stop_name", QString(), headsign);
         spokenDestination = reading.isEmpty() ? headsign : reading;
         if (spokenDestination.endsWith(QStringLiteral("ゆき")))
             spokenDestination.chop(2);
