@@ -540,6 +540,14 @@ void TestGtfs::list()
                               "R3\t\t循環線\t1\t0\n"
                               "3 routes\n"));
 
+    // Only regular files are read: a pipe in place of a table is refused, not waited on.
+    const QString piped = copyFeed("piped");
+    QVERIFY(QFile::remove(piped + "/routes.txt"));
+    QCOMPARE(QProcess::execute("mkfifo", {piped + "/routes.txt"}), 0);
+    const Run pipe = hy3({"gtfs", piped, "--list"});
+    QCOMPARE(pipe.exitCode, 1);
+    QVERIFY2(pipe.err.contains("routes.txt: not a regular file"), qPrintable(pipe.err));
+
     QVERIFY(write(path("not-a-feed.zip"), "PK but not really"));
     const Run bad = hy3({"gtfs", path("not-a-feed.zip"), "--list"});
     QCOMPARE(bad.exitCode, 1);

@@ -192,7 +192,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         << " (" << (request.trip.isEmpty() ? "the most stops of " : "chosen of ")
         << route->tripsConsidered << (route->tripsConsidered == 1 ? " trip" : " trips") << ") to "
         << route->destination << '\n';
-    out << route->stops.size() << " stops, " << route->tickets << " ticket numbers, fares "
+    out << route->stops.size() << " stops, " << route->tickets
+        << (route->tickets == 1 ? " ticket number, fares " : " ticket numbers, fares ")
         << route->minFare << " to " << route->maxFare << " yen\n";
     out << "readings for " << route->readings << " of " << route->stops.size() << " stop names\n";
     out << "read " << route->tablesRead.join(QStringLiteral(", ")) << " from "
