@@ -1,5 +1,7 @@
+#include "companion/ProgramSignals.h"
 #include "display/JapaneseFaces.h"
 #include "windows/Form1.h"
+#include "windows/frmCtl.h"
 
 #include <QApplication>
 
@@ -8,8 +10,15 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Lets the desktop match the windows to the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.karimoa.Karimoa"));
+    // SIGTERM, SIGINT and the session's end save the settings and end, as a confirmed quit.
+    ProgramSignals programSignals;
     JapaneseFaces::install();
     Form1 face;
+    QObject::connect(&programSignals, &ProgramSignals::quitRequested, &face,
+                     [&face] { face.ctl().Unload(); });
     face.Load();
+    // Told to end during the start: the event loop would never be left again.
+    if (face.ending())
+        return 0;
     return app.exec();
 }

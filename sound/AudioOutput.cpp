@@ -71,6 +71,9 @@ bool AudioOutput::openDevice(bool allowRateChange)
 
 bool AudioOutput::openWithCurrentDriver()
 {
+    // SDL would otherwise catch SIGINT and SIGTERM for an event queue nothing reads, and
+    // the program would no longer end on them (it handles them itself).
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     m_sdlStarted = true;

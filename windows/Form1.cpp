@@ -281,7 +281,10 @@ void Form1::endProgram()
     if (m_ctl)
         m_ctl->hide();
     hide();
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first asks every window to close and gives up when one
+    // refuses (the options window only hides), and exit() also leaves the local loop of a
+    // wait that may be running.
+    QCoreApplication::exit(0);
 }
 
 void Form1::paintEvent(QPaintEvent* /*event*/)

@@ -764,14 +764,22 @@ void frmCtl::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    if (!queryUnload())
+    // The program may have been told to end while the question was open.
+    if (!queryUnload() || m_main.ending())
+        return;
+    event->accept();
+    Unload();
+}
+
+void frmCtl::Unload()
+{
+    if (m_main.ending())
         return;
     m_main.ChimeiCtl->SetChimei(QString());
     m_main.DeleteRgn();
     SndCloseAll();
     m_voice->TapeRelease();
     mdlIniIoEx::SaveSettings(m_main.option(), m_main.targets(), m_main.settingsPath);
-    event->accept();
     m_main.endProgram();
 }
 

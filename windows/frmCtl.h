@@ -123,6 +123,11 @@ public:
     static constexpr int ClosedWidth = 353;
     static constexpr int OpenWidth = 594;
 
+    // The end after a confirmed quit, also when the system or the desktop session ends the
+    // program: the stop name cleared, the sounds and the voice closed, the settings saved,
+    // the program ended. Does nothing once the end has begun.
+    void Unload();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
