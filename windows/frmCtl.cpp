@@ -12,6 +12,7 @@
 #include "settings/mdlIniIoEx.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Backlight.h"
+#include "windows/DriverKeyboard.h"
 #include "windows/Form1.h"
 #include "windows/HScrollBar.h"
 #include "windows/WindowShape.h"
@@ -91,6 +92,10 @@ frmCtl::frmCtl(Form1& main)
 
     // The list face is in front as laid out.
     Frame1[0]->raise();
+
+    showDriverKeys();
+    new DriverKeyboard(*this, m_main,
+                       [this](const DriverKeys::Press& press) { pressDriverKey(press); });
 }
 
 frmCtl::~frmCtl() = default;
@@ -445,6 +450,63 @@ void frmCtl::prepareSounds()
             files << text->text();
     }
     SndPrepare(files);
+}
+
+// --- the driver's keys -------------------------------------------------------------------
+
+int frmCtl::frontFace() const
+{
+    // Raising a face moves it to the end of the panel's children.
+    const QObjectList& stack = children();
+    return stack.indexOf(Frame1[1]) > stack.indexOf(Frame1[0]) ? 1 : 0;
+}
+
+QAbstractButton* frmCtl::driverButton(const DriverKeys::Press& press) const
+{
+    using DriverKeys::Target;
+    switch (press.target) {
+    case Target::KeypadKey:
+        return press.index >= 0 && press.index < int(CommandButton1.size())
+                   ? CommandButton1[press.index]
+                   : nullptr;
+    case Target::Reset:
+        return Command1[frontFace()];
+    case Target::StepBack:
+        return Command2[0];
+    case Target::StepForward:
+        return Command2[1];
+    case Target::DisplayErase:
+        return Check1;
+    }
+    return nullptr;
+}
+
+void frmCtl::pressDriverKey(const DriverKeys::Press& press)
+{
+    QAbstractButton* button = driverButton(press);
+    if (!button || !button->isEnabled())
+        return;
+    if (press.target == DriverKeys::Target::KeypadKey && frontFace() == 0)
+        Frame1_DblClick(0);
+    // click() runs what a mouse click runs: a toggle changes its state, then clicked().
+    button->click();
+}
+
+void frmCtl::showDriverKeys()
+{
+    for (const DriverKeys::Entry& entry : DriverKeys::map()) {
+        // Enter presses the reset of either face; each reset shows it.
+        QList<QAbstractButton*> buttons{driverButton(entry.press)};
+        if (entry.press.target == DriverKeys::Target::Reset)
+            buttons = {Command1[0], Command1[1]};
+        const QString keys = DriverKeys::toolTip(entry.press);
+        for (QAbstractButton* button : buttons) {
+            if (!button || button->toolTip().contains(keys))
+                continue;
+            const QString own = button->toolTip();
+            button->setToolTip(own.isEmpty() ? keys : own + QLatin1Char('\n') + keys);
+        }
+    }
 }
 
 // --- the route set and the steps -------------------------------------------------------

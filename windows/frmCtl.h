@@ -5,6 +5,7 @@
 #include "route/RouteSetActions.h"
 #include "route/RouteSetOptions.h"
 #include "settings/SettingsRecords.h"
+#include "windows/DriverKeys.h"
 #include "windows/VoiceGroup.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include <memory>
 
 class Form1;
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -61,6 +63,15 @@ public:
     void Command4_Click();                // options window
     void Command8_Click();                // version text
     void HScroll1_Change(int Index);
+
+    // A driver's key: presses its button as a click does, refused where the button is
+    // disabled. A keypad key with the list face in front brings the keypad face to the front
+    // first, as the list face's double-click does.
+    void pressDriverKey(const DriverKeys::Press& press);
+    // The button a driver's key presses now.
+    QAbstractButton* driverButton(const DriverKeys::Press& press) const;
+    // The entry face in front: 0 the digit lists, 1 the keypad.
+    int frontFace() const;
 
     // The version text shown by "ﾊﾞｰｼﾞｮﾝ", every line ended by CR LF.
     static QString versionText(const QString& modelName, int year);
@@ -147,6 +158,7 @@ private:
     void buildKeypadFace();
     void buildPanel();
     void buildPreview();
+    void showDriverKeys();
     void clearPreview();
     std::array<QListWidget*, 8> digitLists() const;
     bool queryUnload();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+#include <optional>
+#include <span>
+
+// The driver's keyboard: which control-panel button each key presses. Drivers work the
+// panel without looking, often from a numeric keypad, so the digits and the keypad's
+// own symbols enter the route and the section, Enter sets, and the arrows and the plus
+// and minus keys step. The table is plain data; the control panel turns a target into
+// its button and presses it.
+namespace DriverKeys {
+
+enum class Target
+{
+    KeypadKey,    // CommandButton1(index): digits 0..9, 10 "系統", 11 "区間"
+    Reset,        // "リセット" of the entry face in front
+    StepBack,     // Command2(0) "データ戻し"
+    StepForward,  // Command2(1) "データ送り"
+    DisplayErase, // Check1 "表示消去"
+};
+
+struct Press
+{
+    Target target;
+    int index = 0; // the keypad key for Target::KeypadKey
+    friend bool operator==(const Press&, const Press&) = default;
+};
+
+struct Entry
+{
+    Qt::Key key;
+    Press press;
+    const char* name; // as the tool tips and the key list write it
+};
+
+// Every key of the map, in the order the tool tips list a button's keys.
+std::span<const Entry> map();
+
+// The button press of a key, or nothing for a key that is no driver's key. The keypad
+// and the main row give the same digits and symbols, and Shift (which some layouts need
+// for "*" and "+") does not matter; a key held with Ctrl, Alt or Meta is none of these.
+std::optional<Press> pressFor(int key, Qt::KeyboardModifiers modifiers);
+
+// "キー: " and the names of every key that gives press, joined by "、"; empty when no key
+// gives it.
+QString toolTip(const Press& press);
+
+} // namespace DriverKeys
