@@ -1,5 +1,6 @@
 #include "BroadcastFile.h"
 #include "CsvReader.h"
+#include "GtfsFares.h"
 #include "GtfsRoute.h"
 
 #include "companion/Cp932.h"
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void routeNames_data();
     void routeNames();
     void broadcastBytes();
+    void fareRules_data();
+    void fareRules();
 
     void convert_data();
     void convert();
@@ -312,6 +315,66 @@ void TestGtfs::broadcastBytes()
                                 "\xB1,-1,0\r\n"));
     QVERIFY(!BroadcastFile::encode({{"a", 0, 0}, {"𠮷", 0, 0}}, &error));
     QCOMPARE(error, QString("announcement 2 \"𠮷\" has no Shift-JIS form"));
+}
+
+void TestGtfs::fareRules_data()
+{
+    // Rules of route R1 as "fare_id route origin destination contains", one per line; the
+    // price of fare Fn is n. "-" is an empty field.
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<int>("price"); // -1: no fare
+    const QString pair = "F1 - A B -\n";
+    QTest::newRow("both zones") << pair << "A"
+                                << "B" << 1;
+    QTest::newRow("a pair is one way") << pair << "B"
+                                       << "A" << -1;
+    QTest::newRow("another route's rule does not apply") << "F2 R2 A B -\n" + pair << "A"
+                                                         << "B" << 1;
+    QTest::newRow("this route's rule over one for all routes") << pair + "F3 R1 A B -\n"
+                                                               << "A"
+                                                               << "B" << 3;
+    QTest::newRow("the first of equal rules") << pair + "F4 - A B -\n"
+                                              << "A"
+                                              << "B" << 1;
+    QTest::newRow("a flat fare of the route") << "F5 R1 - - -\n"
+                                              << "X"
+                                              << "Y" << 5;
+    QTest::newRow("named zones over a flat fare") << "F5 R1 - - -\n" + pair << "A"
+                                                  << "B" << 1;
+    QTest::newRow("one zone named over none") << "F5 R1 - - -\nF6 - A - -\n"
+                                              << "A"
+                                              << "Z" << 6;
+    QTest::newRow("destination only") << "F7 - - B -\n"
+                                      << "Q"
+                                      << "B" << 7;
+    QTest::newRow("a rule by contains_id is not used") << "F8 - A B C\n"
+                                                       << "A"
+                                                       << "B" << -1;
+    QTest::newRow("a fare without a price") << "F0 - A B -\n"
+                                            << "A"
+                                            << "B" << -1;
+}
+
+void TestGtfs::fareRules()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, origin);
+    QFETCH(QString, destination);
+    QFETCH(int, price);
+    GtfsFares::Rules table("R1");
+    for (const QString& line : rules.split('\n', Qt::SkipEmptyParts)) {
+        QStringList f = line.split(' ');
+        for (QString& field : f)
+            field.replace("-", "");
+        table.add(f[0].toStdString(), f[1].toStdString(), f[2].toStdString(), f[3].toStdString(),
+                  f[4].toStdString());
+    }
+    for (int n = 1; n <= 9; ++n)
+        table.setPrice("F" + std::to_string(n), n);
+    QCOMPARE(table.price(origin.toStdString(), destination.toStdString()).price.value_or(-1),
+             price);
 }
 
 // --- The tool on the hand-made feed ------------------------------------------------------
