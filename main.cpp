@@ -1,5 +1,7 @@
 #include "companion/ProgramSignals.h"
 #include "display/JapaneseFaces.h"
+#include "remote/RemoteClient.h"
+#include "remote/RemoteControl.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
@@ -7,6 +9,13 @@
 
 int main(int argc, char* argv[])
 {
+    // "karimoa --remote COMMAND [ARGS]" drives a running unit over the session bus and
+    // ends; the unit itself reads no options.
+    if (argc >= 2 && qstrcmp(argv[1], "--remote") == 0) {
+        QCoreApplication client(argc, argv);
+        return RemoteClient::main(client.arguments().mid(2));
+    }
+
     QApplication app(argc, argv);
     // Lets the desktop match the windows to the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.karimoa.Karimoa"));
@@ -20,5 +29,7 @@ int main(int argc, char* argv[])
     // Told to end during the start: the event loop would never be left again.
     if (face.ending())
         return 0;
+    RemoteControl remote(face);
+    remote.serveSessionBus();
     return app.exec();
 }

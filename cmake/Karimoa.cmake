@@ -15,15 +15,21 @@ function(karimoa_library name)
     endif()
 endfunction()
 
-# karimoa_tests(<folder> <link libraries>...)
+# karimoa_tests(<folder> [SESSION_BUS] <link libraries>...)
 # Every tests/<folder>/tst_*.cpp is one Qt Test executable, run headless by CTest.
+# SESSION_BUS runs each one inside a private session bus of its own (dbus-run-session).
 function(karimoa_tests folder)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SESSION_BUS" "" "")
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
     foreach(src ${srcs})
         get_filename_component(name ${src} NAME_WE)
         add_executable(${name} ${src})
-        target_link_libraries(${name} PRIVATE testsupport ${ARGN} Qt6::Test)
-        add_test(NAME ${name} COMMAND ${name})
+        target_link_libraries(${name} PRIVATE testsupport ${arg_UNPARSED_ARGUMENTS} Qt6::Test)
+        if(arg_SESSION_BUS)
+            add_test(NAME ${name} COMMAND dbus-run-session -- $<TARGET_FILE:${name}>)
+        else()
+            add_test(NAME ${name} COMMAND ${name})
+        endif()
         set_tests_properties(${name} PROPERTIES
             LABELS ${folder}
             TIMEOUT 300

@@ -632,6 +632,7 @@ void frmCtl::DispData(qint16 nIndex)
     chimei->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeForName));
     chimei->SetChimei(view.stopName);
     chimei->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeAfter));
+    Q_EMIT stopShown(nIndex);
 }
 
 void frmCtl::Check1_Click()

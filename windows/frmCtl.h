@@ -139,6 +139,10 @@ public:
     // the program ended. Does nothing once the end has begun.
     void Unload();
 
+Q_SIGNALS:
+    // DispData has shown row nIndex, its stop name included.
+    void stopShown(qint16 nIndex);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

@@ -1,0 +1,146 @@
+#include "remote/PanelUnit.h"
+
+#include "display/Lum_Degit.h"
+#include "remote/BoxCapture.h"
+#include "route/RouteSelection.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+
+#include <QPushButton>
+
+const QString PanelUnit::RouteDigitsText =
+    QStringLiteral("系統は5桁までの数字(0～9)で指定してください。");
+const QString PanelUnit::SectionDigitsText =
+    QStringLiteral("区間は3桁までの数字(0～9)で指定してください。");
+const QString PanelUnit::DirectionText = QStringLiteral("方向は 1 (送り) か -1 (戻し) です。");
+const QString PanelUnit::BacklightText =
+    QStringLiteral("バックライトは 0 (OFF)、1 (ON1)、2 (ON2) のどれかです。");
+
+namespace {
+
+// Only what the panel's lists and keypad can enter: ASCII digits, at most limit of them.
+// The set reads more leniently (blanks, a stop at the first other character), which a
+// remote caller must not be able to lean on.
+bool enterable(const QString& digits, int limit)
+{
+    if (digits.size() > limit)
+        return false;
+    return std::all_of(digits.begin(), digits.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// What a fare cell shows as a number: a dark cell (the empty text) is 0, a text of digits
+// (the route number as an information digit) its value.
+int shownNumber(const QVariant& value)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok ? number : 0;
+}
+
+RemoteAnswer answerOf(const BoxCapture& capture)
+{
+    if (capture.texts().isEmpty())
+        return {};
+    return RemoteAnswer::refused(capture.texts().join(QLatin1Char('\n')));
+}
+
+} // namespace
+
+PanelUnit::PanelUnit(Form1& form, QObject* parent)
+    : RemoteUnit(parent)
+    , m_form(form)
+    , m_ctl(form.ctl())
+{
+    connect(&m_ctl, &frmCtl::stopShown, this,
+            [this](qint16 nIndex) { Q_EMIT stopShown(nIndex, m_ctl.data().row(nIndex).StopName); });
+    // Connected after the panel's own handler, so the erase has run when this reports it.
+    connect(m_ctl.Check1, &QPushButton::clicked, this, &RemoteUnit::stateChanged);
+}
+
+QString PanelUnit::unusableText(const QString& caption)
+{
+    return QStringLiteral("「%1」は今は使えません。").arg(caption);
+}
+
+RemoteAnswer PanelUnit::press(QAbstractButton* button, const QString& caption)
+{
+    // Disabled also while its group or its window is (the display erase, the options window).
+    if (!button->isEnabled())
+        return RemoteAnswer::refused(unusableText(caption));
+    const BoxCapture capture;
+    button->click();
+    return answerOf(capture);
+}
+
+RemoteAnswer PanelUnit::setRoute(const QString& routeDigits, const QString& sectionText)
+{
+    if (!enterable(routeDigits, RouteSelection::RouteDigitLimit))
+        return RemoteAnswer::refused(RouteDigitsText);
+    if (!enterable(sectionText, RouteSelection::SectionDigitLimit))
+        return RemoteAnswer::refused(SectionDigitsText);
+    if (!m_ctl.Command1[0]->isEnabled() && !m_ctl.Command1[1]->isEnabled())
+        return RemoteAnswer::refused(unusableText(QStringLiteral("リセット")));
+    const BoxCapture capture;
+    m_ctl.selection().set(routeDigits, sectionText);
+    return answerOf(capture);
+}
+
+RemoteAnswer PanelUnit::step(int direction)
+{
+    if (direction == 1)
+        return press(m_ctl.Command2[1], QStringLiteral("データ送り"));
+    if (direction == -1)
+        return press(m_ctl.Command2[0], QStringLiteral("データ戻し"));
+    return RemoteAnswer::refused(DirectionText);
+}
+
+RemoteAnswer PanelUnit::announce(int direction)
+{
+    if (direction == 1)
+        return press(m_ctl.cmdTapeNext, QStringLiteral("送り"));
+    if (direction == -1)
+        return press(m_ctl.cmdTapeBack, QStringLiteral("戻し"));
+    return RemoteAnswer::refused(DirectionText);
+}
+
+RemoteAnswer PanelUnit::stopSpeech()
+{
+    return press(m_ctl.cmdTapeStop, QStringLiteral("■"));
+}
+
+RemoteAnswer PanelUnit::setErase(bool on)
+{
+    if (!m_ctl.Check1->isEnabled())
+        return RemoteAnswer::refused(unusableText(QStringLiteral("表示消去")));
+    if (m_ctl.Check1->isChecked() == on)
+        return {};
+    return press(m_ctl.Check1, QStringLiteral("表示消去"));
+}
+
+RemoteAnswer PanelUnit::setBacklight(int mode)
+{
+    if (mode < 0 || mode > 2)
+        return RemoteAnswer::refused(BacklightText);
+    static const char* const captions[3] = {"OFF", "ON1", "ON2"};
+    return press(m_ctl.Option4[std::size_t(mode)], QString::fromLatin1(captions[mode]));
+}
+
+UnitState PanelUnit::state() const
+{
+    const DataIo& data = m_ctl.data();
+    UnitState s;
+    // A failed load changes nothing, so a row count means a route has been set.
+    if (data.RowCount() > 0) {
+        s.route = data.RouteText();
+        s.section = QString::number(data.StartSection());
+        s.stopIndex = data.CurIndex() + 1;
+        s.rowCount = data.RowCount();
+        s.stopName = data.row(s.stopIndex).StopName;
+    }
+    for (int i = 1; i <= 24; ++i)
+        s.fares.append(shownNumber(m_form.Degit[std::size_t(i)]->Value()));
+    s.erased = m_ctl.Check1->isChecked();
+    s.voiceAvailable = m_ctl.voice().VoiceAvailable();
+    return s;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "remote/RemoteUnit.h"
+
+class Form1;
+class QAbstractButton;
+class frmCtl;
+
+// The unit of this program as remote calls drive it: each request presses the control
+// panel's own control, so a remote step or erase runs exactly the handler a click runs,
+// and is refused where that control is disabled. The boxes a request would raise are
+// kept as its answer instead of being shown.
+class PanelUnit final : public RemoteUnit
+{
+    Q_OBJECT
+public:
+    // form (and its control panel) must outlive this object.
+    explicit PanelUnit(Form1& form, QObject* parent = nullptr);
+
+    RemoteAnswer setRoute(const QString& routeDigits, const QString& sectionText) override;
+    RemoteAnswer step(int direction) override;
+    RemoteAnswer announce(int direction) override;
+    RemoteAnswer stopSpeech() override;
+    RemoteAnswer setErase(bool on) override;
+    RemoteAnswer setBacklight(int mode) override;
+    UnitState state() const override;
+
+    // Texts of the refusals made before anything is pressed.
+    static QString unusableText(const QString& caption);
+    static const QString RouteDigitsText;
+    static const QString SectionDigitsText;
+    static const QString DirectionText;
+    static const QString BacklightText;
+
+private:
+    // Clicks button (captioned caption on the panel) unless it is disabled.
+    RemoteAnswer press(QAbstractButton* button, const QString& caption);
+
+    Form1& m_form;
+    frmCtl& m_ctl;
+};

@@ -1,0 +1,162 @@
+#include "remote/RemoteClient.h"
+
+#include "remote/UnitService.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QTextStream>
+
+#include <cstdio>
+#include <optional>
+
+namespace RemoteClient {
+
+namespace {
+
+// A route set waits three seconds and may be held behind calls and boxes before it runs.
+constexpr int CallTimeoutMs = 120'000;
+
+struct Call
+{
+    QString method;
+    QVariantList args;
+};
+
+// The call a command line asks for; nothing for a line that is not a command.
+std::optional<Call> parse(const QStringList& args)
+{
+    if (args.isEmpty())
+        return std::nullopt;
+    const QString command = args[0];
+    const QStringList rest = args.mid(1);
+    const auto word = [&rest](std::initializer_list<const char*> words) -> int {
+        if (rest.size() != 1)
+            return -1;
+        int index = 0;
+        for (const char* w : words) {
+            if (rest[0] == QLatin1String(w))
+                return index;
+            ++index;
+        }
+        return -1;
+    };
+    if (command == QLatin1String("set") && (rest.size() == 1 || rest.size() == 2))
+        return Call{QStringLiteral("SetRoute"), {rest[0], rest.value(1)}};
+    if (command == QLatin1String("step") && rest.isEmpty())
+        return Call{QStringLiteral("Step"), {1}};
+    if (command == QLatin1String("back") && rest.isEmpty())
+        return Call{QStringLiteral("Step"), {-1}};
+    if (command == QLatin1String("erase")) {
+        if (const int on = word({"off", "on"}); on >= 0)
+            return Call{QStringLiteral("SetErase"), {on == 1}};
+    }
+    if (command == QLatin1String("backlight")) {
+        if (const int mode = word({"off", "on1", "on2"}); mode >= 0)
+            return Call{QStringLiteral("SetBacklight"), {mode}};
+    }
+    if (command == QLatin1String("announce")) {
+        if (const int back = word({"next", "back"}); back >= 0)
+            return Call{QStringLiteral("Announce"), {back == 0 ? 1 : -1}};
+    }
+    if (command == QLatin1String("stop-speech") && rest.isEmpty())
+        return Call{QStringLiteral("StopSpeech"), {}};
+    if (command == QLatin1String("state") && rest.isEmpty())
+        return Call{QStringLiteral("GetAll"), {UnitService::Interface}};
+    return std::nullopt;
+}
+
+bool noUnit(const QDBusMessage& reply)
+{
+    const QString name = reply.errorName();
+    return name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
+}
+
+QString shown(const QVariant& value)
+{
+    if (value.canConvert<QDBusArgument>()) {
+        QStringList numbers;
+        for (const int n : qdbus_cast<QList<int>>(value.value<QDBusArgument>()))
+            numbers << QString::number(n);
+        return numbers.join(QLatin1Char(' '));
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.toString();
+}
+
+} // namespace
+
+QString usage()
+{
+    return QStringLiteral(
+        "usage: karimoa --remote COMMAND [ARGS]\n"
+        "  set ROUTE [SECTION]    set a route (up to 5 digits) from a section (up to 3)\n"
+        "  step | back            step the data forward | back\n"
+        "  erase on|off           display erase\n"
+        "  backlight off|on1|on2  backlight mode\n"
+        "  announce next|back     next | previous announcement\n"
+        "  stop-speech            stop the announcement\n"
+        "  state                  print the unit's state\n");
+}
+
+int run(const QStringList& args, QDBusConnection bus, QTextStream& out, QTextStream& err)
+{
+    const std::optional<Call> call = parse(args);
+    if (!call) {
+        err << usage();
+        return Refused;
+    }
+    if (!bus.isConnected()) {
+        err << "karimoa: no session bus, so no unit is running\n";
+        return NoUnit;
+    }
+    const bool properties = call->method == QLatin1String("GetAll");
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        UnitService::ServiceName, UnitService::ObjectPath,
+        properties ? QStringLiteral("org.freedesktop.DBus.Properties") : UnitService::Interface,
+        call->method);
+    message.setArguments(call->args);
+    // Never let the bus start anything for the name: a unit is either running or not.
+    message.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(message, QDBus::Block, CallTimeoutMs);
+
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        if (noUnit(reply)) {
+            err << "karimoa: no unit is running\n";
+            return NoUnit;
+        }
+        err << "karimoa: " << reply.errorMessage() << '\n';
+        return Refused;
+    }
+    const QVariantList answer = reply.arguments();
+    if (properties) {
+        const QVariantMap values = qdbus_cast<QVariantMap>(answer.value(0));
+        for (const char* name : {"Route", "Section", "StopIndex", "RowCount", "StopName", "Fares",
+                                 "Erased", "VoiceAvailable"})
+            out << name << '=' << shown(values.value(QString::fromLatin1(name))) << '\n';
+        return Done;
+    }
+    if (answer.size() != 2) {
+        err << "karimoa: the unit gave an answer of an unknown form\n";
+        return Refused;
+    }
+    if (!answer[0].toBool()) {
+        err << answer[1].toString() << '\n';
+        return Refused;
+    }
+    return Done;
+}
+
+int main(const QStringList& args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return run(args, QDBusConnection::sessionBus(), out, err);
+}
+
+} // namespace RemoteClient

@@ -1,0 +1,174 @@
+#include "remote/UnitService.h"
+
+#include "remote/CallGate.h"
+
+#include <QDBusMetaType>
+
+const QString UnitService::ServiceName = QStringLiteral("org.karimoa.Karimoa");
+const QString UnitService::ObjectPath = QStringLiteral("/org/karimoa/Unit");
+const QString UnitService::Interface = QStringLiteral("org.karimoa.Unit");
+
+UnitService::UnitService(RemoteUnit& unit, CallGate& gate, QObject* parent)
+    : QObject(parent)
+    , m_unit(unit)
+    , m_gate(gate)
+    , m_bus(QString())
+    , m_announced(unit.state())
+{
+    qDBusRegisterMetaType<QList<int>>();
+    m_gate.onOpened = [this] {
+        if (!m_held.empty())
+            scheduleHeld();
+    };
+    connect(&m_unit, &RemoteUnit::stopShown, this, [this](int index, const QString& name) {
+        announceChanges();
+        Q_EMIT StopShown(index, name);
+    });
+    connect(&m_unit, &RemoteUnit::stateChanged, this, &UnitService::announceChanges);
+}
+
+UnitService::~UnitService()
+{
+    m_gate.onOpened = nullptr;
+    if (m_bus.isConnected()) {
+        m_bus.unregisterService(ServiceName);
+        m_bus.unregisterObject(ObjectPath);
+    }
+}
+
+QString UnitService::serve(QDBusConnection bus)
+{
+    if (!bus.isConnected())
+        return QStringLiteral("karimoa: no session bus, remote control is off");
+    if (!bus.registerObject(ObjectPath, this,
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                QDBusConnection::ExportAllProperties))
+        return QStringLiteral("karimoa: the bus refused the unit's object, remote control is off");
+    if (!bus.registerService(ServiceName)) {
+        bus.unregisterObject(ObjectPath);
+        return QStringLiteral("karimoa: another program holds %1, remote control is off")
+            .arg(ServiceName);
+    }
+    m_bus = bus;
+    return {};
+}
+
+void UnitService::SetRoute(const QString& route, const QString& section, bool& ok, QString& message)
+{
+    take([this, route, section] { return m_unit.setRoute(route, section); }, ok, message);
+}
+
+void UnitService::Step(int direction, bool& ok, QString& message)
+{
+    take([this, direction] { return m_unit.step(direction); }, ok, message);
+}
+
+void UnitService::Announce(int direction, bool& ok, QString& message)
+{
+    take([this, direction] { return m_unit.announce(direction); }, ok, message);
+}
+
+void UnitService::StopSpeech(bool& ok, QString& message)
+{
+    take([this] { return m_unit.stopSpeech(); }, ok, message);
+}
+
+void UnitService::SetErase(bool on, bool& ok, QString& message)
+{
+    take([this, on] { return m_unit.setErase(on); }, ok, message);
+}
+
+void UnitService::SetBacklight(int mode, bool& ok, QString& message)
+{
+    take([this, mode] { return m_unit.setBacklight(mode); }, ok, message);
+}
+
+bool UnitService::mayRunNow() const
+{
+    return !m_running && !m_gate.closed() && m_held.empty();
+}
+
+void UnitService::take(const Request& request, bool& ok, QString& message)
+{
+    if (!mayRunNow() && calledFromDBus()) {
+        // Answered by runHeld(); what this slot returns is not sent.
+        setDelayedReply(true);
+        m_held.push_back({QDBusContext::message(), connection(), request});
+        return;
+    }
+    const RemoteAnswer answer = carryOut(request);
+    ok = answer.ok;
+    message = answer.message;
+}
+
+RemoteAnswer UnitService::carryOut(const Request& request)
+{
+    struct Running
+    {
+        bool& flag;
+        explicit Running(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
+        ~Running() { flag = false; }
+    };
+    RemoteAnswer answer;
+    {
+        const Running running(m_running);
+        answer = request();
+    }
+    announceChanges();
+    if (!m_held.empty())
+        scheduleHeld();
+    return answer;
+}
+
+void UnitService::scheduleHeld()
+{
+    if (m_heldScheduled)
+        return;
+    m_heldScheduled = true;
+    QMetaObject::invokeMethod(this, &UnitService::runHeld, Qt::QueuedConnection);
+}
+
+void UnitService::runHeld()
+{
+    m_heldScheduled = false;
+    if (m_held.empty() || m_running || m_gate.closed())
+        return; // the gate or the running call schedules again when it is done
+    // One call per pass of the event loop, as clicks come: whatever arrived between two
+    // held calls (a repaint, a click) is handled between them.
+    Held held = std::move(m_held.front());
+    m_held.pop_front();
+    const RemoteAnswer answer = carryOut(held.request);
+    held.bus.send(held.call.createReply(QVariantList{answer.ok, answer.message}));
+    if (!m_held.empty())
+        scheduleHeld();
+}
+
+void UnitService::announceChanges()
+{
+    const UnitState now = m_unit.state();
+    QVariantMap changed;
+    const auto note = [&changed](const char* name, const auto& before, const auto& after) {
+        if (before != after)
+            changed.insert(QString::fromLatin1(name), QVariant::fromValue(after));
+    };
+    note("Route", m_announced.route, now.route);
+    note("Section", m_announced.section, now.section);
+    note("StopIndex", m_announced.stopIndex, now.stopIndex);
+    note("RowCount", m_announced.rowCount, now.rowCount);
+    note("StopName", m_announced.stopName, now.stopName);
+    note("Fares", m_announced.fares, now.fares);
+    note("Erased", m_announced.erased, now.erased);
+    note("VoiceAvailable", m_announced.voiceAvailable, now.voiceAvailable);
+    m_announced = now;
+    if (changed.isEmpty() || !m_bus.isConnected())
+        return;
+    QDBusMessage signal =
+        QDBusMessage::createSignal(ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
+    signal << Interface << changed << QStringList();
+    m_bus.send(signal);
+}
