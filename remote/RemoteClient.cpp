@@ -115,6 +115,10 @@ int run(const QStringList& args, QDBusConnection bus, QTextStream& out, QTextStr
         err << "karimoa: no session bus, so no unit is running\n";
         return NoUnit;
     }
+    if (!bus.interface()->isServiceRegistered(UnitService::ServiceName)) {
+        err << "karimoa: no unit is running\n";
+        return NoUnit;
+    }
     const bool properties = call->method == QLatin1String("GetAll");
     QDBusMessage message = QDBusMessage::createMethodCall(
         UnitService::ServiceName, UnitService::ObjectPath,
@@ -156,7 +160,18 @@ int main(const QStringList& args)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return run(args, QDBusConnection::sessionBus(), out, err);
+    // A connection of its own, closed before the program ends: the shared session
+    // connection is torn down after main() and may then still be handed messages from
+    // the bus, which prints warnings about types already gone.
+    const QString name = QStringLiteral("karimoa-remote-client");
+    int status = NoUnit;
+    {
+        const QDBusConnection bus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        status = run(args, bus, out, err);
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return status;
 }
 
 } // namespace RemoteClient

@@ -16,6 +16,8 @@ Host::Answer ScriptedHost::messageBox(QWidget*, const QString& text, const QStri
                                       Icon icon, Buttons buttons)
 {
     messages.append({text, title, icon, buttons});
+    if (onMessage)
+        onMessage(messages.last());
     if (!answers.isEmpty())
         return answers.dequeue();
     return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;

@@ -58,6 +58,9 @@ public:
 
     // Called inside every wait(), with the fake clock already moved on.
     std::function<void(int ms)> onWait;
+    // Called inside every message box, after it was recorded: while a real box stands
+    // open, events other than input still run.
+    std::function<void(const Message& message)> onMessage;
     // Called for every poll step of waitUntil(), with the fake clock already moved on.
     std::function<void(int ms)> onAdvance;
 

@@ -1,0 +1,483 @@
+// The unit on the session bus: calls and their answers with the state read back through
+// the bus, failure texts answered with no box shown, calls held behind the
+// route-selection wait, the signals, the published interface, and a unit without a bus.
+
+#include "BusFixture.h"
+
+#include "remote/PanelUnit.h"
+#include "route/FareFixture.h"
+#include "windows/Backlight.h"
+
+#include <QDBusArgument>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+namespace {
+
+QString answered(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return QStringLiteral("error ") + reply.errorName() + QLatin1Char(' ') +
+               reply.errorMessage();
+    const QVariantList args = reply.arguments();
+    if (args.size() != 2)
+        return QStringLiteral("answer of %1 values").arg(args.size());
+    return args[0].toBool() ? QStringLiteral("true")
+                            : QStringLiteral("false ") + args[1].toString();
+}
+
+QString refused(const QString& text)
+{
+    return QStringLiteral("false ") + text;
+}
+
+QList<int> faresOf(const QVariant& value)
+{
+    return qdbus_cast<QList<int>>(value);
+}
+
+// "route section stop/rows name first..last cell [erased]", "-" for an empty text.
+QString summary(const QVariantMap& p)
+{
+    const auto text = [](const QVariant& v) {
+        return v.toString().isEmpty() ? QStringLiteral("-") : v.toString();
+    };
+    const QList<int> fares = faresOf(p.value(QStringLiteral("Fares")));
+    if (fares.size() != 24)
+        return QStringLiteral("%1 fares").arg(fares.size());
+    QString s =
+        QStringLiteral("%1 %2 %3/%4 %5 %6..%7")
+            .arg(text(p.value(QStringLiteral("Route"))), text(p.value(QStringLiteral("Section"))))
+            .arg(p.value(QStringLiteral("StopIndex")).toInt())
+            .arg(p.value(QStringLiteral("RowCount")).toInt())
+            .arg(text(p.value(QStringLiteral("StopName"))))
+            .arg(fares.first())
+            .arg(fares.last());
+    if (p.value(QStringLiteral("Erased")).toBool())
+        s += QStringLiteral(" erased");
+    return s;
+}
+
+// One call of a script: "Method(arg,arg)". Arguments take the types of the method.
+QDBusMessage perform(BusFixture& f, const QString& call)
+{
+    const qsizetype open = call.indexOf(QLatin1Char('('));
+    const QString method = call.left(open);
+    const QStringList args =
+        call.mid(open + 1, call.size() - open - 2).split(QLatin1Char(','), Qt::KeepEmptyParts);
+    if (method == QLatin1String("SetRoute"))
+        return f.call(method, {args.value(0), args.value(1)});
+    if (method == QLatin1String("SetErase"))
+        return f.call(method, {args.value(0) == QLatin1String("true")});
+    if (method == QLatin1String("StopSpeech"))
+        return f.call(method);
+    return f.call(method, {args.value(0).toInt()});
+}
+
+// A step of a script: the call, its answer, and the state read back after it.
+struct Exchange
+{
+    QString call;
+    QString answer;
+    QString state;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Exchange>)
+
+class tst_UnitService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void callsAnswersAndState_data();
+    void callsAnswersAndState();
+    void failuresAnswerThePanelsTexts_data();
+    void failuresAnswerThePanelsTexts();
+    void backlightPictureFailureIsAnswered();
+    void callsHeldBehindTheSelectionWait_data();
+    void callsHeldBehindTheSelectionWait();
+    void callsHeldWhileABoxIsOpen();
+    void signalsFollowEveryStopShown();
+    void introspectionMatchesTheDocs();
+    void withoutABusTheUnitRunsOn();
+};
+
+void tst_UnitService::callsAnswersAndState_data()
+{
+    QTest::addColumn<QList<Exchange>>("script");
+    const QString none = QStringLiteral("- - 0/0 - 0..0");
+    const QString first = QStringLiteral("345 1 1/4 駅前 101..124");
+    const QString second = QStringLiteral("345 1 2/4 市役所前 201..224");
+    const QString third = QStringLiteral("345 1 3/4 中央病院 301..324");
+
+    QTest::newRow("set, forward twice, back once")
+        << QList<Exchange>{{"SetRoute(345,1)", "true", first},
+                           {"Step(1)", "true", second},
+                           {"Step(1)", "true", third},
+                           {"Step(-1)", "true", second}};
+    // The cells before the section keep the 0 of the route-selection sequence.
+    QTest::newRow("steps at both ends move nothing")
+        << QList<Exchange>{{"SetRoute(345,3)", "true", "345 3 3/4 中央病院 0..324"},
+                           {"Step(1)", "true", "345 3 4/4 終点 0..424"},
+                           {"Step(1)", "true", "345 3 4/4 終点 0..424"},
+                           {"SetRoute(345,)", "true", first},
+                           {"Step(-1)", "true", first}};
+    QTest::newRow("route digits as entered, sections held within 1 to 300") << QList<Exchange>{
+        {"SetRoute(00345,000)", "true", "00345 1 1/4 駅前 101..124"},
+        {"SetRoute(345,999)", refused(DataIo::SectionTooLargeText), "00345 1 1/4 駅前 101..124"}};
+    QTest::newRow("nothing can be pressed before the first set") << QList<Exchange>{
+        {"Step(1)", refused(PanelUnit::unusableText(QStringLiteral("データ送り"))), none},
+        {"Step(-1)", refused(PanelUnit::unusableText(QStringLiteral("データ戻し"))), none},
+        {"SetErase(true)", refused(PanelUnit::unusableText(QStringLiteral("表示消去"))), none},
+        {"SetRoute(345,1)", "true", first}};
+    QTest::newRow("a failed set keeps the route shown")
+        << QList<Exchange>{{"SetRoute(345,1)", "true", first},
+                           {"Step(1)", "true", second},
+                           {"SetRoute(99,1)", refused(DataIo::NoDataText), second},
+                           {"SetRoute(,)", refused(DataIo::NoDataText), second},
+                           {"Step(1)", "true", third}};
+    QTest::newRow("display erase") << QList<Exchange>{
+        {"SetRoute(345,1)", "true", first},
+        {"Step(1)", "true", second},
+        {"SetErase(true)", "true", "345 1 2/4 市役所前 0..0 erased"},
+        {"SetErase(true)", "true", "345 1 2/4 市役所前 0..0 erased"},
+        {"Step(1)", refused(PanelUnit::unusableText(QStringLiteral("データ送り"))),
+         "345 1 2/4 市役所前 0..0 erased"},
+        {"SetRoute(345,1)", refused(PanelUnit::unusableText(QStringLiteral("リセット"))),
+         "345 1 2/4 市役所前 0..0 erased"},
+        {"SetErase(false)", "true", second},
+        {"SetErase(false)", "true", second}};
+    // What the panel's lists and keypad could never enter is refused before anything runs.
+    QTest::newRow("arguments outside what the panel can enter")
+        << QList<Exchange>{{"SetRoute(3a5,1)", refused(PanelUnit::RouteDigitsText), none},
+                           {"SetRoute( 345,1)", refused(PanelUnit::RouteDigitsText), none},
+                           {"SetRoute(123456,1)", refused(PanelUnit::RouteDigitsText), none},
+                           {"SetRoute(../345,1)", refused(PanelUnit::RouteDigitsText), none},
+                           {"SetRoute(３４５,1)", refused(PanelUnit::RouteDigitsText), none},
+                           {"SetRoute(345,1000)", refused(PanelUnit::SectionDigitsText), none},
+                           {"SetRoute(345,-1)", refused(PanelUnit::SectionDigitsText), none},
+                           {"Step(2)", refused(PanelUnit::DirectionText), none},
+                           {"Step(0)", refused(PanelUnit::DirectionText), none},
+                           {"Announce(0)", refused(PanelUnit::DirectionText), none},
+                           {"SetBacklight(3)", refused(PanelUnit::BacklightText), none},
+                           {"SetBacklight(-1)", refused(PanelUnit::BacklightText), none}};
+    // The group has no speech engine behind it and stays disabled.
+    QTest::newRow("voice group refused while disabled") << QList<Exchange>{
+        {"SetRoute(345,1)", "true", first},
+        {"Announce(1)", refused(PanelUnit::unusableText(QStringLiteral("送り"))), first},
+        {"Announce(-1)", refused(PanelUnit::unusableText(QStringLiteral("戻し"))), first},
+        {"StopSpeech()", refused(PanelUnit::unusableText(QStringLiteral("■"))), first}};
+    QTest::newRow("backlight buttons") << QList<Exchange>{{"SetBacklight(2)", "true", none},
+                                                          {"SetBacklight(1)", "true", none},
+                                                          {"SetBacklight(0)", "true", none}};
+}
+
+void tst_UnitService::callsAnswersAndState()
+{
+    QFETCH(const QList<Exchange>, script);
+    BusFixture f;
+    QCOMPARE(f.served, QString());
+    for (const Exchange& e : script) {
+        QCOMPARE(answered(perform(f, e.call)), e.answer);
+        QCOMPARE(summary(f.properties()), e.state);
+        // A remote caller never leaves a box on the driver's screen.
+        QCOMPARE(f.host.messages.size(), 0);
+        if (e.call.startsWith(QLatin1String("SetBacklight")) && e.answer == QLatin1String("true"))
+            QVERIFY(f.ctl().Option4[e.call.mid(13, 1).toUInt()]->isChecked());
+    }
+}
+
+void tst_UnitService::failuresAnswerThePanelsTexts_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no file") << "12" << QByteArray() << "1" << DataIo::NoDataText;
+    QTest::newRow("count zero") << "12" << FareFixture::le16(0) << "1" << DataIo::CountZeroText;
+    QTest::newRow("section beyond the rows")
+        << "12" << FareFixture::rows(3) << "3" << DataIo::SectionTooLargeText;
+    QTest::newRow("records cut short")
+        << "12" << FareFixture::rows(3, 2) << "1" << FareFile::pastEndText();
+}
+
+// The answer is the text of the box the panel shows for the same digits (the load's text,
+// with the record where it applies), and only the panel's own press shows it.
+void tst_UnitService::failuresAnswerThePanelsTexts()
+{
+    QFETCH(QString, route);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, section);
+    QFETCH(QString, text);
+    BusFixture f;
+    if (!bytes.isEmpty())
+        QVERIFY(FareFixture::write(f.dir.filePath(route + QStringLiteral(".hy3")), bytes));
+
+    const QString answer = answered(f.call(QStringLiteral("SetRoute"), {route, section}));
+    QCOMPARE(f.host.messages.size(), 0);
+
+    f.setOnKeypad(route, section);
+    QCOMPARE(f.host.messages.size(), 1);
+    QVERIFY2(f.host.messages[0].text.startsWith(text), qPrintable(f.host.messages[0].text));
+    QCOMPARE(answer, refused(f.host.messages[0].text));
+    // Neither set reached the route-selection sequence.
+    QCOMPARE(f.host.waits, QList<int>());
+}
+
+// A backlight whose user panel is no picture switches the mode and the colours as the
+// button does, and answers the error box's text instead of showing it.
+void tst_UnitService::backlightPictureFailureIsAnswered()
+{
+    BusFixture f;
+    const QString notAPicture = f.dir.filePath(QStringLiteral("panel.bmp"));
+    QVERIFY(FareFixture::write(notAPicture, "not a picture"));
+    f.option().Option3[1]->setChecked(true);
+    f.option().Option3[Backlight::userPanelOption(1)]->setChecked(true);
+    f.option().txtSelectPanel[1]->setText(notAPicture);
+
+    QCOMPARE(answered(f.call(QStringLiteral("SetBacklight"), {1})),
+             refused(Backlight::errorText(481)));
+    QCOMPARE(f.host.messages.size(), 0);
+    QVERIFY(f.ctl().Option4[1]->isChecked());
+
+    f.ctl().Option4[1]->click();
+    QCOMPARE(f.host.messages.size(), 1);
+    QCOMPARE(f.host.messages[0].text, Backlight::errorText(481));
+}
+
+void tst_UnitService::callsHeldBehindTheSelectionWait_data()
+{
+    QTest::addColumn<bool>("remoteSet");
+    QTest::newRow("a set called on the bus") << true;
+    QTest::newRow("a set pressed on the panel") << false;
+}
+
+// Calls that arrive during the three-second wait run after the set, in their order, and
+// are answered then; properties are read at once.
+void tst_UnitService::callsHeldBehindTheSelectionWait()
+{
+    QFETCH(bool, remoteSet);
+    BusFixture f;
+    QList<QDBusPendingCall> held;
+    QList<int> shownDuringWait;
+    QVariantMap duringWait;
+    f.host.onWait = [&](int ms) {
+        if (ms != RouteSelection::SelectionWaitMs || !held.isEmpty())
+            return;
+        held << f.send(QStringLiteral("Step"), {1}) << f.send(QStringLiteral("Step"), {1})
+             << f.send(QStringLiteral("Step"), {-1});
+        QVERIFY(spinUntil([&] { return f.remote.service().heldCalls() == 3; }));
+        duringWait = f.properties();
+        shownDuringWait << f.ctl().data().CurIndex();
+    };
+    QList<int> shown;
+    connect(&f.remote.unit(), &RemoteUnit::stopShown, this,
+            [&shown](int index, const QString&) { shown << index; });
+
+    if (remoteSet) {
+        QCOMPARE(answered(f.call(QStringLiteral("SetRoute"),
+                                 {QStringLiteral("345"), QStringLiteral("1")})),
+                 QStringLiteral("true"));
+    } else {
+        f.setOnKeypad(QStringLiteral("345"), QStringLiteral("1"));
+    }
+    QCOMPARE(held.size(), 3);
+    // Nothing ran inside the wait; the set's own stop came first.
+    QCOMPARE(shownDuringWait, QList<int>{0});
+    QCOMPARE(duringWait.value(QStringLiteral("StopIndex")).toInt(), 1);
+    QCOMPARE(faresOf(duringWait.value(QStringLiteral("Fares"))).value(0), 8888);
+
+    QVERIFY(spinUntil([&] { return held.last().isFinished(); }));
+    for (const QDBusPendingCall& call : held)
+        QCOMPARE(answered(call.reply()), QStringLiteral("true"));
+    QCOMPARE(shown, (QList<int>{1, 2, 3, 2}));
+    QCOMPARE(f.remote.service().heldCalls(), 0);
+    QCOMPARE(f.host.waits, QList<int>{RouteSelection::SelectionWaitMs});
+}
+
+// The panel's own failure box is a handler in progress: a step called meanwhile waits
+// until the box has been answered.
+void tst_UnitService::callsHeldWhileABoxIsOpen()
+{
+    BusFixture f;
+    QCOMPARE(
+        answered(f.call(QStringLiteral("SetRoute"), {QStringLiteral("345"), QStringLiteral("1")})),
+        QStringLiteral("true"));
+    std::optional<QDBusPendingCall> step;
+    int stopWhileBoxOpen = -1;
+    f.host.onMessage = [&](const ScriptedHost::Message&) {
+        step = f.send(QStringLiteral("Step"), {1});
+        QVERIFY(spinUntil([&] { return f.remote.service().heldCalls() == 1; }));
+        stopWhileBoxOpen = f.ctl().data().CurIndex() + 1;
+    };
+    f.setOnKeypad(QStringLiteral("99"), QStringLiteral("1"));
+
+    QCOMPARE(f.host.messages.size(), 1);
+    QCOMPARE(stopWhileBoxOpen, 1);
+    QVERIFY(step);
+    QVERIFY(spinUntil([&] { return step->isFinished(); }));
+    QCOMPARE(answered(step->reply()), QStringLiteral("true"));
+    QCOMPARE(f.ctl().data().CurIndex() + 1, 2);
+}
+
+// The client's view of the signals, in the order they arrive.
+class SignalLog final : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList entries;
+
+public Q_SLOTS:
+    void stopShown(int index, const QString& name)
+    {
+        entries << QStringLiteral("StopShown %1 %2").arg(index).arg(name);
+    }
+    void propertiesChanged(const QString& interface, const QVariantMap& changed,
+                           const QStringList& invalidated)
+    {
+        QStringList parts;
+        for (auto it = changed.begin(); it != changed.end(); ++it) {
+            const QString value = it.key() == QLatin1String("Fares")
+                                      ? QString::number(faresOf(it.value()).value(23))
+                                      : it.value().toString();
+            parts << it.key() + QLatin1Char('=') + value;
+        }
+        entries << interface + QLatin1Char(' ') + parts.join(QLatin1Char(' ')) +
+                       (invalidated.isEmpty() ? QString() : QStringLiteral(" invalidated"));
+    }
+};
+
+// Every display of a stop, whoever caused it, is signalled after the properties it
+// changed; a change without a stop (the display erase) only changes the properties.
+void tst_UnitService::signalsFollowEveryStopShown()
+{
+    BusFixture f;
+    SignalLog log;
+    QVERIFY(f.client.connect(UnitService::ServiceName, UnitService::ObjectPath,
+                             UnitService::Interface, QStringLiteral("StopShown"), &log,
+                             SLOT(stopShown(int, QString))));
+    QVERIFY(f.client.connect(UnitService::ServiceName, UnitService::ObjectPath,
+                             QStringLiteral("org.freedesktop.DBus.Properties"),
+                             QStringLiteral("PropertiesChanged"), &log,
+                             SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    const auto expectEntries = [&](int count) {
+        return spinUntil([&] { return log.entries.size() >= count; });
+    };
+
+    QCOMPARE(
+        answered(f.call(QStringLiteral("SetRoute"), {QStringLiteral("345"), QStringLiteral("1")})),
+        QStringLiteral("true"));
+    QVERIFY(expectEntries(2));
+    f.ctl().Command2[1]->click(); // the driver's own step
+    QVERIFY(expectEntries(4));
+    f.ctl().Check1->click(); // the driver's own erase
+    QVERIFY(expectEntries(5));
+    QCOMPARE(answered(f.call(QStringLiteral("Step"), {1})),
+             refused(PanelUnit::unusableText(QStringLiteral("データ送り"))));
+    QCOMPARE(answered(f.call(QStringLiteral("SetErase"), {false})), QStringLiteral("true"));
+    QVERIFY(expectEntries(7));
+
+    QCOMPARE(log.entries,
+             (QStringList{
+                 "org.karimoa.Unit Fares=124 Route=345 RowCount=4 Section=1 StopIndex=1 "
+                 "StopName=駅前",
+                 "StopShown 1 駅前",
+                 "org.karimoa.Unit Fares=224 StopIndex=2 StopName=市役所前",
+                 "StopShown 2 市役所前",
+                 "org.karimoa.Unit Erased=true Fares=0",
+                 "org.karimoa.Unit Erased=false Fares=224",
+                 "StopShown 2 市役所前",
+             }));
+}
+
+namespace {
+
+// The elements of the interface org.karimoa.Unit in an introspection document, each with
+// its attributes in name order; comments, blanks and other interfaces left out.
+QStringList unitInterface(const QString& xml)
+{
+    QXmlStreamReader reader(xml);
+    QStringList elements;
+    int depth = 0; // inside the interface while above 0
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (depth == 0 && reader.name() == QLatin1String("interface") &&
+                reader.attributes().value(QLatin1String("name")) == UnitService::Interface)
+                depth = 1;
+            else if (depth > 0)
+                ++depth;
+            if (depth == 0)
+                continue;
+            QStringList attributes;
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                attributes << a.name().toString() + QLatin1Char('=') + a.value().toString();
+            attributes.sort();
+            elements << reader.name().toString() + QLatin1Char(' ') +
+                            attributes.join(QLatin1Char(' '));
+        } else if (reader.isEndElement() && depth > 0) {
+            elements << QLatin1Char('/') + reader.name().toString();
+            --depth;
+        }
+    }
+    if (reader.hasError())
+        elements << QStringLiteral("error ") + reader.errorString();
+    return elements;
+}
+
+} // namespace
+
+// The interface published in docs/ is the one the unit serves.
+void tst_UnitService::introspectionMatchesTheDocs()
+{
+    BusFixture f;
+    const QDBusMessage reply = f.call(QStringLiteral("Introspect"), {},
+                                      QStringLiteral("org.freedesktop.DBus.Introspectable"));
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    const QStringList served = unitInterface(reply.arguments().value(0).toString());
+    QVERIFY(served.size() > 20);
+
+    QFile docs(qEnvironmentVariable("KARIMOA_SOURCE_DIR") +
+               QStringLiteral("/docs/org.karimoa.Unit.xml"));
+    QVERIFY2(docs.open(QIODevice::ReadOnly), qPrintable(docs.fileName()));
+    QCOMPARE(unitInterface(QString::fromUtf8(docs.read(1 << 20))), served);
+}
+
+// Without a bus, or with the name held by another unit, the program runs on as before.
+void tst_UnitService::withoutABusTheUnitRunsOn()
+{
+    BusFixture f;
+    RemoteControl noBus(*f.form);
+    QCOMPARE(
+        noBus.serve(QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=/nonexistent/karimoa-test-bus"), QStringLiteral("none"))),
+        QStringLiteral("karimoa: no session bus, remote control is off"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("none"));
+
+    const QDBusConnection other =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("other"));
+    {
+        RemoteControl second(*f.form);
+        QCOMPARE(second.serve(other),
+                 QStringLiteral("karimoa: another program holds org.karimoa.Karimoa, "
+                                "remote control is off"));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+
+    f.setOnKeypad(QStringLiteral("345"), QStringLiteral("1"));
+    QCOMPARE(f.host.messages.size(), 0);
+    QCOMPARE(f.ctl().data().CurIndex(), 0);
+    // The first unit still serves.
+    QCOMPARE(answered(f.call(QStringLiteral("Step"), {1})), QStringLiteral("true"));
+    QCOMPARE(f.ctl().data().CurIndex(), 1);
+}
+
+QTEST_MAIN(tst_UnitService)
+#include "tst_unitservice.moc"
