@@ -8,6 +8,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -46,16 +47,17 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
     JapaneseFaces::install();
     setFixedSize(kElementWidth, kElementHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_window = QImage(kElementWidth, kElementHeight, QImage::Format_RGB32);
     clearStrip(kWindowWidth);
     // At creation the window takes the strip's background.
     m_windowColor = m_backColor;
-    composeWindow();
 
     // Opening the font files takes milliseconds; do it now rather than at the first name.
     m_masks.openFaces();
 
-    m_scrollTimer.setInterval(kTickMs);
+    // Precise: a slow scroll sleeps until the very millisecond its pixel changes, and a
+    // coarse timer may wake a little early, which would cost a whole extra frame.
+    m_scrollTimer.setSingleShot(true);
+    m_scrollTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_scrollTimer, &QTimer::timeout, this, &ChimeiCtl_DX::tickScroll);
 }
 
@@ -73,7 +75,6 @@ void ChimeiCtl_DX::setBackColor(qint32 color)
     m_windowColor = color;
     // A new background clears the strip's image: the name is gone until the next SetChimei.
     clearStrip(m_strip.width());
-    composeWindow();
     update();
     markChanged(QStringLiteral("BackColor"));
 }
@@ -86,7 +87,13 @@ void ChimeiCtl_DX::setForeColor(qint32 color)
 
 void ChimeiCtl_DX::setSpeed(qint16 speed)
 {
+    // The steps due so far ran at the old speed; the new one counts from the next step on
+    // and decides how long the timer sleeps.
+    if (m_scrolling)
+        tickScroll();
     m_speed = speed;
+    if (m_scrolling)
+        scheduleScroll(m_lastTickMs);
     markChanged(QStringLiteral("Speed"));
 }
 
@@ -152,12 +159,22 @@ void ChimeiCtl_DX::clearStrip(int width)
     m_strip.fill(BgrColor::toRgb(m_backColor));
 }
 
-void ChimeiCtl_DX::composeWindow()
+void ChimeiCtl_DX::paintWindow(QPainter& painter) const
 {
     // The element shows the window's top 56 rows; the strip sits one row above its top.
-    m_window.fill(BgrColor::toRgb(m_windowColor));
-    QPainter painter(&m_window);
+    // Only the element's own rectangle is painted, straight from the rendered strip: a
+    // scroll step changes nothing but the offset.
+    painter.fillRect(QRect(0, 0, kElementWidth, kElementHeight),
+                     QColor::fromRgb(BgrColor::toRgb(m_windowColor)));
     painter.drawImage(QPoint(m_stripX, kStripTop), m_strip);
+}
+
+QImage ChimeiCtl_DX::windowImage() const
+{
+    QImage window(kElementWidth, kElementHeight, QImage::Format_RGB32);
+    QPainter painter(&window);
+    paintWindow(painter);
+    return window;
 }
 
 void ChimeiCtl_DX::moveStrip(int x)
@@ -165,24 +182,22 @@ void ChimeiCtl_DX::moveStrip(int x)
     if (x == m_stripX)
         return;
     m_stripX = x;
-    composeWindow();
     update();
 }
 
 void ChimeiCtl_DX::Refresh()
 {
-    composeWindow();
     repaint();
 }
 
 void ChimeiCtl_DX::paintEvent(QPaintEvent*)
 {
-    // One blit, enlarged without smoothing: at a whole factor every dot is a crisp square;
-    // at a fractional one (150 %) the panel still fills its place on the unit's face, its
-    // dots one device pixel wider or narrower by turns, never blurred.
+    // Enlarged without smoothing: at a whole factor every dot is a crisp square; at a
+    // fractional one (150 %) the panel still fills its place on the unit's face, its dots
+    // one device pixel wider or narrower by turns, never blurred.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), m_window);
+    paintWindow(painter);
 }
 
 void ChimeiCtl_DX::paintMask(const DotMask& mask, int x, int y, qint32 color)
@@ -285,63 +300,50 @@ void ChimeiCtl_DX::startScroll()
 {
     if (m_speed == 0)
         setSpeed(1);
-    m_stepper.start(m_strip.width());
-    m_scrollState = ScrollState::Moving;
-    m_pauseLeftMs = 0;
+    m_timeline.start(m_strip.width());
+    m_scrolling = true;
+    if (const QScreen* shownOn = screen())
+        m_pacer.setRefreshRate(shownOn->refreshRate());
     m_lastTickMs = Host::current().monotonicMs();
-    m_scrollTimer.start(kTickMs);
+    m_pacer.restart(m_lastTickMs);
+    scheduleScroll(m_lastTickMs);
 }
 
 void ChimeiCtl_DX::stopScroll()
 {
     m_scrollTimer.stop();
-    m_scrollState = ScrollState::Idle;
-    m_pauseLeftMs = 0;
+    m_scrolling = false;
+}
+
+void ChimeiCtl_DX::scheduleScroll(qint64 nowMs)
+{
+    // Sleep until the shown pixel changes: at Speed 1 about 200 ms, and through a pause
+    // in one go. A strip faster than a pixel a frame wakes once per frame instead.
+    const qint64 untilChange = m_timeline.msUntilShownChanges(m_speed, m_scrollStartWait);
+    m_scrollTimer.start(m_pacer.sleepMs(nowMs, untilChange));
 }
 
 void ChimeiCtl_DX::tickScroll()
 {
-    if (m_scrollState == ScrollState::Idle)
+    if (!m_scrolling)
         return;
     const qint64 now = Host::current().monotonicMs();
-    qint64 budget = now - m_lastTickMs;
-    m_lastTickMs = now;
-    if (budget <= 0)
+    const qint64 elapsed = now - m_lastTickMs;
+    if (elapsed <= 0) {
+        // Nothing is due yet (a wake-up within the same millisecond): keep the timer armed.
+        scheduleScroll(m_lastTickMs);
         return;
+    }
+    m_lastTickMs = now;
 
     // Each step stands for the one-millisecond sleep of a step loop; the pause after a
     // pass is timer time. Time beyond the cap (a stalled thread) is dropped, not caught up.
-    bool moved = false;
-    int steps = 0;
-    while (budget > 0 && steps < kMaxStepsPerTick) {
-        if (m_scrollState == ScrollState::Pausing) {
-            const qint64 take = std::min(budget, m_pauseLeftMs);
-            m_pauseLeftMs -= take;
-            budget -= take;
-            if (m_pauseLeftMs > 0)
-                break;
-            m_scrollState = ScrollState::Moving;
-            continue;
-        }
-        const ScrollStepper::Step step = m_stepper.step(m_speed);
-        ++steps;
-        moved = true;
-        if (step == ScrollStepper::Step::Wrapped) {
-            m_pauseLeftMs = std::max<qint64>(0, m_scrollStartWait);
-            m_scrollState = ScrollState::Pausing;
-        } else {
-            budget -= 1;
-        }
+    m_timeline.advance(elapsed, m_speed, m_scrollStartWait, kMaxStepsPerTick);
+    if (m_timeline.shownX() != m_stripX) {
+        moveStrip(m_timeline.shownX());
+        m_pacer.frameShown(now);
     }
-    if (moved)
-        moveStrip(m_stepper.shownX());
-
-    // While pausing, sleep until the pause is over instead of ticking through it.
-    const int next = m_scrollState == ScrollState::Pausing
-                         ? int(std::clamp<qint64>(m_pauseLeftMs, kTickMs, 3600 * 1000))
-                         : kTickMs;
-    if (m_scrollTimer.interval() != next || !m_scrollTimer.isActive())
-        m_scrollTimer.start(next);
+    scheduleScroll(now);
 }
 
 void ChimeiCtl_DX::readProperties(const PropertyBag& bag)
@@ -361,7 +363,6 @@ void ChimeiCtl_DX::readProperties(const PropertyBag& bag)
     m_tsugiwaColor = bag.read(QStringLiteral("TsugiwaColor"), kStoredTsugiwaColor).toInt();
     m_tsugiwaFontMode = qint16(bag.read(QStringLiteral("TsugiwaFontMode"), 0).toInt());
     m_tsugiwaBold = bag.read(QStringLiteral("TsugiwaBold"), false).toBool();
-    composeWindow();
     update();
 }
 

@@ -3,11 +3,14 @@
 #include "display/DotFace.h"
 #include "display/DotMaskCache.h"
 #include "display/PropertyBag.h"
-#include "display/ScrollStepper.h"
+#include "display/ScrollPacer.h"
+#include "display/ScrollTimeline.h"
 
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+
+class QPainter;
 
 // The stop-name dot display of the unit's face. A name is drawn as dots on a strip: every
 // full-width character, or pair of half-width characters, becomes one cell of 18 × 18 dots
@@ -19,10 +22,12 @@
 // setter redraws the name: a change shows at the next SetChimei(), except BackColor, which
 // erases the strip at once.
 //
-// The widget keeps its picture in backing images (window and strip); paintEvent() only
-// blits. Scrolling runs from a display-rate timer that performs as many one-millisecond
-// steps as the host clock (Host::current().monotonicMs()) says have passed; tests call
-// tickScroll() after moving a scripted clock.
+// The widget keeps the rendered name in a backing image (the strip); paintEvent() only
+// blits it at its place. Scrolling runs from a single-shot timer that performs as many
+// one-millisecond steps as the host clock (Host::current().monotonicMs()) says have passed,
+// then sleeps until the shown pixel next changes, or for one frame of the screen when the
+// strip moves faster than a pixel a frame; tests call tickScroll() after moving a scripted
+// clock.
 class ChimeiCtl_DX : public QWidget
 {
     Q_OBJECT
@@ -100,18 +105,20 @@ public:
     const QImage& stripImage() const { return m_strip; } // the whole strip, 56 high
     int stripX() const { return m_stripX; }              // strip's left edge in the window
     int stripWidth() const { return m_strip.width(); }
-    QImage windowImage() const { return m_window; } // the visible 432 × 56 picture
-    bool isScrolling() const { return m_scrollState != ScrollState::Idle; }
-    bool isPausing() const { return m_scrollState == ScrollState::Pausing; }
+    QImage windowImage() const; // the visible 432 × 56 picture
+    bool isScrolling() const { return m_scrolling; }
+    bool isPausing() const { return m_scrolling && m_timeline.isPausing(); }
     // Glyphs rendered so far (a name shown again is drawn from the mask cache).
     int glyphRenders() const { return m_masks.renders(); }
 
-    // Runs the scroll steps that are due by the host clock. The scroll timer calls this;
-    // tests call it after advancing a scripted clock.
+    // Runs the scroll steps that are due by the host clock, shows the strip where they
+    // leave it, and sets the timer for the next change. The scroll timer calls this; tests
+    // call it after advancing a scripted clock.
     void tickScroll();
-    // Upper bound of steps one tick performs, so a long stall never runs a burst.
-    static constexpr int kMaxStepsPerTick = 200;
-    static constexpr int kTickMs = 16;
+    // Upper bound of steps one tick performs, so a long stall never runs a burst. Above the
+    // longest sleep between two changes (about 200 steps at the slowest speed), so a tick
+    // that is a little late still catches up.
+    static constexpr int kMaxStepsPerTick = 250;
 
 Q_SIGNALS:
     // A persisted property changed (name as stored).
@@ -121,20 +128,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    enum class ScrollState
-    {
-        Idle,
-        Moving,
-        Pausing
-    };
-
     void markChanged(const QString& name);
     void clearStrip(int width);
-    void composeWindow();
+    void paintWindow(QPainter& painter) const;
     void paintMask(const DotMask& mask, int x, int y, qint32 color);
     void drawCell(int x, int y, const QByteArray& cellBytes);
     void startScroll();
     void stopScroll();
+    void scheduleScroll(qint64 nowMs);
     void moveStrip(int x);
 
     // Fields
@@ -158,13 +159,12 @@ private:
     DotFace m_scratchFace = DotFace::Gothic;
 
     QImage m_strip;
-    QImage m_window;
     int m_stripX = 0;
     DotMaskCache m_masks;
 
-    ScrollState m_scrollState = ScrollState::Idle;
-    ScrollStepper m_stepper;
-    QTimer m_scrollTimer{this}; // a child, so tests can see whether it runs
+    bool m_scrolling = false;
+    ScrollTimeline m_timeline;
+    ScrollPacer m_pacer;
+    QTimer m_scrollTimer{this}; // a child, so tests can see whether it runs and for how long
     qint64 m_lastTickMs = 0;
-    qint64 m_pauseLeftMs = 0;
 };

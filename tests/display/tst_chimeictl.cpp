@@ -134,6 +134,10 @@ private Q_SLOTS:
     void speedChangeMidScroll();
     void speedZeroBecomesOne();
     void longStallRunsABoundedNumberOfSteps();
+    void timerSleepsUntilThePixelChanges_data();
+    void timerSleepsUntilThePixelChanges();
+    void speedChangeAfterALongSleep();
+    void stepsRepaintOnlyTheDisplay();
 
 private:
     std::unique_ptr<ScriptedHost> m_host;
@@ -879,6 +883,131 @@ void TestChimeiCtl::longStallRunsABoundedNumberOfSteps()
     m_host->advance(1);
     m_chimei->tickScroll();
     QCOMPARE(m_chimei->stripX(), 433 - 2 * (ChimeiCtl_DX::kMaxStepsPerTick + 1));
+}
+
+void TestChimeiCtl::timerSleepsUntilThePixelChanges_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("after"); // ms run before looking, waking where the timer says
+    QTest::addColumn<int>("sleep");
+    QTest::addColumn<bool>("untilChange"); // the sleep ends at the next change, not a frame
+    QTest::addColumn<int>("shownAfter");   // x once the sleep is over
+    // A 12-cell name, 648 pixels; the offscreen screen refreshes at 60 Hz.
+    // Speed 1: 0.005 pixel a step, the first change after 102 steps, then every 200.
+    QTest::newRow("speed 1, start") << 1 << 0 << 102 << true << 431;
+    QTest::newRow("speed 1, running") << 1 << 102 << 200 << true << 430;
+    // Speed 5: a pixel every 40 steps.
+    QTest::newRow("speed 5") << 5 << 22 << 40 << true << 430;
+    // Faster than a pixel a frame: one frame of the screen, as many steps as it covers.
+    // Speed 41 first shows 431 at 4 ms; the next frame is due at 16.67, so a tick at 5
+    // sleeps 12 ms. At 17 the strip stands at 432 - 16 × 0.205 = 428.72.
+    QTest::newRow("speed 41, one frame") << 41 << 5 << 12 << false << 429;
+    // Speed 200 shows 431 at 1 ms, the next frame at 17 shows 433 - 2 × 17.
+    QTest::newRow("speed 200, one frame") << 200 << 1 << 16 << false << 399;
+    // The pass ends at step 541 (-649 has left the window) and the pause of 1500 ms
+    // starts in that millisecond; the next pass shows 430 at 2041.
+    QTest::newRow("speed 200, pause") << 200 << 541 << 1500 << true << 430;
+}
+
+void TestChimeiCtl::timerSleepsUntilThePixelChanges()
+{
+    QFETCH(int, speed);
+    QFETCH(int, after);
+    QFETCH(int, sleep);
+    QFETCH(bool, untilChange);
+    QFETCH(int, shownAfter);
+    m_chimei->setSpeed(qint16(speed));
+    m_chimei->setScrollStartWait(1500);
+    m_chimei->SetChimei(QStringLiteral("中央図書館前経由新港行"));   // 11 cells …
+    m_chimei->SetChimei(QStringLiteral("中央図書館前経由新港行き")); // … 12: 648 pixels
+    QCOMPARE(m_chimei->stripWidth(), 648);
+    QTimer* timer = scrollTimer(*m_chimei);
+    // Run to `after` the way the timer would: wake where it says (never past `after`).
+    while (m_host->monotonic < after) {
+        m_host->advance(std::min<qint64>(timer->interval(), after - m_host->monotonic));
+        m_chimei->tickScroll();
+    }
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), sleep);
+    // A slow strip sleeps until its pixel changes: a tick before then would show nothing
+    // new. A fast one sleeps one frame, and a tick within it would already move it.
+    const int shown = m_chimei->stripX();
+    if (sleep > 1) {
+        m_host->advance(sleep - 1);
+        m_chimei->tickScroll();
+        QCOMPARE(m_chimei->stripX() == shown, untilChange);
+        m_host->advance(1);
+    } else {
+        m_host->advance(sleep);
+    }
+    // … and when it is, the strip stands where the step loop has it.
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), shownAfter);
+}
+
+void TestChimeiCtl::speedChangeAfterALongSleep()
+{
+    // At Speed 1 the timer sleeps 200 ms; a faster speed set in between counts from the next
+    // step on, the steps up to the change having run at the old one.
+    m_chimei->setSpeed(1);
+    m_chimei->SetChimei(QStringLiteral("国立大学附属病院前"));
+    m_host->advance(150);
+    m_chimei->setSpeed(2000);
+    // 150 steps at 0.005: shown 431, kept 431.25; then 20 pixels a step.
+    QCOMPARE(m_chimei->stripX(), 431);
+    // That catch-up showed a frame: the next comes a frame later.
+    QCOMPARE(scrollTimer(*m_chimei)->interval(), 17);
+    m_host->advance(1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 421);
+}
+
+void TestChimeiCtl::stepsRepaintOnlyTheDisplay()
+{
+    QWidget face;
+    face.resize(582, 333);
+    m_chimei->setParent(&face);
+    m_chimei->move(109, 18);
+    face.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&face));
+
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        QRect last;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++paints;
+                last = static_cast<QPaintEvent*>(event)->rect();
+            }
+            return false;
+        }
+    } onFace, onDisplay;
+    face.installEventFilter(&onFace);
+    m_chimei->installEventFilter(&onDisplay);
+
+    m_chimei->setSpeed(1);
+    m_chimei->SetChimei(QStringLiteral("国立大学附属病院前"));
+    QCoreApplication::processEvents();
+    onFace.paints = onDisplay.paints = 0;
+
+    // A tick that leaves the shown pixel where it was paints nothing.
+    m_host->advance(50);
+    m_chimei->tickScroll();
+    QCoreApplication::processEvents();
+    QCOMPARE(onDisplay.paints, 0);
+
+    // A step that moves it repaints the display's own rectangle and nothing of the face.
+    m_host->advance(52);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), 431);
+    QCoreApplication::processEvents();
+    QCOMPARE(onDisplay.paints, 1);
+    QCOMPARE(onDisplay.last, m_chimei->rect());
+    QCOMPARE(onFace.paints, 0);
+    m_chimei->setParent(nullptr);
 }
 
 QTEST_MAIN(TestChimeiCtl)
