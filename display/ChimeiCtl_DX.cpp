@@ -182,7 +182,9 @@ void ChimeiCtl_DX::moveStrip(int x)
     if (x == m_stripX)
         return;
     m_stripX = x;
-    update();
+    // At once rather than through a posted update: the frame then shows the step just
+    // computed, and the event loop is not woken a second time for it.
+    repaint();
 }
 
 void ChimeiCtl_DX::Refresh()
@@ -195,6 +197,12 @@ void ChimeiCtl_DX::paintEvent(QPaintEvent*)
     // Enlarged without smoothing: at a whole factor every dot is a crisp square; at a
     // fractional one (150 %) the panel still fills its place on the unit's face, its dots
     // one device pixel wider or narrower by turns, never blurred.
+    if (m_scrolling) {
+        // The paint event of a repaint comes only once the window system has let go of the
+        // last frame, a round trip later: show the strip where the steps have it by now.
+        runDueSteps(Host::current().monotonicMs());
+        m_stripX = m_timeline.shownX();
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     paintWindow(painter);
@@ -323,27 +331,30 @@ void ChimeiCtl_DX::scheduleScroll(qint64 nowMs)
     m_scrollTimer.start(m_pacer.sleepMs(nowMs, untilChange));
 }
 
+bool ChimeiCtl_DX::runDueSteps(qint64 nowMs)
+{
+    const qint64 elapsed = nowMs - m_lastTickMs;
+    if (elapsed <= 0)
+        return false;
+    m_lastTickMs = nowMs;
+    // Each step stands for the one-millisecond sleep of a step loop; the pause after a
+    // pass is timer time. Time beyond the cap (a stalled thread) is dropped, not caught up.
+    m_timeline.advance(elapsed, m_speed, m_scrollStartWait, kMaxStepsPerTick);
+    return true;
+}
+
 void ChimeiCtl_DX::tickScroll()
 {
     if (!m_scrolling)
         return;
     const qint64 now = Host::current().monotonicMs();
-    const qint64 elapsed = now - m_lastTickMs;
-    if (elapsed <= 0) {
-        // Nothing is due yet (a wake-up within the same millisecond): keep the timer armed.
-        scheduleScroll(m_lastTickMs);
-        return;
-    }
-    m_lastTickMs = now;
-
-    // Each step stands for the one-millisecond sleep of a step loop; the pause after a
-    // pass is timer time. Time beyond the cap (a stalled thread) is dropped, not caught up.
-    m_timeline.advance(elapsed, m_speed, m_scrollStartWait, kMaxStepsPerTick);
+    runDueSteps(now);
     if (m_timeline.shownX() != m_stripX) {
         moveStrip(m_timeline.shownX());
         m_pacer.frameShown(now);
     }
-    scheduleScroll(now);
+    // From the last step run, which the paint may have brought a millisecond further on.
+    scheduleScroll(m_lastTickMs);
 }
 
 void ChimeiCtl_DX::readProperties(const PropertyBag& bag)

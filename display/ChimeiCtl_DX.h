@@ -136,6 +136,7 @@ private:
     void startScroll();
     void stopScroll();
     void scheduleScroll(qint64 nowMs);
+    bool runDueSteps(qint64 nowMs);
     void moveStrip(int x);
 
     // Fields
