@@ -7,6 +7,8 @@
 const QString UnitService::ServiceName = QStringLiteral("org.karimoa.Karimoa");
 const QString UnitService::ObjectPath = QStringLiteral("/org/karimoa/Unit");
 const QString UnitService::Interface = QStringLiteral("org.karimoa.Unit");
+const QString UnitService::TooManyHeldText =
+    QStringLiteral("順番を待っている呼び出しが多すぎます。あとでもう一度呼び出してください。");
 
 UnitService::UnitService(RemoteUnit& unit, CallGate& gate, QObject* parent)
     : QObject(parent)
@@ -91,6 +93,11 @@ bool UnitService::mayRunNow() const
 void UnitService::take(const Request& request, bool& ok, QString& message)
 {
     if (!mayRunNow() && calledFromDBus()) {
+        if (heldCalls() >= MaxHeldCalls) {
+            ok = false;
+            message = TooManyHeldText;
+            return;
+        }
         // Answered by runHeld(); what this slot returns is not sent.
         setDelayedReply(true);
         m_held.push_back({QDBusContext::message(), connection(), request});

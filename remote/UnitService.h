@@ -46,6 +46,10 @@ public:
 
     // Calls received and not yet answered.
     int heldCalls() const { return int(m_held.size()); }
+    // Held calls beyond this many are refused at once (TooManyHeldText): a box can stand
+    // open for as long as the driver leaves it, and callers must not fill the memory.
+    static constexpr int MaxHeldCalls = 64;
+    static const QString TooManyHeldText;
 
     QString Route() const { return m_unit.state().route; }
     QString Section() const { return m_unit.state().section; }

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void callsHeldBehindTheSelectionWait_data();
     void callsHeldBehindTheSelectionWait();
     void callsHeldWhileABoxIsOpen();
+    void heldCallsAreBounded();
     void signalsFollowEveryStopShown();
     void introspectionMatchesTheDocs();
     void withoutABusTheUnitRunsOn();
@@ -356,6 +357,30 @@ public Q_SLOTS:
 
 // Every display of a stop, whoever caused it, is signalled after the properties it
 // changed; a change without a stop (the display erase) only changes the properties.
+// While the box stands open only so many calls are held; the next ones are refused at
+// once, and the held ones all run once it is closed.
+void tst_UnitService::heldCallsAreBounded()
+{
+    BusFixture f;
+    QList<QDBusPendingCall> held;
+    std::optional<QDBusPendingCall> beyond;
+    f.host.onMessage = [&](const ScriptedHost::Message&) {
+        for (int i = 0; i < UnitService::MaxHeldCalls; ++i)
+            held << f.send(QStringLiteral("SetBacklight"), {i % 3});
+        beyond = f.send(QStringLiteral("SetBacklight"), {1});
+        QVERIFY(spinUntil([&] { return beyond->isFinished(); }));
+        QCOMPARE(f.remote.service().heldCalls(), UnitService::MaxHeldCalls);
+    };
+    f.setOnKeypad(QStringLiteral("99"), QStringLiteral("1"));
+
+    QVERIFY(beyond);
+    QCOMPARE(answered(beyond->reply()), refused(UnitService::TooManyHeldText));
+    QVERIFY(spinUntil([&] { return held.last().isFinished(); }));
+    for (const QDBusPendingCall& call : held)
+        QCOMPARE(answered(call.reply()), QStringLiteral("true"));
+    QVERIFY(f.ctl().Option4[(UnitService::MaxHeldCalls - 1) % 3]->isChecked());
+}
+
 void tst_UnitService::signalsFollowEveryStopShown()
 {
     BusFixture f;
