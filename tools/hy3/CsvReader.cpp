@@ -67,6 +67,22 @@ bool CsvReader::endRecord()
     return go;
 }
 
+bool CsvReader::unquoted(char c)
+{
+    if (c == ',')
+        return nextField();
+    if (c == '\n' || c == '\r') {
+        ++m_line;
+        if (!endRecord())
+            return false;
+        if (c == '\r')
+            m_state = State::AfterCr;
+        return true;
+    }
+    // A quote in the middle of an unquoted field is kept as it is.
+    return append(c);
+}
+
 bool CsvReader::feed(std::string_view chunk)
 {
     if (!m_error.isEmpty() || m_stopped)
@@ -87,19 +103,8 @@ bool CsvReader::feed(std::string_view chunk)
             m_state = State::Unquoted;
             [[fallthrough]];
         case State::Unquoted:
-            if (c == ',') {
-                if (!nextField())
-                    return false;
-            } else if (c == '\n' || c == '\r') {
-                ++m_line;
-                if (!endRecord())
-                    return false;
-                if (c == '\r')
-                    m_state = State::AfterCr;
-            } else if (!append(c)) {
-                // A quote in the middle of an unquoted field is kept as it is.
+            if (!unquoted(c))
                 return false;
-            }
             break;
         case State::Quoted:
             if (c == '"') {
@@ -120,20 +125,8 @@ bool CsvReader::feed(std::string_view chunk)
                 // The field's closing quote. Text between it and the next comma (which
                 // RFC 4180 does not allow) is kept rather than refused.
                 m_state = State::Unquoted;
-                if (c == ',' || c == '\n' || c == '\r') {
-                    if (c == ',') {
-                        if (!nextField())
-                            return false;
-                    } else {
-                        ++m_line;
-                        if (!endRecord())
-                            return false;
-                        if (c == '\r')
-                            m_state = State::AfterCr;
-                    }
-                } else if (!append(c)) {
+                if (!unquoted(c))
                     return false;
-                }
             }
             break;
         }

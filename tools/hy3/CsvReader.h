@@ -60,7 +60,8 @@ private:
 
     bool append(char c);
     void endField();
-    bool nextField(); // after a comma
+    bool nextField();      // after a comma
+    bool unquoted(char c); // a byte outside quotes, after the field's start
     bool endRecord();
     bool fail(const QString& message);
 
