@@ -27,6 +27,8 @@ private Q_SLOTS:
     void csvRecords();
     void csvErrors_data();
     void csvErrors();
+    void tableColumns_data();
+    void tableColumns();
     void routeNames_data();
     void routeNames();
     void broadcastBytes();
@@ -261,6 +263,47 @@ void TestGtfs::csvErrors()
     QCOMPARE(records(std::string_view(csv.constData(), std::size_t(csv.size())), &got, 1, limits),
              before);
     QCOMPARE(got, error);
+}
+
+void TestGtfs::tableColumns_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("rows"); // columns a, b and the optional c of every row
+    QTest::addColumn<QString>("error");
+    QTest::newRow("any order, extra columns, a byte-order mark, blanks")
+        << QByteArray("\xEF\xBB\xBF b , a ,extra\n1, 2 ,3\n4\n") << "2|1|\n|4|\n"
+        << "";
+    QTest::newRow("the optional column") << QByteArray("c,a,b\n3,1,2\n") << "1|2|3\n"
+                                         << "";
+    QTest::newRow("a required column missing") << QByteArray("a,c\n1,3\n") << ""
+                                               << "t.txt: no column b";
+    QTest::newRow("only a header") << QByteArray("a,b\r\n") << ""
+                                   << "";
+    QTest::newRow("nothing at all") << QByteArray() << ""
+                                    << "t.txt: empty, not even a header line";
+    QTest::newRow("the reader's error, with the table")
+        << QByteArray("a,b\n1,\"2\n") << ""
+        << "t.txt line 2: a quoted field is not closed";
+}
+
+void TestGtfs::tableColumns()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QString, rows);
+    QFETCH(QString, error);
+    QString got;
+    QString gotError;
+    const bool ok = GtfsFeed::readTableBytes(
+        std::string_view(table.constData(), std::size_t(table.size())), "t.txt",
+        {{"a"}, {"b"}, {"c", false}},
+        [&](const GtfsFeed::Row& row, QString*) {
+            got += row.text(0) + '|' + row.text(1) + '|' + row.text(2) + '\n';
+            return true;
+        },
+        &gotError);
+    QCOMPARE(got, rows);
+    QCOMPARE(gotError, error);
+    QCOMPARE(ok, error.isEmpty());
 }
 
 // --- Naming -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -180,48 +181,103 @@ QString GtfsFeed::Row::text(std::size_t column) const
     return QString::fromUtf8(field.data(), qsizetype(field.size()));
 }
 
-bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> columns,
-                         const RowFn& onRow, QString* error) const
+// A table's text as it comes: the header line maps the columns asked for, every further
+// record goes to the caller as a Row.
+class GtfsFeed::TableParser
 {
-    const QString table = QString::fromStdString(name);
-    std::vector<int> map;
-    bool header = true;
-    QString rowError;
+public:
+    TableParser(const std::string& name, std::initializer_list<Column> columns, const RowFn& onRow)
+        : m_table(QString::fromStdString(name))
+        , m_columns(columns)
+        , m_onRow(onRow)
+        , m_reader([this](const CsvReader::Record& record) { return take(record); })
+    {
+    }
+    TableParser(const TableParser&) = delete; // its reader calls back into this object
+    TableParser& operator=(const TableParser&) = delete;
 
-    CsvReader reader([&](const CsvReader::Record& record) {
-        if (header) {
-            header = false;
-            std::vector<std::string_view> names;
-            for (std::string_view field : record.fields)
-                names.push_back(trimmed(field));
-            // A byte-order mark belongs to the text, not to the first column's name.
-            if (!names.empty() && names[0].substr(0, 3) == "\xEF\xBB\xBF")
-                names[0] = trimmed(names[0].substr(3));
-            for (const Column& column : columns) {
-                int found = -1;
-                for (std::size_t i = 0; i < names.size(); ++i) {
-                    if (names[i] == column.name) {
-                        found = int(i);
-                        break;
-                    }
-                }
-                if (found < 0 && column.required) {
-                    rowError = QStringLiteral("%1: no column %2").arg(table, column.name);
-                    return false;
-                }
-                map.push_back(found);
-            }
-            return true;
+    const QString& table() const { return m_table; }
+    bool feed(std::string_view bytes) { return m_reader.feed(bytes); }
+
+    // Ends the text; false with *error set when anything went wrong on the way.
+    bool finish(QString* error)
+    {
+        if (!m_reader.stopped() && m_reader.error().isEmpty())
+            m_reader.finish();
+        if (!m_rowError.isEmpty()) {
+            *error = m_rowError;
+            return false;
         }
-        if (!onRow(Row(record.fields, map, record.line), &rowError)) {
-            // Stopping without an error only ends the reading early.
-            if (!rowError.isEmpty())
-                rowError =
-                    QStringLiteral("%1 line %2: %3").arg(table).arg(record.line).arg(rowError);
+        if (!m_reader.error().isEmpty()) {
+            *error = QStringLiteral("%1 %2").arg(m_table, m_reader.error());
+            return false;
+        }
+        if (m_header) {
+            *error = QStringLiteral("%1: empty, not even a header line").arg(m_table);
             return false;
         }
         return true;
-    });
+    }
+
+private:
+    bool take(const CsvReader::Record& record)
+    {
+        if (m_header) {
+            m_header = false;
+            return mapColumns(record.fields);
+        }
+        if (!m_onRow(Row(record.fields, m_map, record.line), &m_rowError)) {
+            // Stopping without an error only ends the reading early.
+            if (!m_rowError.isEmpty())
+                m_rowError =
+                    QStringLiteral("%1 line %2: %3").arg(m_table).arg(record.line).arg(m_rowError);
+            return false;
+        }
+        return true;
+    }
+
+    bool mapColumns(const std::vector<std::string_view>& fields)
+    {
+        std::vector<std::string_view> names;
+        for (std::string_view field : fields)
+            names.push_back(trimmed(field));
+        // A byte-order mark belongs to the text, not to the first column's name.
+        if (!names.empty() && names[0].substr(0, 3) == "\xEF\xBB\xBF")
+            names[0] = trimmed(names[0].substr(3));
+        for (const Column& column : m_columns) {
+            const auto found = std::find(names.begin(), names.end(), column.name);
+            if (found == names.end() && column.required) {
+                m_rowError = QStringLiteral("%1: no column %2").arg(m_table, column.name);
+                return false;
+            }
+            m_map.push_back(found == names.end() ? -1 : int(found - names.begin()));
+        }
+        return true;
+    }
+
+    QString m_table;
+    std::vector<Column> m_columns;
+    const RowFn& m_onRow;
+    CsvReader m_reader;
+    std::vector<int> m_map;
+    bool m_header = true;
+    QString m_rowError;
+};
+
+bool GtfsFeed::readTableBytes(std::string_view bytes, const std::string& name,
+                              std::initializer_list<Column> columns, const RowFn& onRow,
+                              QString* error)
+{
+    TableParser parser(name, columns, onRow);
+    parser.feed(bytes);
+    return parser.finish(error);
+}
+
+bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> columns,
+                         const RowFn& onRow, QString* error) const
+{
+    TableParser parser(name, columns, onRow);
+    const QString& table = parser.table();
 
     // Pulls the next chunk into buffer: its length, 0 at the end, -1 on a read error.
     std::function<qint64(char*)> pull;
@@ -286,22 +342,8 @@ bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> 
             *error = QStringLiteral("%1: larger than %2 bytes").arg(table).arg(MaxTableBytes);
             return false;
         }
-        if (!reader.feed(std::string_view(buffer.data(), std::size_t(n))))
+        if (!parser.feed(std::string_view(buffer.data(), std::size_t(n))))
             break;
     }
-    if (!reader.stopped() && reader.error().isEmpty())
-        reader.finish();
-    if (!rowError.isEmpty()) {
-        *error = rowError;
-        return false;
-    }
-    if (!reader.error().isEmpty()) {
-        *error = QStringLiteral("%1 %2").arg(table, reader.error());
-        return false;
-    }
-    if (header) {
-        *error = QStringLiteral("%1: empty, not even a header line").arg(table);
-        return false;
-    }
-    return true;
+    return parser.finish(error);
 }

@@ -70,11 +70,17 @@ public:
     bool readTable(const std::string& name, std::initializer_list<Column> columns,
                    const RowFn& onRow, QString* error) const;
 
+    // The same over the whole text of a table in memory (for tests and for fuzzing).
+    static bool readTableBytes(std::string_view bytes, const std::string& name,
+                               std::initializer_list<Column> columns, const RowFn& onRow,
+                               QString* error);
+
     // Bytes of table text read so far, for the report.
     qint64 bytesRead() const { return m_bytesRead; }
 
 private:
     struct Zip;
+    class TableParser;
     GtfsFeed(QString path, std::unique_ptr<Zip> zip);
 
     QString m_path;
