@@ -12,10 +12,6 @@
 
 namespace {
 
-// The scratch surface's em: 14.25 pt and 14 pt both give 19 pixels at 96 dpi, 12 pt 16.
-constexpr int kNameEm = 19;
-constexpr int kSmallEm = 16;
-constexpr int kSmallTop = 4;
 constexpr int kDotPitch = 3;
 constexpr int kCellWidth = 54;
 
@@ -244,7 +240,8 @@ void ChimeiCtl_DX::drawCell(int x, int y, const QByteArray& cellBytes)
         return;
     const QByteArray drawn = ChimeiCell::substitute(cellBytes);
     m_scratchFace = dotFaceForCell(m_fontMode, drawn);
-    paintMask(m_masks.mask(drawn, m_scratchFace, m_fontBold, kNameEm, 0), x, y, m_foreColor);
+    paintMask(m_masks.mask(drawn, m_scratchFace, m_fontBold, DotGlyphSize::Cell), x, y,
+              m_foreColor);
 }
 
 void ChimeiCtl_DX::DrawDot54(qint32 X, qint32 Y, QString& strText)
@@ -260,14 +257,15 @@ void ChimeiCtl_DX::DrawTsugiwa()
     const bool bold = m_tsugiwaBold;
     if (const auto face = tsugiwaFaceForTsugi(m_tsugiwaFontMode))
         m_scratchFace = *face;
-    paintMask(m_masks.mask(tsugiBytes(), m_scratchFace, bold, kNameEm, 0), 0, 0, m_tsugiwaColor);
+    paintMask(m_masks.mask(tsugiBytes(), m_scratchFace, bold, DotGlyphSize::Cell), 0, 0,
+              m_tsugiwaColor);
 
-    // Mode 1 draws a smaller "は" from a 12-point glyph four pixels lower.
+    // Mode 1 draws a smaller "は", four pixels lower.
     const bool small = m_tsugiwaMode == 1;
     if (const auto face = tsugiwaFaceForHa(m_tsugiwaFontMode))
         m_scratchFace = *face;
-    paintMask(m_masks.mask(haBytes(), m_scratchFace, bold, small ? kSmallEm : kNameEm,
-                           small ? kSmallTop : 0),
+    paintMask(m_masks.mask(haBytes(), m_scratchFace, bold,
+                           small ? DotGlyphSize::Small : DotGlyphSize::Cell),
               kCellWidth, 0, m_tsugiwaColor);
 }
 

@@ -22,9 +22,43 @@ struct DotMask
     bool operator==(const DotMask&) const = default;
 };
 
-// Renders cell texts on an 18 × 18 black-on-white scratch image without antialiasing and
-// samples them into DotMasks, keeping each mask by what decides its pixels (CP932 bytes,
-// face, bold, pixel size, text top), so a name shown again renders no text.
+// The two glyph sizes the display draws: a whole cell, and the smaller "は" of the prefix.
+enum class DotGlyphSize
+{
+    Cell,
+    Small
+};
+
+// Where a face's glyphs sit in the 18 × 18 cell: the em's pixel size and the em's top.
+// Measured on the full-width characters of the faces: at an 18-pixel em whose top is the
+// cell's top, the ink of every full-width character lies inside 18 × 18 (a 19-pixel em puts
+// the bottom row and the right column of many glyphs outside the cell). The smaller "は"
+// (15 pixels, about the 12 : 14 point ratio of the prefix's two sizes) sits four pixels
+// lower.
+struct DotGlyphFit
+{
+    int pixelSize = 18;
+    int top = 0;
+};
+
+// One glyph drawn uncut on a canvas with room around the cell, and where the 18 × 18 cell
+// lies on that canvas (normally at (kMargin, kMargin)).
+struct DotGlyph
+{
+    static constexpr int kMargin = 8;
+    QImage canvas;
+    QPoint cell;
+};
+
+// Renders cell texts without antialiasing and samples them into DotMasks, keeping each
+// mask by what decides its pixels (CP932 bytes, face, bold, size), so a name shown again
+// renders no text.
+//
+// Bold is drawn as the unit's bitmap faces are emboldened: the glyph once more, one pixel to
+// the right. Its glyph is drawn 5 % narrower, so that the extra column stays inside the
+// cell. (An outline emboldening grows strokes in both directions and fills in dense kanji.)
+// A glyph whose ink still reaches past an edge of the cell (a few symbols sit a row low) is
+// moved back inside it as a whole; the cell never cuts ink off.
 class DotMaskCache
 {
 public:
@@ -32,13 +66,16 @@ public:
 
     DotMaskCache();
 
-    // The mask of cellBytes (CP932) drawn in face at pixelSize with its top at y = top.
-    const DotMask& mask(const QByteArray& cellBytes, DotFace face, bool bold, int pixelSize,
-                        int top);
+    // The mask of cellBytes (CP932) in face, bold or not, at size.
+    const DotMask& mask(const QByteArray& cellBytes, DotFace face, bool bold, DotGlyphSize size);
 
-    // Renders text on a fresh scratch image: white, black text, top-left at (0, top).
-    QImage renderScratch(const QString& text, DotFace face, bool bold, int pixelSize,
-                         int top) const;
+    // The fit of a face's glyphs (both faces are fitted alike).
+    static DotGlyphFit fit(DotFace face, DotGlyphSize size);
+
+    // Renders text uncut and places the cell over its ink.
+    DotGlyph renderGlyph(const QString& text, DotFace face, bool bold, DotGlyphSize size) const;
+    // The 18 × 18 scratch image of text: white, black text, the cell of renderGlyph().
+    QImage renderScratch(const QString& text, DotFace face, bool bold, DotGlyphSize size) const;
     // 19 × 19 exact-black sampling of a scratch image.
     static DotMask sample(const QImage& scratch);
 
@@ -50,7 +87,7 @@ public:
     int size() const { return static_cast<int>(m_masks.size()); }
     void clear() { m_masks.clear(); }
 
-    // The font used for face, bold and pixel size (no antialiasing, full hinting).
+    // The font a glyph is drawn with (no antialiasing, full hinting; narrower for bold).
     static QFont scratchFont(DotFace face, bool bold, int pixelSize);
 
 private:

@@ -54,7 +54,7 @@ QImage expectedStrip(int width, const QList<int>& xs, const DotMask& mask, qint3
 DotMask gothicMask(const QString& text, bool bold = false)
 {
     DotMaskCache cache;
-    return cache.mask(Cp932::encodeLossy(text), DotFace::Gothic, bold, 19, 0);
+    return cache.mask(Cp932::encodeLossy(text), DotFace::Gothic, bold, DotGlyphSize::Cell);
 }
 
 bool hasColour(const QImage& image, qint32 colour)
@@ -188,7 +188,8 @@ void TestChimeiCtl::samplingTakesOnlyExactBlack()
     QVERIFY(!mask.dot(5, 3));
     // The glyphs really come out black and white: a rendered kanji has dots and no grey.
     DotMaskCache cache;
-    const QImage glyph = cache.renderScratch(QStringLiteral("駅"), DotFace::Gothic, false, 19, 0);
+    const QImage glyph =
+        cache.renderScratch(QStringLiteral("駅"), DotFace::Gothic, false, DotGlyphSize::Cell);
     for (int y = 0; y < 18; ++y)
         for (int x = 0; x < 18; ++x)
             QVERIFY(glyph.pixel(x, y) == qRgb(0, 0, 0) || glyph.pixel(x, y) == qRgb(255, 255, 255));
@@ -450,8 +451,8 @@ void TestChimeiCtl::smallHa()
     DotMaskCache cache;
     const QByteArray ha = Cp932::encodeLossy(QStringLiteral("は"));
     const QByteArray tsugi = Cp932::encodeLossy(QStringLiteral("次"));
-    const DotMask small = cache.mask(ha, DotFace::Gothic, false, 16, 4);
-    const DotMask full = cache.mask(ha, DotFace::Gothic, false, 19, 0);
+    const DotMask small = cache.mask(ha, DotFace::Gothic, false, DotGlyphSize::Small);
+    const DotMask full = cache.mask(ha, DotFace::Gothic, false, DotGlyphSize::Cell);
     QVERIFY(small != full);
     // The small glyph starts four pixels lower: its top rows are empty.
     QCOMPARE(small.rows[0] | small.rows[1] | small.rows[2] | small.rows[3], 0u);
@@ -463,7 +464,9 @@ void TestChimeiCtl::smallHa()
         const QImage strip = onlyColour(m_chimei->stripImage(), kPrefix);
         QCOMPARE(strip.copy(54, 0, 54, 56), expectedStrip(54, {0}, haMask, kPrefix));
         QCOMPARE(strip.copy(0, 0, 54, 56),
-                 expectedStrip(54, {0}, cache.mask(tsugi, DotFace::Gothic, false, 19, 0), kPrefix));
+                 expectedStrip(54, {0},
+                               cache.mask(tsugi, DotFace::Gothic, false, DotGlyphSize::Cell),
+                               kPrefix));
     }
 }
 

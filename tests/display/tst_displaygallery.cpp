@@ -38,6 +38,8 @@ private Q_SLOTS:
     void writesEverySheet();
     void digitSheetsThatCannotBeWrittenFail();
     void usage();
+    void oneName_data();
+    void oneName();
 };
 
 void TestDisplayGallery::writesEverySheet()
@@ -51,6 +53,7 @@ void TestDisplayGallery::writesEverySheet()
         QVERIFY2(QFile::exists(path), qPrintable(path));
     // The stop-name sheets and one sheet per digit face and size class, each reported.
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("chimei-font0-tsugiwa1.png"))));
+    QVERIFY(written.contains(dir.filePath(QStringLiteral("chimei-glyphs.png"))));
     for (int face = 0; face <= 2; ++face) {
         for (int size = 0; size <= 3; ++size) {
             const QString sheet =
@@ -78,6 +81,63 @@ void TestDisplayGallery::usage()
     const Run run = gallery({});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains(QStringLiteral("usage: display-gallery OUT_DIR")));
+    // Face options without a name, or an unknown option, are usage errors too.
+    QTemporaryDir dir;
+    QCOMPARE(gallery({dir.path(), QStringLiteral("--bold")}).exitCode, 2);
+    QCOMPARE(gallery({dir.filePath(QStringLiteral("a.png")), QStringLiteral("--name"),
+                      QStringLiteral("港"), QStringLiteral("--size")})
+                 .exitCode,
+             2);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestDisplayGallery::oneName_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("firstDotX"); // the leftmost dot column, -1 for any
+    QTest::newRow("one cell, centred") << QStringList{} << QStringLiteral("港") << -1;
+    QTest::newRow("Mincho") << QStringList{QStringLiteral("--font-mode"), QStringLiteral("1")}
+                            << QStringLiteral("港") << -1;
+    QTest::newRow("bold") << QStringList{QStringLiteral("--bold")} << QStringLiteral("港") << -1;
+    // A name that scrolls is shown from its start.
+    QTest::newRow("long") << QStringList{} << QStringLiteral("国立大学附属病院前経由　新港行") << 0;
+}
+
+void TestDisplayGallery::oneName()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, name);
+    QFETCH(int, firstDotX);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("name.png"));
+    const Run run = gallery(QStringList{path, QStringLiteral("--name"), name} + options);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.trimmed(), path);
+    const QImage picture(path);
+    QCOMPARE(picture.size(), QSize(432, 56));
+    const QRgb back = picture.pixel(431, 55);
+    int left = -1;
+    int dots = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixel(x, y) != back) {
+                ++dots;
+                if (left < 0)
+                    left = x;
+            }
+    QVERIFY(dots > 100);
+    if (firstDotX >= 0)
+        QVERIFY2(left <= firstDotX + 6, qPrintable(QString::number(left)));
+    else
+        QVERIFY2(left >= 188 && left < 200, qPrintable(QString::number(left))); // one cell at 188
+    if (!options.isEmpty()) {
+        // Each face option changes the picture.
+        const QString plain = dir.filePath(QStringLiteral("plain.png"));
+        QCOMPARE(gallery({plain, QStringLiteral("--name"), name}).exitCode, 0);
+        QVERIFY(QImage(plain) != picture);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDisplayGallery)

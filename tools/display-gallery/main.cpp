@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -37,17 +38,86 @@ bool save(const QImage& image, const QString& path)
     return true;
 }
 
+// The characters where a cut or a filled-in glyph shows at once: descenders, the
+// underscore, rings and handakuten, dense kanji and a rule that spans the whole cell.
+const QString& mustLookRight()
+{
+    static const QString text = QStringLiteral("ｇｊｐｙ＿①プぴぽ湖崎書館─");
+    return text;
+}
+
+struct Options
+{
+    QString out;
+    bool single = false; // --name: one picture of one name
+    QString name;
+    qint16 fontMode = 0;
+    bool bold = false;
+};
+
+// display-gallery OUT_DIR, or display-gallery OUT.png --name TEXT [--font-mode N] [--bold].
+std::optional<Options> parse(const QStringList& args)
+{
+    Options o;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--name") && i + 1 < args.size()) {
+            o.single = true;
+            o.name = args[++i];
+        } else if (a == QLatin1String("--font-mode") && i + 1 < args.size()) {
+            bool ok = false;
+            const int mode = args[++i].toInt(&ok);
+            if (!ok || mode < -32768 || mode > 32767)
+                return std::nullopt;
+            o.fontMode = qint16(mode);
+        } else if (a == QLatin1String("--bold")) {
+            o.bold = true;
+        } else if (!a.startsWith(QLatin1String("--")) && o.out.isEmpty()) {
+            o.out = a;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // The face options belong to a single name.
+    if (o.out.isEmpty() || (!o.single && (o.fontMode != 0 || o.bold)))
+        return std::nullopt;
+    return o;
+}
+
+// One picture of the display showing name as SetChimei lays it out: a new element's
+// colours, no prefix. A name that scrolls is shown as it stands when its start reaches the
+// window's left edge.
+int writeName(const Options& o)
+{
+    ChimeiCtl_DX chimei;
+    chimei.setFontMode(o.fontMode);
+    chimei.setFontBold(o.bold);
+    chimei.SetChimei(o.name);
+    QImage picture = chimei.windowImage();
+    if (chimei.isScrolling()) {
+        picture.fill(chimei.stripImage().pixel(0, 0));
+        QPainter painter(&picture);
+        painter.drawImage(QPoint(0, ChimeiCtl_DX::kStripTop), chimei.stripImage());
+    }
+    return save(picture, o.out) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     JapaneseFaces::install();
     QApplication app(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: display-gallery OUT_DIR\n";
+    const std::optional<Options> options = parse(app.arguments());
+    if (!options) {
+        QTextStream(stderr) << "usage: display-gallery OUT_DIR\n"
+                               "       display-gallery OUT.png --name TEXT [--font-mode N] "
+                               "[--bold]\n";
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (options->single)
+        return writeName(*options);
+    const QDir out(options->out);
     if (!QDir().mkpath(out.path())) {
         QTextStream(stderr) << "cannot create " << out.path() << '\n';
         return 1;
@@ -94,6 +164,30 @@ int main(int argc, char* argv[])
         }
     }
     chimei.SetChimei(QString());
+
+    // The characters that must look right, in both faces, regular and bold: one strip each.
+    {
+        chimei.setTsugiwaMode(0);
+        QList<QImage> strips;
+        for (qint16 fontMode : {qint16(0), qint16(1)}) {
+            chimei.setFontMode(fontMode);
+            for (bool bold : {false, true}) {
+                chimei.setFontBold(bold);
+                chimei.SetChimei(mustLookRight());
+                strips.append(chimei.stripImage());
+            }
+        }
+        chimei.setFontBold(false);
+        chimei.SetChimei(QString());
+        QImage sheet(strips.first().width(), int(strips.size()) * (ChimeiCtl_DX::kStripHeight + 4),
+                     QImage::Format_RGB32);
+        sheet.fill(Qt::black);
+        QPainter painter(&sheet);
+        for (int i = 0; i < strips.size(); ++i)
+            painter.drawImage(0, i * (ChimeiCtl_DX::kStripHeight + 4), strips[i]);
+        painter.end();
+        ok &= save(enlarged(sheet, 2), out.filePath(QStringLiteral("chimei-glyphs.png")));
+    }
 
     // The element as the main window shows it, one bold and one scrolled frame.
     chimei.setFontMode(0);
