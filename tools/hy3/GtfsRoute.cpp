@@ -173,7 +173,6 @@ std::optional<RouteRecord> findRoute(const GtfsFeed& feed, const QString& wanted
 struct Candidate
 {
     QString headsign;
-    int direction = 0;
     std::size_t count = 0; // stop times seen, including any beyond those kept
     std::vector<std::pair<int, std::string>> stops; // stop_sequence, stop_id
 };
@@ -271,17 +270,22 @@ std::optional<std::vector<Summary>> list(const GtfsFeed& feed, QString* error)
     return routes;
 }
 
-std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, QString* error)
-{
-    Conversion out;
-    const auto route = findRoute(feed, request.route, error);
-    if (!route)
-        return std::nullopt;
-    out.routeId = route->id;
-    out.tablesRead << QStringLiteral("routes.txt");
+namespace {
 
-    // The route's trips in the direction asked for (or the one trip asked for).
-    const std::string routeId = str(route->id);
+// The trip that stands for the route, its stop times in stop_sequence order.
+struct ChosenTrip
+{
+    QString id;
+    QString headsign;
+    std::vector<std::pair<int, std::string>> stops; // stop_sequence, stop_id
+};
+
+// Reads trips.txt and stop_times.txt: the route's trips in the direction asked for (or the
+// one trip asked for), and of their stop times only those of the trip with the most.
+std::optional<ChosenTrip> chooseTrip(const GtfsFeed& feed, const RouteRecord& route,
+                                     const Request& request, Conversion& out, QString* error)
+{
+    const std::string routeId = str(route.id);
     const std::string wantedTrip = str(request.trip);
     std::unordered_map<std::string, Candidate> candidates;
     int tripsPerDirection[2] = {0, 0};
@@ -297,10 +301,10 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
                 if (row[1] == wantedTrip) {
                     tripRoute = row.text(0);
                     if (ofRoute)
-                        candidates.emplace(wantedTrip, Candidate{row.text(3), direction, 0, {}});
+                        candidates.emplace(wantedTrip, Candidate{row.text(3), 0, {}});
                 }
             } else if (ofRoute && direction == request.direction) {
-                candidates.emplace(std::string(row[1]), Candidate{row.text(3), direction, 0, {}});
+                candidates.emplace(std::string(row[1]), Candidate{row.text(3), 0, {}});
             }
             return true;
         },
@@ -312,13 +316,13 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
         *error = tripRoute.isNull()
                      ? QStringLiteral("trips.txt has no trip %1").arg(quoted(request.trip))
                      : QStringLiteral("trip %1 belongs to route %2, not to route %3")
-                           .arg(quoted(request.trip), tripRoute, route->id);
+                           .arg(quoted(request.trip), tripRoute, route.id);
         return std::nullopt;
     }
     if (candidates.empty()) {
         *error = QStringLiteral("route %1 has no trips in direction %2 (direction 0: %3 trips, "
                                 "direction 1: %4)")
-                     .arg(route->id)
+                     .arg(route.id)
                      .arg(request.direction)
                      .arg(tripsPerDirection[0])
                      .arg(tripsPerDirection[1]);
@@ -326,8 +330,8 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
     }
     out.tripsConsidered = int(candidates.size());
 
-    // Only the candidates' stop times are kept, and of each no more than a fare file
-    // holds (plus one, to tell a trip that is too long).
+    // Of each candidate no more stop times are kept than a fare file holds, plus one to
+    // tell a trip that is too long; those of every other trip are passed over.
     std::string key;
     ok = feed.readTable(
         "stop_times.txt", {{"trip_id"}, {"stop_id"}, {"stop_sequence"}},
@@ -354,26 +358,25 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
     out.tablesRead << QStringLiteral("stop_times.txt");
 
     // The trip with the most stops; among equals the smallest trip_id.
-    const std::pair<const std::string, Candidate>* chosen = nullptr;
-    for (const auto& entry : candidates) {
-        if (!chosen || entry.second.count > chosen->second.count ||
-            (entry.second.count == chosen->second.count && entry.first < chosen->first))
-            chosen = &entry;
+    std::pair<const std::string, Candidate>* best = nullptr;
+    for (auto& entry : candidates) {
+        if (!best || entry.second.count > best->second.count ||
+            (entry.second.count == best->second.count && entry.first < best->first))
+            best = &entry;
     }
-    out.tripId = qs(chosen->first);
-    Candidate trip = chosen->second;
-    candidates.clear();
-    if (trip.count > MaxStops) {
+    ChosenTrip trip{qs(best->first), best->second.headsign, std::move(best->second.stops)};
+    const std::size_t count = best->second.count;
+    if (count > MaxStops) {
         *error = QStringLiteral("trip %1 has %2 stops; a fare file holds at most %3")
-                     .arg(out.tripId)
-                     .arg(trip.count)
+                     .arg(trip.id)
+                     .arg(count)
                      .arg(MaxStops);
         return std::nullopt;
     }
-    if (trip.count < 2) {
+    if (count < 2) {
         *error = QStringLiteral("trip %1 has %2 stop times; a route needs at least 2 stops")
-                     .arg(out.tripId)
-                     .arg(trip.count);
+                     .arg(trip.id)
+                     .arg(count);
         return std::nullopt;
     }
     std::stable_sort(trip.stops.begin(), trip.stops.end(),
@@ -381,19 +384,26 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
     for (std::size_t k = 1; k < trip.stops.size(); ++k) {
         if (trip.stops[k].first == trip.stops[k - 1].first) {
             *error = QStringLiteral("trip %1 has stop_sequence %2 twice")
-                         .arg(out.tripId)
+                         .arg(trip.id)
                          .arg(trip.stops[k].first);
             return std::nullopt;
         }
     }
+    return trip;
+}
 
-    // The names and zones of the trip's stops.
-    std::unordered_map<std::string, std::vector<std::size_t>> wanted;
+// Reads stops.txt for the names and zones of the trip's stops; every name must fit a fare
+// file.
+std::optional<std::vector<Stop>> readStops(const GtfsFeed& feed, const ChosenTrip& trip,
+                                           QString* error)
+{
+    std::unordered_map<std::string, std::vector<std::size_t>> wanted; // a loop visits a stop twice
     for (std::size_t k = 0; k < trip.stops.size(); ++k)
         wanted[trip.stops[k].second].push_back(k);
-    out.stops.resize(trip.stops.size());
+    std::vector<Stop> stops(trip.stops.size());
     std::vector<bool> found(trip.stops.size(), false);
-    ok = feed.readTable(
+    std::string key;
+    const bool ok = feed.readTable(
         "stops.txt", {{"stop_id"}, {"stop_name"}, {"zone_id", false}},
         [&](const Row& row, QString*) {
             key.assign(row[0]);
@@ -406,7 +416,7 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
             name.replace(QLatin1Char('\n'), QLatin1Char(' '));
             name.replace(QLatin1Char('\r'), QLatin1Char(' '));
             for (const std::size_t k : it->second) {
-                out.stops[k] = Stop{row.text(0), name, std::string(row[2]), {}};
+                stops[k] = Stop{row.text(0), name, std::string(row[2]), {}};
                 found[k] = true;
             }
             return true;
@@ -414,43 +424,36 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
         error);
     if (!ok)
         return std::nullopt;
-    out.tablesRead << QStringLiteral("stops.txt");
     for (std::size_t k = 0; k < found.size(); ++k) {
         if (!found[k]) {
             *error = QStringLiteral("trip %1 stops at %2 (stop_sequence %3), which stops.txt "
                                     "does not list")
-                         .arg(out.tripId, qs(trip.stops[k].second))
+                         .arg(trip.id, qs(trip.stops[k].second))
                          .arg(trip.stops[k].first);
             return std::nullopt;
         }
-        const Stop& stop = out.stops[k];
-        const QString bad = badCharacter(stop.name);
+        const Stop& stop = stops[k];
         if (!stop.name.isEmpty() && !FareFile::encodeName(stop.name)) {
             *error = QStringLiteral("stop %1 %2: \"%3\" has no Shift-JIS form, which the fare "
                                     "file needs")
-                         .arg(stop.id, quoted(stop.name), bad);
+                         .arg(stop.id, quoted(stop.name), badCharacter(stop.name));
             return std::nullopt;
         }
     }
+    return stops;
+}
 
-    // The route number of the files.
-    if (request.number) {
-        out.number = *request.number;
-    } else if (const auto number = routeNumber(route->shortName, route->longName)) {
-        out.number = *number;
-    } else {
-        *error = QStringLiteral("route %1 has no number in its short name %2 or long name %3: "
-                                "give one with --number N")
-                     .arg(route->id, quoted(route->shortName), quoted(route->longName));
-        return std::nullopt;
-    }
-
-    // Fares between every two stops of the trip.
+// Reads fare_rules.txt and fare_attributes.txt for the fare between every two stops of the
+// trip, in its direction.
+std::optional<GtfsFares::Matrix> readFares(const GtfsFeed& feed, const QString& routeId,
+                                           const std::vector<Stop>& stops, Conversion& out,
+                                           QString* error)
+{
     std::unordered_set<std::string> zones;
-    for (const Stop& stop : out.stops)
+    for (const Stop& stop : stops)
         zones.insert(stop.zone);
-    GtfsFares::Rules rules(routeId);
-    ok = feed.readTable(
+    GtfsFares::Rules rules(str(routeId));
+    bool ok = feed.readTable(
         "fare_rules.txt",
         {{"fare_id"},
          {"route_id", false},
@@ -486,44 +489,128 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
         return std::nullopt;
     out.tablesRead << QStringLiteral("fare_rules.txt") << QStringLiteral("fare_attributes.txt");
 
-    const int n = int(out.stops.size());
+    const auto zone = [](const std::string& z) {
+        return z.empty() ? QStringLiteral("(none)") : quoted(qs(z));
+    };
+    const int n = int(stops.size());
     GtfsFares::Matrix fares(n);
     out.minFare = std::numeric_limits<int>::max();
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
-            const Stop& from = out.stops[std::size_t(i)];
-            const Stop& to = out.stops[std::size_t(j)];
+            const Stop& from = stops[std::size_t(i)];
+            const Stop& to = stops[std::size_t(j)];
             const GtfsFares::Rules::Lookup lookup = rules.price(from.zone, to.zone);
-            if (!lookup.price) {
-                const auto zone = [](const std::string& z) {
-                    return z.empty() ? QStringLiteral("(none)") : quoted(qs(z));
-                };
-                if (lookup.fareId.empty()) {
-                    *error = QStringLiteral("no fare from zone %1 to zone %2 (from stop %3 %4 "
-                                            "to stop %5 %6)")
-                                 .arg(zone(from.zone), zone(to.zone), from.id, quoted(from.name),
-                                      to.id, quoted(to.name));
-                } else {
-                    const auto bad = badPrices.find(lookup.fareId);
-                    *error = QStringLiteral("fare %1 from zone %2 to zone %3 (from stop %4 %5) "
-                                            "has %6")
-                                 .arg(quoted(qs(lookup.fareId)), zone(from.zone), zone(to.zone),
-                                      from.id, quoted(from.name),
-                                      bad == badPrices.end()
-                                          ? QStringLiteral("no price in fare_attributes.txt")
-                                          : QStringLiteral("the price %1, not whole yen up to "
-                                                           "32767")
-                                                .arg(quoted(bad->second)));
-                }
-                return std::nullopt;
+            if (lookup.price) {
+                fares.setFare(i, j, *lookup.price);
+                out.minFare = std::min(out.minFare, *lookup.price);
+                out.maxFare = std::max(out.maxFare, *lookup.price);
+                continue;
             }
-            fares.setFare(i, j, *lookup.price);
-            out.minFare = std::min(out.minFare, *lookup.price);
-            out.maxFare = std::max(out.maxFare, *lookup.price);
+            if (lookup.fareId.empty()) {
+                *error = QStringLiteral("no fare from zone %1 to zone %2 (from stop %3 %4 to "
+                                        "stop %5 %6)")
+                             .arg(zone(from.zone), zone(to.zone), from.id, quoted(from.name), to.id,
+                                  quoted(to.name));
+            } else {
+                const auto bad = badPrices.find(lookup.fareId);
+                *error = QStringLiteral("fare %1 from zone %2 to zone %3 (from stop %4 %5) has %6")
+                             .arg(quoted(qs(lookup.fareId)), zone(from.zone), zone(to.zone),
+                                  from.id, quoted(from.name),
+                                  bad == badPrices.end()
+                                      ? QStringLiteral("no price in fare_attributes.txt")
+                                      : QStringLiteral("the price %1, not whole yen up to 32767")
+                                            .arg(quoted(bad->second)));
+            }
+            return std::nullopt;
         }
     }
+    return fares;
+}
 
-    const std::vector<int> tickets = GtfsFares::ticketNumbers(fares);
+// The broadcast lines, spoken by the readings of translations.txt where it has them.
+bool makeAnnouncements(const GtfsFeed& feed, const RouteRecord& route, const ChosenTrip& trip,
+                       Conversion& out, QString* error)
+{
+    Readings readings;
+    if (feed.hasTable("translations.txt")) {
+        if (!readings.read(feed, error))
+            return false;
+        out.tablesRead << QStringLiteral("translations.txt");
+    }
+    std::vector<QString> spoken;
+    for (Stop& stop : out.stops) {
+        stop.reading = readings.find("stops", "stop_name", stop.id, stop.name);
+        if (!stop.reading.isEmpty())
+            ++out.readings;
+        spoken.push_back(stop.reading.isEmpty() ? stop.name : stop.reading);
+    }
+    out.routeName = spokenRouteName(route.shortName, route.longName);
+    const QString routeReading =
+        route.shortName.isEmpty()
+            ? readings.find("routes", "route_long_name", route.id, route.longName)
+            : readings.find("routes", "route_short_name", route.id, route.shortName);
+
+    // "大学行き" and "大学" both go to 大学.
+    QString headsign = trip.headsign;
+    if (headsign.endsWith(QStringLiteral("行き")))
+        headsign.chop(2);
+    else if (headsign.endsWith(QStringLiteral("行")))
+        headsign.chop(1);
+    out.destination = headsign.isEmpty() ? out.stops.back().name : headsign;
+    QString spokenDestination = spoken.back();
+    if (!headsign.isEmpty()) {
+        // A headsign is mostly a stop's name, and read as that when it has no reading of
+        // its own.
+        QString reading = readings.find("trips", "trip_headsign", trip.id, trip.headsign);
+        if (reading.isEmpty())
+            reading = readings.find("stops", "stop_name", QString(), headsign);
+        spokenDestination = reading.isEmpty() ? headsign : reading;
+        if (spokenDestination.endsWith(QStringLiteral("ゆき")))
+            spokenDestination.chop(2);
+    }
+    out.announcements = announcements(routeReading.isEmpty() ? out.routeName : routeReading,
+                                      spokenDestination, spoken);
+    return true;
+}
+
+} // namespace
+
+std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, QString* error)
+{
+    Conversion out;
+    const std::optional<RouteRecord> route = findRoute(feed, request.route, error);
+    if (!route)
+        return std::nullopt;
+    out.routeId = route->id;
+    out.tablesRead << QStringLiteral("routes.txt");
+
+    const std::optional<ChosenTrip> trip = chooseTrip(feed, *route, request, out, error);
+    if (!trip)
+        return std::nullopt;
+    out.tripId = trip->id;
+
+    std::optional<std::vector<Stop>> stops = readStops(feed, *trip, error);
+    if (!stops)
+        return std::nullopt;
+    out.stops = std::move(*stops);
+    out.tablesRead << QStringLiteral("stops.txt");
+
+    if (request.number) {
+        out.number = *request.number;
+    } else if (const auto number = routeNumber(route->shortName, route->longName)) {
+        out.number = *number;
+    } else {
+        *error = QStringLiteral("route %1 has no number in its short name %2 or long name %3: "
+                                "give one with --number N")
+                     .arg(route->id, quoted(route->shortName), quoted(route->longName));
+        return std::nullopt;
+    }
+
+    const std::optional<GtfsFares::Matrix> fares =
+        readFares(feed, route->id, out.stops, out, error);
+    if (!fares)
+        return std::nullopt;
+    const std::vector<int> tickets = GtfsFares::ticketNumbers(*fares);
     out.tickets = tickets.back();
     if (out.tickets > GtfsFares::MaxTickets) {
         *error = QStringLiteral("trip %1 needs %2 ticket numbers; the unit has %3 fare cells")
@@ -535,46 +622,10 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
     std::vector<QString> names;
     for (const Stop& stop : out.stops)
         names.push_back(stop.name);
-    out.rows = GtfsFares::fareRows(fares, tickets, names);
+    out.rows = GtfsFares::fareRows(*fares, tickets, names);
 
-    // Announcements, spoken by the readings the feed gives.
-    Readings readings;
-    if (feed.hasTable("translations.txt")) {
-        if (!readings.read(feed, error))
-            return std::nullopt;
-        out.tablesRead << QStringLiteral("translations.txt");
-    }
-    std::vector<QString> spoken;
-    for (Stop& stop : out.stops) {
-        stop.reading = readings.find("stops", "stop_name", stop.id, stop.name);
-        if (!stop.reading.isEmpty())
-            ++out.readings;
-        spoken.push_back(stop.reading.isEmpty() ? stop.name : stop.reading);
-    }
-    out.routeName = spokenRouteName(route->shortName, route->longName);
-    const QString routeReading =
-        route->shortName.isEmpty()
-            ? readings.find("routes", "route_long_name", route->id, route->longName)
-            : readings.find("routes", "route_short_name", route->id, route->shortName);
-    QString headsign = trip.headsign;
-    if (headsign.endsWith(QStringLiteral("行き")))
-        headsign.chop(2);
-    else if (headsign.endsWith(QStringLiteral("行")))
-        headsign.chop(1);
-    out.destination = headsign.isEmpty() ? out.stops.back().name : headsign;
-    QString spokenDestination = spoken.back();
-    if (!headsign.isEmpty()) {
-        // A headsign is mostly a stop's name, and read as that when it has no reading of
-        // its own.
-        QString reading = readings.find("trips", "trip_headsign", out.tripId, trip.headsign);
-        if (reading.isEmpty())
-            reading = readings.find("stops", "stop_name", QString(), headsign);
-        spokenDestination = reading.isEmpty() ? headsign : reading;
-        if (spokenDestination.endsWith(QStringLiteral("ゆき")))
-            spokenDestination.chop(2);
-    }
-    out.announcements = announcements(routeReading.isEmpty() ? out.routeName : routeReading,
-                                      spokenDestination, spoken);
+    if (!makeAnnouncements(feed, *route, *trip, out, error))
+        return std::nullopt;
     return out;
 }
 
