@@ -28,6 +28,18 @@ QImage enlarged(const QImage& image, int factor)
     return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
+// Strips one below the other on black, four pixels apart.
+QImage stacked(const QList<QImage>& strips, int width)
+{
+    QImage sheet(width, int(strips.size()) * (ChimeiCtl_DX::kStripHeight + 4),
+                 QImage::Format_RGB32);
+    sheet.fill(Qt::black);
+    QPainter painter(&sheet);
+    for (int i = 0; i < strips.size(); ++i)
+        painter.drawImage(0, i * (ChimeiCtl_DX::kStripHeight + 4), strips[i]);
+    return sheet;
+}
+
 bool save(const QImage& image, const QString& path)
 {
     if (!image.save(path)) {
@@ -150,15 +162,8 @@ int main(int argc, char* argv[])
                 strips.append(chimei.stripImage());
                 width = std::max(width, chimei.stripWidth());
             }
-            QImage sheet(width, int(strips.size()) * (ChimeiCtl_DX::kStripHeight + 4),
-                         QImage::Format_RGB32);
-            sheet.fill(Qt::black);
-            QPainter painter(&sheet);
-            for (int i = 0; i < strips.size(); ++i)
-                painter.drawImage(0, i * (ChimeiCtl_DX::kStripHeight + 4), strips[i]);
-            painter.end();
             ok &=
-                save(enlarged(sheet, 2),
+                save(enlarged(stacked(strips, width), 2),
                      out.filePath(
                          QStringLiteral("chimei-font%1-tsugiwa%2.png").arg(fontMode).arg(tsugiwa)));
         }
@@ -179,14 +184,8 @@ int main(int argc, char* argv[])
         }
         chimei.setFontBold(false);
         chimei.SetChimei(QString());
-        QImage sheet(strips.first().width(), int(strips.size()) * (ChimeiCtl_DX::kStripHeight + 4),
-                     QImage::Format_RGB32);
-        sheet.fill(Qt::black);
-        QPainter painter(&sheet);
-        for (int i = 0; i < strips.size(); ++i)
-            painter.drawImage(0, i * (ChimeiCtl_DX::kStripHeight + 4), strips[i]);
-        painter.end();
-        ok &= save(enlarged(sheet, 2), out.filePath(QStringLiteral("chimei-glyphs.png")));
+        ok &= save(enlarged(stacked(strips, strips.first().width()), 2),
+                   out.filePath(QStringLiteral("chimei-glyphs.png")));
     }
 
     // The element as the main window shows it, one bold and one scrolled frame.
