@@ -43,6 +43,8 @@ private Q_SLOTS:
     void errors();
     void tooManyTickets();
     void list();
+    void usage_data();
+    void usage();
 
 private:
     struct Run
@@ -658,6 +660,38 @@ void TestGtfs::list()
     const Run bad = hy3({"gtfs", path("not-a-feed.zip"), "--list"});
     QCOMPARE(bad.exitCode, 1);
     QVERIFY2(bad.err.contains("not-a-feed.zip: not a ZIP file or a folder"), qPrintable(bad.err));
+}
+
+void TestGtfs::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("text"); // how stdout (exit 0) or stderr (exit 1) starts
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: hy3 gtfs FEED OUT_FOLDER";
+    QTest::newRow("no route") << QStringList{"feed", "out"} << 1
+                              << "hy3: gtfs takes FEED OUT_FOLDER --route ROUTE, or FEED --list";
+    QTest::newRow("no folder") << QStringList{"feed", "--route", "R1"} << 1
+                               << "hy3: gtfs takes FEED OUT_FOLDER --route ROUTE";
+    QTest::newRow("direction 2") << QStringList{"feed", "out", "--route", "R1", "--direction", "2"}
+                                 << 1 << "hy3: --direction is 0 or 1, not \"2\"";
+    QTest::newRow("six digits") << QStringList{"feed", "out", "--route", "R1", "--number", "123456"}
+                                << 1 << "hy3: --number is 0 to 99999, not \"123456\"";
+    QTest::newRow("a value missing")
+        << QStringList{"feed", "out", "--route"} << 1 << "hy3: --route needs a value";
+    QTest::newRow("an unknown option")
+        << QStringList{"feed", "out", "--rout", "R1"} << 1 << "hy3: unknown option \"--rout\"";
+    QTest::newRow("no feed") << QStringList{"/nonexistent/feed.zip", "--list"} << 1
+                             << "hy3: /nonexistent/feed.zip: No such file or directory";
+}
+
+void TestGtfs::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, text);
+    const Run run = hy3(QStringList{"gtfs"} + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((exitCode == 0 ? run.out : run.err).startsWith(text), qPrintable(run.out + run.err));
 }
 
 QTEST_GUILESS_MAIN(TestGtfs)
