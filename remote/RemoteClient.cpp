@@ -101,11 +101,20 @@ QString usage()
         "  backlight off|on1|on2  backlight mode\n"
         "  announce next|back     next | previous announcement\n"
         "  stop-speech            stop the announcement\n"
-        "  state                  print the unit's state\n");
+        "  state                  print the unit's state\n"
+        "  help                   print this text\n"
+        "Exit status: 0 done, 1 refused (the unit's message on standard error),\n"
+        "2 no unit running.\n");
 }
 
 int run(const QStringList& args, QDBusConnection bus, QTextStream& out, QTextStream& err)
 {
+    if (args.size() == 1 &&
+        (args[0] == QLatin1String("help") || args[0] == QLatin1String("--help") ||
+         args[0] == QLatin1String("-h"))) {
+        out << usage();
+        return Done;
+    }
     const std::optional<Call> call = parse(args);
     if (!call) {
         err << usage();

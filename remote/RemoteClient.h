@@ -14,6 +14,7 @@ class QTextStream;
 //   announce next|back       the voice group's "送り" | "戻し"
 //   stop-speech              the voice group's "■"
 //   state                    every property, one NAME=VALUE line each
+//   help                     the usage, on standard output
 //
 // Exit status 0 when done, 1 with the unit's message (or the usage) on standard error
 // when refused, 2 when no unit is running.

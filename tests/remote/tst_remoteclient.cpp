@@ -113,6 +113,7 @@ void tst_RemoteClient::commands_data()
         << PanelUnit::unusableText(QStringLiteral("送り")) + QLatin1Char('\n');
     QTest::newRow("bad route digits") << QStringList() << "set 3x5 1" << 1 << ""
                                       << PanelUnit::RouteDigitsText + QLatin1Char('\n');
+    QTest::newRow("help") << QStringList() << "help" << 0 << usage << "";
     QTest::newRow("no command") << QStringList() << "" << 1 << "" << usage;
     QTest::newRow("unknown command") << QStringList() << "reset 345" << 1 << "" << usage;
     QTest::newRow("erase without on or off") << QStringList() << "erase" << 1 << "" << usage;
