@@ -5,6 +5,7 @@
 // Both ends live in this process on two connections, so the process CPU time counts the
 // caller's side too (and the bus library's thread): an upper bound of the unit's share.
 // The direct press of the same button, without the bus, is measured beside it.
+#include "BenchRoute.h"
 #include "display/JapaneseFaces.h"
 #include "remote/RemoteControl.h"
 #include "route/FareFile.h"
@@ -26,24 +27,6 @@
 
 namespace {
 
-// Eight stops, every other one with a name long enough to scroll behind the prefix.
-void writeRoute(const QString& path)
-{
-    std::vector<RouteRow> rows;
-    for (int r = 1; r <= 8; ++r) {
-        RouteRow row;
-        row.StopName = r % 2 ? QStringLiteral("市民病院前") + QString::number(r)
-                             : QStringLiteral("県立図書館・美術館・文化会館入口");
-        row.TicketNo = static_cast<qint16>(r);
-        for (int c = 1; c <= RouteRow::ValueCount; ++c)
-            row.Value(c) = static_cast<qint16>(150 + 10 * r + c);
-        rows.push_back(row);
-    }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(FareFile::encode(rows).bytes);
-}
-
 // A unit with route 12 set, served on the session bus, and a caller's connection.
 struct ServedUnit
 {
@@ -57,7 +40,7 @@ struct ServedUnit
 
     ServedUnit()
     {
-        writeRoute(dir.filePath(QStringLiteral("12.hy3")));
+        writeBenchRoute(dir.filePath(QStringLiteral("12.hy3")));
         form.settingsPath = dir.filePath(QStringLiteral("bench.in4"));
         form.Load();
         form.option().Text2[0]->setText(dir.path());

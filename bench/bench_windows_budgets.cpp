@@ -1,5 +1,6 @@
 // Budgets of the assembled windows: start to the first painted frame, one data step from
 // the click to the repainted face, and the resident memory of a running unit.
+#include "BenchRoute.h"
 #include "display/JapaneseFaces.h"
 #include "route/FareFile.h"
 #include "windows/Form1.h"
@@ -25,24 +26,6 @@ namespace {
 QString settingsPathIn(const QTemporaryDir& dir)
 {
     return dir.filePath(QStringLiteral("bench.in4"));
-}
-
-// Eight stops, every other one with a name long enough to scroll behind the prefix.
-void writeRoute(const QString& path)
-{
-    std::vector<RouteRow> rows;
-    for (int r = 1; r <= 8; ++r) {
-        RouteRow row;
-        row.StopName = r % 2 ? QStringLiteral("市民病院前") + QString::number(r)
-                             : QStringLiteral("県立図書館・美術館・文化会館入口");
-        row.TicketNo = static_cast<qint16>(r);
-        for (int c = 1; c <= RouteRow::ValueCount; ++c)
-            row.Value(c) = static_cast<qint16>(150 + 10 * r + c);
-        rows.push_back(row);
-    }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(FareFile::encode(rows).bytes);
 }
 
 double residentMegabytes()
@@ -84,7 +67,7 @@ void BM_DataStep(benchmark::State& state)
 {
     ScriptedHost host; // answers at once: the set's pause and any box take no time
     QTemporaryDir dir;
-    writeRoute(dir.filePath(QStringLiteral("12.hy3")));
+    writeBenchRoute(dir.filePath(QStringLiteral("12.hy3")));
     Form1 form;
     form.settingsPath = settingsPathIn(dir);
     form.Load();
