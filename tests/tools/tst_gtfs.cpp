@@ -39,6 +39,7 @@ private Q_SLOTS:
     void convert();
     void otherTrips_data();
     void otherTrips();
+    void shiftJisForms();
     void errors_data();
     void errors();
     void tooManyTickets();
@@ -517,6 +518,22 @@ void TestGtfs::otherTrips()
     QCOMPARE(lines.size(), table.count('\n'));
     QCOMPARE(lines.first(), firstAnnouncement + ",0,0");
     QVERIFY(lines.last().contains("次は、終点、"));
+}
+
+void TestGtfs::shiftJisForms()
+{
+    // Code page 932 reads the bytes of the JIS wave dash and minus as ～ and －.
+    const QString feed = copyFeed("feed");
+    QVERIFY(patch(feed + "/stops.txt", "中央公園", "中央〜公園"));
+    QVERIFY(patch(feed + "/stops.txt", "駅前二丁目", "駅前−2"));
+    const Run run = hy3({"gtfs", feed, path("out"), "--route", "R1"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("2 stop names written with the code page 932 forms"),
+             qPrintable(run.out));
+    const QStringList table = fareTable(path("out/3.hy3")).split('\n');
+    QCOMPARE(table[1], QString("駅前－2 1: 170"));
+    QCOMPARE(table[3], QString("中央～公園 3: 230 200"));
+    QVERIFY(Cp932::decode(read(path("out/3tp.csv"))).contains("次は、中央～公園です。,1,1\r\n"));
 }
 
 void TestGtfs::errors_data()

@@ -196,6 +196,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         << (route->tickets == 1 ? " ticket number, fares " : " ticket numbers, fares ")
         << route->minFare << " to " << route->maxFare << " yen\n";
     out << "readings for " << route->readings << " of " << route->stops.size() << " stop names\n";
+    if (route->adjustedNames > 0)
+        out << route->adjustedNames
+            << " stop names written with the code page 932 forms of their characters "
+               "(〜 as ～, − as －)\n";
     out << "read " << route->tablesRead.join(QStringLiteral(", ")) << " from "
         << (feed->isZip() ? "the ZIP file " : "the folder ") << feed->path() << " ("
         << feed->bytesRead() << " bytes of tables)\n";

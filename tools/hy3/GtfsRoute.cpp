@@ -2,6 +2,7 @@
 
 #include "GtfsFares.h"
 
+#include "companion/Cp932.h"
 #include "route/FareFile.h"
 
 #include <QRegularExpression>
@@ -395,7 +396,7 @@ std::optional<ChosenTrip> chooseTrip(const GtfsFeed& feed, const RouteRecord& ro
 // Reads stops.txt for the names and zones of the trip's stops; every name must fit a fare
 // file.
 std::optional<std::vector<Stop>> readStops(const GtfsFeed& feed, const ChosenTrip& trip,
-                                           QString* error)
+                                           int* adjusted, QString* error)
 {
     std::unordered_map<std::string, std::vector<std::size_t>> wanted; // a loop visits a stop twice
     for (std::size_t k = 0; k < trip.stops.size(); ++k)
@@ -410,13 +411,24 @@ std::optional<std::vector<Stop>> readStops(const GtfsFeed& feed, const ChosenTri
             const auto it = wanted.find(key);
             if (it == wanted.end())
                 return true;
-            QString name = row.text(1);
+            const QString feedName = row.text(1);
+            QString name = feedName;
             // A line break inside a quoted name would end a line of the broadcast file.
             name.replace(QLatin1String("\r\n"), QLatin1String(" "));
             name.replace(QLatin1Char('\n'), QLatin1Char(' '));
             name.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            // Feeds written on other systems hold the JIS forms 〜 and − where code page
+            // 932 reads the same bytes as ～ and －: the name takes the form that the
+            // fare file gives back.
+            if (const std::optional<QByteArray> bytes = Cp932::encode(name)) {
+                const QString stored = Cp932::decode(*bytes);
+                if (stored != name) {
+                    name = stored;
+                    ++*adjusted;
+                }
+            }
             for (const std::size_t k : it->second) {
-                stops[k] = Stop{row.text(0), name, std::string(row[2]), {}};
+                stops[k] = Stop{row.text(0), name, feedName, std::string(row[2]), {}};
                 found[k] = true;
             }
             return true;
@@ -539,7 +551,7 @@ bool makeAnnouncements(const GtfsFeed& feed, const RouteRecord& route, const Cho
     }
     std::vector<QString> spoken;
     for (Stop& stop : out.stops) {
-        stop.reading = readings.find("stops", "stop_name", stop.id, stop.name);
+        stop.reading = readings.find("stops", "stop_name", stop.id, stop.feedName);
         if (!stop.reading.isEmpty())
             ++out.readings;
         spoken.push_back(stop.reading.isEmpty() ? stop.name : stop.reading);
@@ -589,7 +601,7 @@ std::optional<Conversion> convert(const GtfsFeed& feed, const Request& request, 
         return std::nullopt;
     out.tripId = trip->id;
 
-    std::optional<std::vector<Stop>> stops = readStops(feed, *trip, error);
+    std::optional<std::vector<Stop>> stops = readStops(feed, *trip, &out.adjustedNames, error);
     if (!stops)
         return std::nullopt;
     out.stops = std::move(*stops);

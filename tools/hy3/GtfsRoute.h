@@ -38,7 +38,8 @@ struct Request
 struct Stop
 {
     QString id;
-    QString name;
+    QString name;     // as the fare file holds it
+    QString feedName; // as the feed writes it, by which its reading is found
     std::string zone;
     QString reading; // ja-Hrkt reading from translations.txt, or empty
 };
@@ -57,7 +58,8 @@ struct Conversion
     int tickets = 0;
     int minFare = 0;
     int maxFare = 0;
-    int readings = 0; // stop names spoken by their reading
+    int readings = 0;      // stop names spoken by their reading
+    int adjustedNames = 0; // names whose 〜 or − became ～ or －, as code page 932 reads them
     QStringList tablesRead;
 };
 
