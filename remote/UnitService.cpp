@@ -92,6 +92,8 @@ bool UnitService::mayRunNow() const
 
 void UnitService::take(const Request& request, bool& ok, QString& message)
 {
+    // Only a call from the bus can be answered later; a direct call has no caller to
+    // answer, and is carried out at once.
     if (!mayRunNow() && calledFromDBus()) {
         if (heldCalls() >= MaxHeldCalls) {
             ok = false;

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void callsHeldBehindTheSelectionWait();
     void callsHeldWhileABoxIsOpen();
     void heldCallsAreBounded();
+    void refusedWhileTheOptionsWindowIsOpen();
     void signalsFollowEveryStopShown();
     void introspectionMatchesTheDocs();
     void withoutABusTheUnitRunsOn();
@@ -379,6 +380,39 @@ void tst_UnitService::heldCallsAreBounded()
     for (const QDBusPendingCall& call : held)
         QCOMPARE(answered(call.reply()), QStringLiteral("true"));
     QVERIFY(f.ctl().Option4[(UnitService::MaxHeldCalls - 1) % 3]->isChecked());
+}
+
+// The options window disables the panel: every press is refused as a click would be, and
+// answered at once; once the window is closed the same calls are taken again.
+void tst_UnitService::refusedWhileTheOptionsWindowIsOpen()
+{
+    BusFixture f;
+    QCOMPARE(
+        answered(f.call(QStringLiteral("SetRoute"), {QStringLiteral("345"), QStringLiteral("1")})),
+        QStringLiteral("true"));
+    const auto pressAll = [&f] {
+        return QStringList{
+            answered(f.call(QStringLiteral("SetRoute"), {QStringLiteral("345"), QString()})),
+            answered(f.call(QStringLiteral("Step"), {1})),
+            answered(f.call(QStringLiteral("SetBacklight"), {2})),
+            answered(f.call(QStringLiteral("SetErase"), {true})),
+        };
+    };
+    QStringList whileOpen;
+    QTimer::singleShot(0, f.form.get(), [&] {
+        whileOpen = pressAll();
+        f.option().Command4_Click(); // OK
+    });
+    f.ctl().Command4_Click();
+
+    QCOMPARE(whileOpen,
+             (QStringList{refused(PanelUnit::unusableText(QStringLiteral("リセット"))),
+                          refused(PanelUnit::unusableText(QStringLiteral("データ送り"))),
+                          refused(PanelUnit::unusableText(QStringLiteral("ON2"))),
+                          refused(PanelUnit::unusableText(QStringLiteral("表示消去")))}));
+    QCOMPARE(f.ctl().data().CurIndex(), 0);
+    QCOMPARE(pressAll(), QStringList(4, QStringLiteral("true")));
+    QCOMPARE(f.host.messages.size(), 0);
 }
 
 void tst_UnitService::signalsFollowEveryStopShown()
