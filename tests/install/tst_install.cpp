@@ -176,6 +176,8 @@ void TestInstall::installedProgramShowsItsFace()
     env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    // Keeps the program off any session bus of the machine running the tests.
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     {
         QProcess program;
         program.setProcessEnvironment(env);
@@ -185,7 +187,7 @@ void TestInstall::installedProgramShowsItsFace()
         program.setStandardOutputFile(log);
         program.start(installed(QStringLiteral("bin/karimoa")), {});
         QVERIFY(program.waitForStarted());
-        // The program has no way out but its confirmed quit: end it on every way out here.
+        // Ended on every way out of the test: SIGTERM, which the program takes as a quit.
         const auto end = qScopeGuard([&] {
             program.terminate();
             if (!program.waitForFinished(10000)) {
@@ -209,7 +211,9 @@ void TestInstall::installedProgramShowsItsFace()
         QTRY_VERIFY2_WITH_TIMEOUT(faceShown(), readAll(log).right(2000).constData(), 30000);
         QCOMPARE(program.state(), QProcess::Running);
     }
-    // Whatever the program kept, it kept nothing beside itself.
+    // Told to end, the program saved as a confirmed quit does: in the user's configuration
+    // folder, and nothing beside itself.
+    QVERIFY(QFileInfo(root.filePath(QStringLiteral("config/karimoa/karimoa.in4"))).isFile());
     QCOMPARE(QDir(installed(QStringLiteral("bin"))).entryList({"*.in4"}, QDir::Files),
              QStringList());
 }
