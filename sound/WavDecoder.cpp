@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -23,6 +24,37 @@ bool isWavContainer(int format)
     return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
 }
 
+// Reads a file's bytes from memory for libsndfile.
+struct MemoryFile
+{
+    const QByteArray& bytes;
+    sf_count_t position = 0;
+
+    static sf_count_t length(void* self) { return static_cast<MemoryFile*>(self)->bytes.size(); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* self)
+    {
+        auto* f = static_cast<MemoryFile*>(self);
+        const sf_count_t base = whence == SEEK_CUR   ? f->position
+                                : whence == SEEK_END ? f->bytes.size()
+                                                     : 0;
+        f->position = std::clamp<sf_count_t>(base + offset, 0, f->bytes.size());
+        return f->position;
+    }
+    static sf_count_t read(void* out, sf_count_t count, void* self)
+    {
+        auto* f = static_cast<MemoryFile*>(self);
+        const sf_count_t n = std::clamp<sf_count_t>(count, 0, f->bytes.size() - f->position);
+        std::memcpy(out, f->bytes.constData() + f->position, size_t(n));
+        f->position += n;
+        return n;
+    }
+    static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t tell(void* self) { return static_cast<MemoryFile*>(self)->position; }
+};
+
+std::optional<PcmBuffer> decodeOpened(std::unique_ptr<SNDFILE, SndfileCloser> file,
+                                      const SF_INFO& info, int targetRate);
+
 } // namespace
 
 std::optional<PcmBuffer> WavDecoder::decode(const QString& path, int targetRate)
@@ -30,13 +62,31 @@ std::optional<PcmBuffer> WavDecoder::decode(const QString& path, int targetRate)
     SF_INFO info{};
     const QByteArray localPath = QFile::encodeName(path);
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(localPath.constData(), SFM_READ, &info));
+    return decodeOpened(std::move(file), info, targetRate);
+}
+
+std::optional<PcmBuffer> WavDecoder::decodeBytes(const QByteArray& bytes, int targetRate)
+{
+    MemoryFile memory{bytes};
+    SF_VIRTUAL_IO io{&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write,
+                     &MemoryFile::tell};
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    return decodeOpened(std::move(file), info, targetRate);
+}
+
+namespace {
+
+std::optional<PcmBuffer> decodeOpened(std::unique_ptr<SNDFILE, SndfileCloser> file,
+                                      const SF_INFO& info, int targetRate)
+{
     if (!file || !isWavContainer(info.format) || info.channels < 1 || info.samplerate < 1000 ||
         info.samplerate > 768000 || targetRate < 1000)
         return std::nullopt;
 
     const int fileChannels = info.channels;
     const int channels = std::min(fileChannels, 2);
-    const sf_count_t maxFrames = static_cast<sf_count_t>(info.samplerate) * MaxSeconds;
+    const sf_count_t maxFrames = static_cast<sf_count_t>(info.samplerate) * WavDecoder::MaxSeconds;
     const sf_count_t expected = std::clamp<sf_count_t>(info.frames, 0, maxFrames);
 
     PcmBuffer pcm;
@@ -78,3 +128,5 @@ std::optional<PcmBuffer> WavDecoder::decode(const QString& path, int targetRate)
     }
     return pcm;
 }
+
+} // namespace

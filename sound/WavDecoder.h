@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -28,4 +29,6 @@ public:
 
     // std::nullopt when the file cannot be opened or is not a WAV file.
     static std::optional<PcmBuffer> decode(const QString& path, int targetRate);
+    // The same for a file's bytes already in memory.
+    static std::optional<PcmBuffer> decodeBytes(const QByteArray& bytes, int targetRate);
 };

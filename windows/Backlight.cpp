@@ -25,7 +25,12 @@ int loadUserPanel(const QString& path, QImage& picture)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 75;
-    QImageReader reader(&file);
+    return readUserPanel(file, picture);
+}
+
+int readUserPanel(QIODevice& device, QImage& picture)
+{
+    QImageReader reader(&device);
     const QByteArray format = reader.format();
     if (format != "bmp" && format != "gif" && format != "jpeg")
         return 481;

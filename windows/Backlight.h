@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+class QIODevice;
+
 // The backlight modes OFF, ON1 and ON2: which panel picture a mode shows and how a user
 // panel that cannot be shown is reported. No widgets here; the control panel applies it.
 namespace Backlight {
@@ -15,6 +17,8 @@ int builtInPanelOption(int mode); // 7, 3, 4
 // error number to show: 53 when the file is not there, 75 when it cannot be read, 481
 // when it is no picture of those kinds.
 int loadUserPanel(const QString& path, QImage& picture);
+// The same for a picture already open for reading (75 when the device fails).
+int readUserPanel(QIODevice& device, QImage& picture);
 
 // The whole text of the picture error box for an error number.
 QString errorText(int number);

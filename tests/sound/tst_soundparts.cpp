@@ -286,6 +286,14 @@ private Q_SLOTS:
         for (float v : pcm->samples)
             peak = std::max(peak, std::fabs(v));
         QVERIFY2(std::fabs(peak - 0.5f) < tolerance, qPrintable(QString::number(peak)));
+
+        // The same bytes from memory (the fuzzing entry point) decode to the same sound.
+        QFile bytes(file);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        const std::optional<PcmBuffer> fromMemory = WavDecoder::decodeBytes(bytes.readAll(), 44100);
+        QVERIFY(fromMemory.has_value());
+        QCOMPARE(fromMemory->channels, pcm->channels);
+        QVERIFY(fromMemory->samples == pcm->samples);
     }
 
     void wavDecoderKeepsFloatFilesInRange()

@@ -1,0 +1,223 @@
+#include "FuzzTargets.h"
+
+#include "CsvReader.h"
+#include "FareCsv.h"
+#include "GtfsCommand.h"
+#include "companion/Cp932.h"
+#include "route/FareFile.h"
+#include "settings/SettingsCodec.h"
+#include "sound/MidiFile.h"
+#include "sound/WavDecoder.h"
+#include "windows/Backlight.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace FuzzTargets {
+
+namespace {
+
+// A property that must hold for every input.
+void expect(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+void fareFile(const QByteArray& bytes)
+{
+    const std::optional<qint16> count = FareFile::readCount(bytes);
+    if (!count)
+        return;
+    const FareFile::Records records = FareFile::readRecords(bytes, *count);
+    if (!records.ok())
+        return;
+    expect(int(records.rows.size()) == std::max<int>(*count, 0), "one row per counted record");
+    // What was read writes back to a file that reads the same rows.
+    const FareFile::Encoded encoded = FareFile::encode(records.rows);
+    if (!encoded.ok())
+        return; // a name whose bytes had no exact character form
+    const FareFile::Records again = FareFile::readRecords(encoded.bytes, int(records.rows.size()));
+    expect(again.ok() && again.rows == records.rows, "fare file read, written, read again");
+}
+
+void fareCsv(const QByteArray& bytes)
+{
+    const FareCsv::Parsed parsed = FareCsv::parse(bytes);
+    if (!parsed.ok())
+        return;
+    expect(parsed.rows.size() <= size_t(FareFile::MaxRows), "no more stops than a table holds");
+    QString error;
+    const QByteArray csv = FareCsv::write(parsed.rows, &error);
+    if (error.isEmpty()) {
+        const FareCsv::Parsed again = FareCsv::parse(csv);
+        expect(again.ok() && again.rows == parsed.rows, "CSV read, written, read again");
+    }
+    const FareFile::Encoded encoded = FareFile::encode(parsed.rows);
+    if (encoded.ok()) {
+        const FareFile::Records read =
+            FareFile::readRecords(encoded.bytes, int(parsed.rows.size()));
+        expect(read.ok() && read.rows == parsed.rows, "CSV imported, fare file read back");
+    }
+}
+
+void settings(const QByteArray& bytes)
+{
+    const QByteArray first = SettingsCodec::Serialize(SettingsCodec::Deserialize(bytes));
+    const QByteArray second = SettingsCodec::Serialize(SettingsCodec::Deserialize(first));
+    expect(first == second, "settings decoded, encoded, decoded, encoded: the same bytes");
+}
+
+void midi(const QByteArray& bytes)
+{
+    const std::optional<MidiFile> file = MidiFile::parse(bytes);
+    if (!file)
+        return;
+    expect(file->durationUs() >= 0 && file->durationUs() <= qint64(MidiFile::MaxSeconds) * 1000000,
+           "MIDI length within its bound");
+    expect(file->trackCount() >= 1 && file->format() >= 0 && file->format() <= 2,
+           "MIDI header within range");
+}
+
+void wav(const QByteArray& bytes)
+{
+    constexpr int Rate = 44100;
+    const std::optional<PcmBuffer> pcm = WavDecoder::decodeBytes(bytes, Rate);
+    if (!pcm)
+        return;
+    expect(pcm->channels == 1 || pcm->channels == 2, "one or two channels");
+    expect(pcm->sampleRate == Rate, "converted to the mixer's rate");
+    // The resampler may add a few frames at the end; the cut is at MaxSeconds.
+    expect(pcm->frames() <= qsizetype(Rate) * (WavDecoder::MaxSeconds + 1), "length cut");
+    // The decoder clamps to full scale before the rate conversion, whose ringing may reach
+    // a few per cent beyond it at a full-scale edge (the mixer clamps its sum).
+    for (float sample : pcm->samples)
+        expect(std::isfinite(sample) && std::fabs(sample) <= 1.2f, "samples near full scale");
+}
+
+void cp932(const QByteArray& bytes)
+{
+    const QString text = Cp932::decode(bytes);
+    expect(text.size() <= bytes.size(), "no more characters than bytes");
+    if (const std::optional<QByteArray> encoded = Cp932::encode(text))
+        expect(Cp932::decode(*encoded) == text, "decoded text encodes and decodes unchanged");
+    const QByteArray lossy = Cp932::encodeLossy(text);
+    expect(lossy.size() <= 2 * text.size(), "at most two bytes a character");
+}
+
+void panelPicture(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImage picture;
+    const int error = Backlight::readUserPanel(buffer, picture);
+    expect(error == 0 || error == 75 || error == 481, "a known error number");
+    if (error == 0)
+        expect(!picture.isNull() && picture.format() == QImage::Format_RGB32, "a picture");
+}
+
+using Records = std::vector<std::pair<qint64, std::vector<std::string>>>;
+
+bool readCsv(const QByteArray& bytes, qsizetype split, Records& records, QString& error)
+{
+    const CsvLimits limits{4096, 64}; // small, so that the limits are reached too
+    CsvReader reader(
+        [&records](const CsvReader::Record& r) {
+            records.emplace_back(r.line,
+                                 std::vector<std::string>(r.fields.begin(), r.fields.end()));
+            return true;
+        },
+        limits);
+    const std::string_view all(bytes.constData(), size_t(bytes.size()));
+    const bool ok = reader.feed(all.substr(0, size_t(split))) &&
+                    reader.feed(all.substr(size_t(split))) && reader.finish();
+    error = reader.error();
+    return ok;
+}
+
+void gtfsCsv(const QByteArray& bytes)
+{
+    // The same text in one piece and cut in two anywhere reads the same records.
+    Records whole;
+    Records cut;
+    QString wholeError;
+    QString cutError;
+    const bool wholeOk = readCsv(bytes, bytes.size(), whole, wholeError);
+    const qsizetype split = bytes.isEmpty() ? 0 : (uchar(bytes[0]) * 7919) % (bytes.size() + 1);
+    const bool cutOk = readCsv(bytes, split, cut, cutError);
+    expect(wholeOk == cutOk && whole == cut && wholeError == cutError,
+           "CSV read whole and in two pieces alike");
+}
+
+void gtfsFeed(const QByteArray& bytes)
+{
+    // The feed comes as a ZIP file; the command reads it from its path.
+    static QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("feed.zip"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    {
+        QFile file(zip);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        file.write(bytes);
+    }
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    QString text;
+    QTextStream stream(&text);
+    GtfsCommand::run({zip, QStringLiteral("--list")}, stream, stream);
+    GtfsCommand::run({zip, out, QStringLiteral("--route"), QStringLiteral("R1")}, stream, stream);
+}
+
+constexpr Target Targets[] = {
+    {"fare_file", &fareFile},
+    {"fare_csv", &fareCsv},
+    {"settings", &settings},
+    {"midi", &midi},
+    {"wav", &wav},
+    {"cp932", &cp932},
+    {"panel_picture", &panelPicture},
+    {"gtfs_csv", &gtfsCsv},
+    {"gtfs_feed", &gtfsFeed},
+};
+
+} // namespace
+
+std::span<const Target> all()
+{
+    return Targets;
+}
+
+const Target* find(const char* name)
+{
+    for (const Target& t : Targets) {
+        if (std::string_view(t.name) == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+void initialize(int* argc, char*** argv)
+{
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Lives until the process ends, as the fuzzer's own state does.
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+}
+
+} // namespace FuzzTargets
