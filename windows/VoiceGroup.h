@@ -1,15 +1,20 @@
 #pragma once
 
+#include "speech/TapeActions.h"
+#include "speech/mdlLum_Tape.h"
+
 #include <QString>
+
+#include <functional>
 
 class QGroupBox;
 class QPushButton;
+class QWidget;
 
-// The control panel's side of the voice announcements: whether a speech engine could be
-// created, and the group's caption and enabled state that follow from it. No engine is
-// available to this program yet, so the group says "音合使用不可" and stays disabled; the
-// broadcast files are then not read.
-class VoiceGroup
+// The control panel's side of the voice announcements: carries out what mdlLum_Tape asks
+// of the panel (the group's caption and state, the pre-announcement sounds) and reads the
+// sound options from the options window when a step needs them.
+class VoiceGroup final : private TapeActions
 {
 public:
     struct Controls
@@ -20,22 +25,50 @@ public:
         QPushButton* stop = nullptr;
         QPushButton* adjust = nullptr;
     };
+    using OptionsSource = std::function<TapeActions::Options()>;
 
-    explicit VoiceGroup(Controls controls)
-        : m_controls(controls)
+    VoiceGroup(Controls controls, OptionsSource options, QWidget* owner);
+
+    // The engine the program uses: the real one, with its configuration in the user's
+    // configuration folder.
+    static mdlLum_Tape::EngineFactory defaultEngineFactory();
+
+    // Makes the voice groups made while it exists create their engine with factory (an
+    // empty factory: no engine can be created). Tests keep the engine's configuration in
+    // their own folder with it.
+    class ScopedEngineFactory
     {
-    }
+    public:
+        explicit ScopedEngineFactory(mdlLum_Tape::EngineFactory factory);
+        ~ScopedEngineFactory();
+        ScopedEngineFactory(const ScopedEngineFactory&) = delete;
+        ScopedEngineFactory& operator=(const ScopedEngineFactory&) = delete;
 
-    // Once, at the control panel's load: looks for the engine and sets the caption.
-    void TapeInit();
-    // At each route set: reads the route's broadcast file when speech is usable.
-    void TapeLoad(const QString& folder, const QString& route);
-    // At the end: lets go of the engine.
-    void TapeRelease();
+    private:
+        mdlLum_Tape::EngineFactory m_factory;
+        const mdlLum_Tape::EngineFactory* m_previous;
+    };
 
-    bool VoiceAvailable() const { return m_available; }
+    void TapeInit() { m_tape.TapeInit(m_factory); }
+    void TapeLoad(const QString& folder, const QString& route) { m_tape.TapeLoad(folder, route); }
+    void TapeRelease() { m_tape.TapeRelease(); }
+
+    bool VoiceAvailable() const { return m_tape.VoiceAvailable(); }
+    mdlLum_Tape& tape() { return m_tape; }
+    const mdlLum_Tape& tape() const { return m_tape; }
 
 private:
+    // TapeActions
+    Options tapeOptions() override { return m_options(); }
+    void SndPlay(const QString& file, const QString& channel, bool wait) override;
+    void setGroupCaption(const QString& caption) override;
+    void setGroupEnabled(bool enabled) override;
+    void enableButtons() override;
+    QWidget* dialogOwner() override { return m_owner; }
+
     Controls m_controls;
-    bool m_available = false;
+    OptionsSource m_options;
+    QWidget* m_owner;
+    mdlLum_Tape m_tape;
+    mdlLum_Tape::EngineFactory m_factory;
 };

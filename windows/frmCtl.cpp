@@ -88,7 +88,8 @@ frmCtl::frmCtl(Form1& main)
     m_selection = std::make_unique<RouteSelection>(m_data, static_cast<RouteSetActions&>(*this),
                                                    [this] { return routeSetOptions(); });
     m_voice = std::make_unique<VoiceGroup>(
-        VoiceGroup::Controls{grpLum_Tape, cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet});
+        VoiceGroup::Controls{grpLum_Tape, cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet},
+        [this] { return tapeOptions(); }, this);
 
     // The list face is in front as laid out.
     Frame1[0]->raise();
@@ -284,6 +285,10 @@ void frmCtl::buildPanel()
     for (QPushButton* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
         b->setEnabled(false);
     grpLum_Tape->setEnabled(false);
+    connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
+    connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
+    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
+    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
 
     Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
     Frame2->setGeometry(tw(3465, 60, 1695, 720));
@@ -442,6 +447,18 @@ RouteSetOptions frmCtl::routeSetOptions()
     return o;
 }
 
+TapeActions::Options frmCtl::tapeOptions()
+{
+    frmOption& options = m_main.option();
+    TapeActions::Options o;
+    o.always = options.Option2[2]->isChecked();
+    o.wait = options.Option7[0]->isChecked();
+    o.alwaysSound = options.txtSelectSound[3]->text();
+    for (int k = 0; k < 3; ++k)
+        o.flagSounds[std::size_t(k)] = options.txtSelectSound[std::size_t(4 + k)]->text();
+    return o;
+}
+
 void frmCtl::prepareSounds()
 {
     QStringList files;
@@ -544,6 +561,35 @@ void frmCtl::Frame1_DblClick(int Index)
 {
     if (m_selection->Frame1_DblClick(Index))
         Frame1[Index]->lower();
+}
+
+// --- the voice group ---------------------------------------------------------------------
+
+void frmCtl::cmdTapeNext_Click()
+{
+    mdlLum_Tape& tape = m_voice->tape();
+    tape.TapeNext();
+    // The flag of the row current after the step, also when the step stayed at the end.
+    if (tape.TapeDataFlag(tape.TapeIndex()) == 1)
+        Command2_Click(1);
+}
+
+void frmCtl::cmdTapeBack_Click()
+{
+    mdlLum_Tape& tape = m_voice->tape();
+    tape.TapeBack();
+    if (tape.TapeDataFlag(tape.TapeIndex()) == 1)
+        Command2_Click(0);
+}
+
+void frmCtl::cmdTapeStop_Click()
+{
+    m_voice->tape().TapeStop();
+}
+
+void frmCtl::cmdTapeSet_Click()
+{
+    m_voice->tape().TapeAdjust();
 }
 
 void frmCtl::SndPlay(const QString& file, const QString& channel, bool wait, int pause)

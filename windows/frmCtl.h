@@ -63,6 +63,12 @@ public:
     void Command4_Click();                // options window
     void Command8_Click();                // version text
     void HScroll1_Change(int Index);
+    // The voice group: "送り" and "戻し" step the announcements and, when the row then
+    // current says so, the fare data with them; "■" stops the speech; "調整" adjusts it.
+    void cmdTapeNext_Click();
+    void cmdTapeBack_Click();
+    void cmdTapeStop_Click();
+    void cmdTapeSet_Click();
 
     // A driver's key: presses its button as a click does, refused where the button is
     // disabled. A keypad key with the list face in front brings the keypad face to the front
@@ -82,12 +88,15 @@ public:
 
     // The options the set and the step read now, from the options window's controls.
     RouteSetOptions routeSetOptions();
+    // The pre-announcement sound options, from the options window's controls.
+    TapeActions::Options tapeOptions();
     // Lets the sound player get ready for the sound files the options name.
     void prepareSounds();
 
     DataIo& data() { return m_data; }
     RouteSelection& selection() { return *m_selection; }
     VoiceGroup& voice() { return *m_voice; }
+    bool VoiceAvailable() const { return m_voice->VoiceAvailable(); }
     qint16 EntryMode() const { return m_selection->EntryMode(); }
     qint16 SavedTsugiwaMode = 0;
 

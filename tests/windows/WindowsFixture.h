@@ -4,6 +4,7 @@
 #include "display/Lum_Degit.h"
 #include "route/FareFile.h"
 #include "settings/frmOption.h"
+#include "speech/VoiceEngine.h"
 #include "support/ScriptedHost.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
@@ -47,6 +48,11 @@ struct WindowsFixture
 {
     ScriptedHost host;
     QTemporaryDir dir;
+    // The real engine, with its configuration in the fixture's folder.
+    VoiceGroup::ScopedEngineFactory engines{[this]() -> std::unique_ptr<SpeechEngine> {
+        return VoiceEngine::create({dir.filePath(QStringLiteral("voice.conf")),
+                                    dir.filePath(QStringLiteral("readings.tsv"))});
+    }};
     std::unique_ptr<Form1> form;
 
     WindowsFixture()

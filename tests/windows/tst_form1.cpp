@@ -79,12 +79,14 @@ void tst_Form1::startUpPlacesAndState()
     QVERIFY(!f.form->TimeDegit[0]->isVisible());
     QVERIFY(!f.form->Timer1.isActive());
 
-    // Nothing can be stepped before a route is set; speech is not usable.
+    // Nothing can be stepped before a route is set; speech is usable, but its buttons wait
+    // for a broadcast file.
     QVERIFY(!ctl.Command2[0]->isEnabled());
     QVERIFY(!ctl.Command2[1]->isEnabled());
     QVERIFY(!ctl.Check1->isEnabled());
-    QCOMPARE(ctl.grpLum_Tape->title(), QStringLiteral("音合使用不可"));
-    QVERIFY(!ctl.grpLum_Tape->isEnabled());
+    QCOMPARE(ctl.grpLum_Tape->title(), QStringLiteral("音合使用可"));
+    QVERIFY(ctl.grpLum_Tape->isEnabled());
+    QVERIFY(!ctl.cmdTapeNext->isEnabled());
     QVERIFY(ctl.Option4[0]->isChecked());
     QCOMPARE(ctl.HScroll1[0]->Value(), 1);
     QCOMPARE(ctl.HScroll1[1]->Value(), 0);

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "companion/Cp932.h"
 #include "windows/HScrollBar.h"
 #include <QMap>
 #include <QTest>
@@ -91,6 +92,8 @@ private Q_SLOTS:
     void soundChannels();
     void displayErase();
     void displayEraseRunsTheClockOnlyWhenShown();
+    void voiceGroupStepsAnnouncementsAndFares();
+    void voiceGroupWithoutEngine();
     void scrollBarsSendBothValues();
     void scrollBarsMoveTheWayTheyPoint_data();
     void scrollBarsMoveTheWayTheyPoint();
@@ -127,7 +130,7 @@ void tst_frmCtl::captionsAsLaidOut_data()
     row("Check1", QStringLiteral("表示消去"));
     row("Command2(0)", QStringLiteral("データ戻し"));
     row("Command2(1)", QStringLiteral("データ送り"));
-    row("grpLum_Tape", QStringLiteral("音合使用不可"));
+    row("grpLum_Tape", QStringLiteral("音合使用可"));
     row("cmdTapeBack", QStringLiteral("戻し"));
     row("cmdTapeNext", QStringLiteral("送り"));
     row("cmdTapeStop", QStringLiteral("■"));
@@ -710,11 +713,84 @@ void tst_frmCtl::displayErase()
                        static_cast<QWidget*>(ctl.Command2[0]),
                        static_cast<QWidget*>(ctl.Command2[1]), static_cast<QWidget*>(ctl.Frame6)})
         QVERIFY(w->isEnabled());
-    // Speech is not usable, so the voice group stays off.
-    QVERIFY(!ctl.grpLum_Tape->isEnabled());
+    // Speech is usable, so the voice group is on again.
+    QVERIFY(ctl.grpLum_Tape->isEnabled());
     QCOMPARE(shown(f, 4), 204);
     QCOMPARE(f.form->ChimeiCtl->windowImage(), name);
     QVERIFY(!f.form->Timer1.isActive());
+}
+
+void tst_frmCtl::voiceGroupStepsAnnouncementsAndFares()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    QFile broadcast(f.dir.filePath(QStringLiteral("12tp.csv")));
+    QVERIFY(broadcast.open(QIODevice::WriteOnly));
+    broadcast.write(*Cp932::encode(QStringLiteral("ご乗車ありがとうございます,0,0\r\n"
+                                                  "次は市役所前です,1,1\r\n"
+                                                  "\"次は、県立図書館・美術館入口です\",1,0\r\n")));
+    broadcast.close();
+    frmOption& o = f.option();
+    o.Text2[1]->setText(f.dir.path());
+    const QString chime = f.dir.filePath(QStringLiteral("chime.wav"));
+    QVERIFY(SoundFixtures::writeWav(chime, SoundFixtures::tone(660, 300, OfflineSound::Rate, 0.2),
+                                    OfflineSound::Rate));
+    o.txtSelectSound[4]->setText(chime);
+    o.Option2[3]->setChecked(true); // the sound by the file's flag
+    o.Option7[1]->setChecked(true); // speech starts while the sound plays
+    frmCtl& ctl = f.ctl();
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    for (QPushButton* b : {ctl.cmdTapeNext, ctl.cmdTapeBack, ctl.cmdTapeStop, ctl.cmdTapeSet})
+        QVERIFY(b->isEnabled());
+    OfflineSound offline;
+    Mixer& mixer = *SoundPlayer::instance().mixer();
+    const auto speaking = [&] { return mixer.isPlaying(SoundPlayer::SpeechChannel); };
+
+    // Row 1 does not step the fares; its speech comes from the speech thread.
+    ctl.cmdTapeNext->click();
+    QCOMPARE(ctl.data().CurIndex(), qint16(0));
+    QTRY_VERIFY(speaking());
+    QCOMPARE(OfflineSound::playing(), QList<int>{});
+
+    // Row 2: the flag-1 chime on S3, speech, and the fares one stop on.
+    ctl.cmdTapeNext->click();
+    QCOMPARE(OfflineSound::playing(), QList<int>{2});
+    QCOMPARE(ctl.data().CurIndex(), qint16(1));
+    QCOMPARE(shown(f, 2), 202);
+    QTRY_VERIFY(speaking());
+
+    ctl.cmdTapeNext->click();
+    QCOMPARE(ctl.data().CurIndex(), qint16(2));
+    // Past the last announcement: no speech, but row 3's flag steps the fares again.
+    ctl.cmdTapeStop->click();
+    QVERIFY(!speaking());
+    ctl.cmdTapeNext->click();
+    QCOMPARE(ctl.voice().tape().TapeIndex(), 3);
+    QCOMPARE(ctl.data().CurIndex(), qint16(3));
+    QVERIFY(!speaking());
+
+    // Back to row 2: its chime on S2, and the fares back one stop.
+    ctl.cmdTapeBack->click();
+    QCOMPARE(ctl.voice().tape().TapeIndex(), 2);
+    QVERIFY(OfflineSound::playing().contains(1));
+    QCOMPARE(ctl.data().CurIndex(), qint16(2));
+    QTRY_VERIFY(speaking());
+    ctl.cmdTapeStop->click();
+    QVERIFY(!speaking());
+}
+
+void tst_frmCtl::voiceGroupWithoutEngine()
+{
+    ScriptedHost host;
+    QTemporaryDir dir;
+    const VoiceGroup::ScopedEngineFactory noEngine{{}};
+    Form1 form;
+    form.settingsPath = dir.filePath(QStringLiteral("karimoa.in4"));
+    form.Load();
+    frmCtl& ctl = form.ctl();
+    QCOMPARE(ctl.grpLum_Tape->title(), QStringLiteral("音合使用不可"));
+    QVERIFY(!ctl.grpLum_Tape->isEnabled());
+    QVERIFY(!ctl.VoiceAvailable());
 }
 
 void tst_frmCtl::displayEraseRunsTheClockOnlyWhenShown()

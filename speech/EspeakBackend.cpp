@@ -1,0 +1,118 @@
+#include "speech/EspeakBackend.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+// The library's state is global: this says whether a back end owns it.
+std::atomic<bool> g_inUse{false};
+
+// Milliseconds of sound per call of the sink: short, so the first sound comes early.
+constexpr int ChunkMs = 60;
+
+struct Synthesis
+{
+    const SpeechBackend::Sink* sink;
+    bool stopped = false;
+};
+
+int onSamples(short* wav, int frames, espeak_EVENT* events)
+{
+    auto* synthesis = static_cast<Synthesis*>(events ? events->user_data : nullptr);
+    if (!synthesis || synthesis->stopped)
+        return 1;
+    if (wav && frames > 0 && !(*synthesis->sink)(wav, frames)) {
+        synthesis->stopped = true;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::unique_ptr<EspeakBackend> EspeakBackend::create(QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (g_inUse.exchange(true))
+        return fail(QStringLiteral("the synthesiser is in use"));
+    const int rate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMs, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0) {
+        g_inUse = false;
+        return fail(QStringLiteral("eSpeak NG cannot be started (its data files are missing)"));
+    }
+    if (espeak_SetVoiceByName(Language) != EE_OK) {
+        espeak_Terminate();
+        g_inUse = false;
+        return fail(QStringLiteral("eSpeak NG has no Japanese voice"));
+    }
+    espeak_SetSynthCallback(onSamples);
+    std::unique_ptr<EspeakBackend> backend(new EspeakBackend(rate));
+    backend->m_voices.append({QString::fromLatin1(Language), QStringLiteral("標準")});
+    // The voice variants change the timbre of the same Japanese voice.
+    struct Variant
+    {
+        const char* id;
+        const char16_t* label;
+    };
+    static constexpr Variant variants[] = {{"m1", u"男声 1"}, {"m3", u"男声 2"}, {"m7", u"男声 3"},
+                                           {"f1", u"女声 1"}, {"f2", u"女声 2"}, {"f4", u"女声 3"}};
+    for (const Variant& v : variants) {
+        const QByteArray name = QByteArray(Language) + '+' + v.id;
+        if (espeak_SetVoiceByName(name.constData()) == EE_OK)
+            backend->m_voices.append({QString::fromLatin1(name), QString::fromUtf16(v.label)});
+    }
+    espeak_SetVoiceByName(Language);
+    return backend;
+}
+
+EspeakBackend::EspeakBackend(int rate)
+    : m_rate(rate)
+{
+}
+
+EspeakBackend::~EspeakBackend()
+{
+    espeak_Terminate();
+    g_inUse = false;
+}
+
+bool EspeakBackend::select(const Params& params)
+{
+    if (m_anySelected && params == m_selected)
+        return true;
+    QString voice = params.voice;
+    const bool known = std::any_of(m_voices.cbegin(), m_voices.cend(),
+                                   [&](const Voice& v) { return v.id == voice; });
+    if (!known)
+        voice = QString::fromLatin1(Language);
+    if (espeak_SetVoiceByName(voice.toLatin1().constData()) != EE_OK)
+        return false;
+    espeak_SetParameter(espeakRATE, qBound(MinRate, params.rate, MaxRate), 0);
+    espeak_SetParameter(espeakPITCH, qBound(MinPitch, params.pitch, MaxPitch), 0);
+    espeak_SetParameter(espeakVOLUME, qBound(MinVolume, params.volume, MaxVolume), 0);
+    m_selected = params;
+    m_anySelected = true;
+    return true;
+}
+
+bool EspeakBackend::synthesize(const QString& kana, const Params& params, const Sink& sink)
+{
+    if (!select(params))
+        return false;
+    if (kana.isEmpty())
+        return true;
+    const QByteArray utf8 = kana.toUtf8();
+    Synthesis synthesis{&sink};
+    const espeak_ERROR result =
+        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                     espeakCHARS_UTF8, nullptr, &synthesis);
+    return result == EE_OK || synthesis.stopped;
+}

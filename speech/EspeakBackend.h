@@ -1,0 +1,32 @@
+#pragma once
+
+#include "speech/SpeechBackend.h"
+
+#include <memory>
+
+// The eSpeak NG synthesiser with its Japanese voice, through the library (no command is
+// run). eSpeak NG keeps global state, so at most one back end exists in a process, and it
+// is made, used and destroyed on one thread.
+class EspeakBackend final : public SpeechBackend
+{
+public:
+    static constexpr const char* Language = "ja";
+
+    // nullptr, with a reason, when the library or its Japanese voice cannot be loaded, or
+    // when another back end exists.
+    static std::unique_ptr<EspeakBackend> create(QString* error);
+    ~EspeakBackend() override;
+
+    int sampleRate() const override { return m_rate; }
+    QList<Voice> voices() const override { return m_voices; }
+    bool synthesize(const QString& kana, const Params& params, const Sink& sink) override;
+
+private:
+    explicit EspeakBackend(int rate);
+    bool select(const Params& params);
+
+    int m_rate;
+    QList<Voice> m_voices;
+    Params m_selected; // what the library was last set to
+    bool m_anySelected = false;
+};

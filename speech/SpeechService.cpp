@@ -1,0 +1,121 @@
+#include "speech/SpeechService.h"
+
+#include "speech/EspeakBackend.h"
+#include "speech/KanaReader.h"
+#include "speech/VoiceEngine.h"
+
+#include <QMetaObject>
+
+namespace {
+
+// The one service of the process. The synthesiser's state is global, and the library
+// cannot be started again once it has been ended in a process (its second end never
+// returns), so the service, once started, stays until the program ends; an engine that
+// is released only lets go of its share.
+std::mutex g_serviceMutex;
+std::shared_ptr<SpeechService> g_service;
+
+} // namespace
+
+std::shared_ptr<SpeechService> SpeechService::acquire(const QString& userReadings, QString* error)
+{
+    std::lock_guard lock(g_serviceMutex);
+    if (g_service)
+        return g_service;
+    std::shared_ptr<SpeechService> service(new SpeechService);
+    std::promise<QString> started;
+    std::future<QString> result = started.get_future();
+    service->m_thread = std::thread(
+        [raw = service.get(), userReadings, &started] { raw->run(userReadings, started); });
+    // Starting takes a few milliseconds (dictionary and voice data are mapped, not read).
+    const QString why = result.get();
+    if (!why.isEmpty()) {
+        service->m_thread.join();
+        if (error)
+            *error = why;
+        return nullptr;
+    }
+    g_service = service;
+    return service;
+}
+
+SpeechService::~SpeechService()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SpeechService::submit(Job job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_queue, [&](const Job& queued) { return queued.delivery == job.delivery; });
+        m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void SpeechService::run(const QString& userReadings, std::promise<QString>& started)
+{
+    QString why;
+    std::unique_ptr<KanaReader> reader = KanaReader::create(userReadings, &why);
+    std::unique_ptr<EspeakBackend> backend = reader ? EspeakBackend::create(&why) : nullptr;
+    if (!reader || !backend) {
+        started.set_value(why.isEmpty() ? QStringLiteral("speech cannot be started") : why);
+        return;
+    }
+    m_sampleRate = backend->sampleRate();
+    m_voices = backend->voices();
+    started.set_value(QString());
+
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                break;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        work(job, *reader, *backend);
+    }
+    // The synthesiser and the reader end here, on their own thread.
+}
+
+void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& backend)
+{
+    Delivery& delivery = *job.delivery;
+    const auto wanted = [&] { return delivery.current.load() == job.generation; };
+    // Hands call(engine) to the engine's thread, unless the engine is gone. The lock
+    // keeps the engine from going away while the call is posted; once posted, a call to an
+    // engine that is destroyed is dropped with it.
+    const auto post = [&](auto call) {
+        std::lock_guard lock(delivery.mutex);
+        VoiceEngine* engine = delivery.engine;
+        if (!engine)
+            return false;
+        QMetaObject::invokeMethod(
+            engine, [engine, call = std::move(call)] { call(*engine); }, Qt::QueuedConnection);
+        return true;
+    };
+    if (!wanted())
+        return;
+    reader.refreshUserTable();
+    const QString kana = reader.read(job.text);
+    const quint64 generation = job.generation;
+    const bool ok = backend.synthesize(kana, job.params, [&](const qint16* pcm, qsizetype n) {
+        if (!wanted())
+            return false;
+        return post([generation, piece = std::vector<qint16>(pcm, pcm + n)](VoiceEngine& e) {
+            e.deliverSound(generation, piece);
+        });
+    });
+    post([generation, ok](VoiceEngine& e) { e.deliverEnd(generation, ok); });
+}

@@ -1,0 +1,223 @@
+#include "speech/TapeFile.h"
+
+#include "companion/Cp932.h"
+#include "route/DataIo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace TapeFile {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Reads fields of one line the way sequential input reads them.
+class FieldReader
+{
+public:
+    explicit FieldReader(const QString& line)
+        : m_line(line)
+    {
+    }
+
+    bool atEnd() const { return m_pos > m_line.size(); }
+
+    // The next field; std::nullopt once the line has no field left.
+    std::optional<QString> next()
+    {
+        if (m_pos > m_line.size())
+            return std::nullopt;
+        while (m_pos < m_line.size() && isBlank(m_line.at(m_pos)))
+            ++m_pos;
+        QString field;
+        if (m_pos < m_line.size() && m_line.at(m_pos) == QLatin1Char('"')) {
+            const qsizetype close = m_line.indexOf(QLatin1Char('"'), m_pos + 1);
+            const qsizetype end = close < 0 ? m_line.size() : close;
+            field = m_line.mid(m_pos + 1, end - m_pos - 1);
+            // Whatever follows the closing quote up to the comma belongs to no field.
+            const qsizetype comma = close < 0 ? -1 : m_line.indexOf(QLatin1Char(','), close);
+            m_pos = comma < 0 ? m_line.size() + 1 : comma + 1;
+            return field;
+        }
+        const qsizetype comma = m_line.indexOf(QLatin1Char(','), m_pos);
+        const qsizetype end = comma < 0 ? m_line.size() : comma;
+        field = m_line.mid(m_pos, end - m_pos);
+        while (!field.isEmpty() && isBlank(field.back()))
+            field.chop(1);
+        m_pos = comma < 0 ? m_line.size() + 1 : comma + 1;
+        return field;
+    }
+
+private:
+    const QString& m_line;
+    qsizetype m_pos = 0;
+};
+
+// A flag field: an empty field reads as 0, as sequential input reads it.
+std::optional<qint16> flag(const QString& field, QString* error)
+{
+    if (field.isEmpty())
+        return 0;
+    bool ok = false;
+    const qlonglong value = field.toLongLong(&ok, 10);
+    if (!ok) {
+        *error = QStringLiteral("\"%1\" is not a whole number").arg(field);
+        return std::nullopt;
+    }
+    if (value < -32768 || value > 32767) {
+        *error = QStringLiteral("%1 is outside -32768 to 32767").arg(value);
+        return std::nullopt;
+    }
+    return static_cast<qint16>(value);
+}
+
+// The lines of the file, without their ends: CR LF, LF and CR each end a line; text after
+// the last end is one more line.
+struct Lines
+{
+    std::vector<QByteArray> lines;
+    QString error;
+};
+
+Lines splitLines(const QByteArray& bytes)
+{
+    Lines out;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    const auto take = [&](qsizetype end) {
+        if (end - start > MaxLineBytes) {
+            out.error = QStringLiteral("line %1: longer than %2 bytes")
+                            .arg(out.lines.size() + 1)
+                            .arg(MaxLineBytes);
+            return false;
+        }
+        if (int(out.lines.size()) >= MaxLines) {
+            out.error = QStringLiteral("more than %1 lines").arg(MaxLines);
+            return false;
+        }
+        out.lines.push_back(bytes.mid(start, end - start));
+        return true;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        if (!take(i))
+            return out;
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        take(n);
+    return out;
+}
+
+} // namespace
+
+Read parse(const QByteArray& bytes)
+{
+    Read read;
+    Lines lines = splitLines(bytes);
+    if (!lines.error.isEmpty()) {
+        read.error = lines.error;
+        return read;
+    }
+    read.stage = Stage::Counted;
+    read.count = int(lines.lines.size());
+    if (read.count == 0) {
+        read.error = QStringLiteral("the file has no lines");
+        return read;
+    }
+    read.rows.assign(std::size_t(read.count), AnnouncementRow{});
+
+    for (int i = 0; i < read.count; ++i) {
+        read.index = i + 1;
+        const QString line = Cp932::decode(lines.lines[std::size_t(i)]);
+        AnnouncementRow& row = read.rows[std::size_t(i)];
+        const auto failLine = [&](const QString& why) {
+            read.error = QStringLiteral("line %1: %2").arg(read.index).arg(why);
+            return read;
+        };
+        // A line of blanks only is an announcement with nothing to say.
+        if (line.trimmed().isEmpty())
+            continue;
+        FieldReader fields(line);
+        row.Text = *fields.next();
+        QString why;
+        const std::optional<QString> data = fields.next();
+        if (!data)
+            return failLine(QStringLiteral("the data flag is missing (text, data flag, sound "
+                                           "flag)"));
+        const std::optional<qint16> dataFlag = flag(*data, &why);
+        if (!dataFlag)
+            return failLine(QStringLiteral("data flag: ") + why);
+        row.DataFlag = *dataFlag;
+        const std::optional<QString> sound = fields.next();
+        if (!sound)
+            return failLine(QStringLiteral("the sound flag is missing (text, data flag, sound "
+                                           "flag)"));
+        const std::optional<qint16> soundFlag = flag(*sound, &why);
+        if (!soundFlag)
+            return failLine(QStringLiteral("sound flag: ") + why);
+        row.SoundFlag = *soundFlag;
+        // Anything after the third field would be read as the next announcement's text
+        // and put every later line out of step: the line is refused instead.
+        while (const std::optional<QString> extra = fields.next()) {
+            if (!extra->trimmed().isEmpty())
+                return failLine(QStringLiteral("more than three fields (quote a text that "
+                                               "holds a comma)"));
+        }
+    }
+    read.stage = Stage::Done;
+    read.index = read.count;
+    return read;
+}
+
+Read readFile(const QString& path)
+{
+    Read read;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        read.error = QStringLiteral("no such file");
+        return read;
+    }
+    // A pipe or a device would block the read or never end.
+    if (!info.isFile()) {
+        read.error = QStringLiteral("not a regular file");
+        return read;
+    }
+    if (info.size() > MaxFileBytes) {
+        read.error = QStringLiteral("larger than %1 bytes").arg(MaxFileBytes);
+        return read;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.error = file.errorString();
+        return read;
+    }
+    // One byte more than allowed tells a file that grew since it was looked at.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        read.error = file.errorString();
+        return read;
+    }
+    if (bytes.size() > MaxFileBytes) {
+        read.error = QStringLiteral("larger than %1 bytes").arg(MaxFileBytes);
+        return read;
+    }
+    return parse(bytes);
+}
+
+QString filePath(const QString& folder, const QString& route)
+{
+    return DataIo::resolveFile(folder + route + QStringLiteral("tp.csv"));
+}
+
+} // namespace TapeFile

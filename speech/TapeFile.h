@@ -1,0 +1,52 @@
+#pragma once
+
+#include "speech/AnnouncementRow.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// The broadcast file <route>tp.csv: code page 932 text, one announcement per line (CR LF,
+// LF or CR), three fields a line: the text, DataFlag and SoundFlag. Blanks before a field
+// are skipped; a field in double quotes loses them and may hold commas; the two flags are
+// decimal integers from -32768 to 32767. An empty line is an empty announcement.
+namespace TapeFile {
+
+// Bounds of what is read at all: no route has more stops than a fare file holds, so a
+// file far beyond these is not a broadcast file and is refused instead of being read.
+constexpr qint64 MaxFileBytes = 1 << 20;
+constexpr int MaxLines = 10000;
+constexpr int MaxLineBytes = 4096;
+
+// How far a read got. The load keeps what it had reached when it failed: the line count
+// once the file was counted, and the rows before the failing line (its fields read before
+// the bad one too).
+enum class Stage
+{
+    Opened,  // nothing was counted: no file, not a regular file, unreadable or too large
+    Counted, // lines counted; a line failed (index says which)
+    Done     // every line read
+};
+
+struct Read
+{
+    Stage stage = Stage::Opened;
+    int count = 0;                     // lines of the file, when counted
+    int index = 0;                     // the line being read when it failed (1-based)
+    std::vector<AnnouncementRow> rows; // rows 1..count, filled as far as reached
+    QString error;                     // why it failed; empty on success
+
+    bool ok() const { return stage == Stage::Done; }
+};
+
+// Reads the file's bytes. Failures name the line and the reason in error.
+Read parse(const QByteArray& bytes);
+
+// Opens path (only a regular file, at most MaxFileBytes of it) and parses it.
+Read readFile(const QString& path);
+
+// folder + route + "tp.csv", or a case-insensitive match of that name in the folder.
+QString filePath(const QString& folder, const QString& route);
+
+} // namespace TapeFile

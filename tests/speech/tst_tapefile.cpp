@@ -1,0 +1,182 @@
+#include "companion/Cp932.h"
+#include "speech/TapeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TapeFile::Stage)
+
+namespace {
+
+QByteArray sjis(const QString& text)
+{
+    return *Cp932::encode(text);
+}
+
+AnnouncementRow row(const QString& text, qint16 data, qint16 sound)
+{
+    return {text, data, sound};
+}
+
+} // namespace
+
+class tst_TapeFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parses_data();
+    void parses();
+    void failures_data();
+    void failures();
+    void boundsRefuseWithoutReading();
+    void findsTheRouteFile();
+};
+
+void tst_TapeFile::parses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<AnnouncementRow>>("rows");
+
+    QTest::newRow("CR LF lines") << sjis(QStringLiteral(
+                                        "ご乗車ありがとうございます,0,1\r\n次は本町,1,0\r\n"))
+                                 << QList{row(QStringLiteral("ご乗車ありがとうございます"), 0, 1),
+                                          row(QStringLiteral("次は本町"), 1, 0)};
+    QTest::newRow("LF, CR and a last line without its end")
+        << sjis(QStringLiteral("一,1,2\n二,3,0\r三,0,3"))
+        << QList{row(QStringLiteral("一"), 1, 2), row(QStringLiteral("二"), 3, 0),
+                 row(QStringLiteral("三"), 0, 3)};
+    QTest::newRow("a quoted text holds its comma")
+        << sjis(QStringLiteral("\"次は、市役所前,本庁舎です\",1,2\r\n"))
+        << QList{row(QStringLiteral("次は、市役所前,本庁舎です"), 1, 2)};
+    QTest::newRow("blanks before fields are skipped")
+        << QByteArray("  text ,  -1 ,\t32767\r\n") << QList{row(QStringLiteral("text"), -1, 32767)};
+    QTest::newRow("text after a closing quote belongs to no field")
+        << QByteArray("\"abc\"def,1,1\r\n") << QList{row(QStringLiteral("abc"), 1, 1)};
+    QTest::newRow("empty flags read as 0")
+        << QByteArray("x,,\r\n") << QList{row(QStringLiteral("x"), 0, 0)};
+    QTest::newRow("an empty line is an empty announcement")
+        << QByteArray("a,1,1\r\n\r\nb,0,2\r\n")
+        << QList{row(QStringLiteral("a"), 1, 1), row(QString(), 0, 0),
+                 row(QStringLiteral("b"), 0, 2)};
+    QTest::newRow("lowest flag") << QByteArray("x,-32768,0") << QList{row("x", -32768, 0)};
+    QTest::newRow("an empty trailing field is no fourth field")
+        << QByteArray("x,1,2,\r\n") << QList{row(QStringLiteral("x"), 1, 2)};
+}
+
+void tst_TapeFile::parses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<AnnouncementRow>, rows);
+    const TapeFile::Read read = TapeFile::parse(bytes);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.count, rows.size());
+    QCOMPARE(QList<AnnouncementRow>(read.rows.begin(), read.rows.end()), rows);
+}
+
+void tst_TapeFile::failures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TapeFile::Stage>("stage");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("error");
+    // rows reached before the failure, each "text/data/sound"
+    QTest::addColumn<QStringList>("reached");
+
+    QTest::newRow("no lines") << QByteArray() << TapeFile::Stage::Counted << 0 << 0
+                              << "the file has no lines" << QStringList();
+    QTest::newRow("a flag that is no number")
+        << QByteArray("a,1,1\r\nb,x,1\r\nc,0,0\r\n") << TapeFile::Stage::Counted << 3 << 2
+        << "line 2: data flag: \"x\" is not a whole number" << QStringList{"a/1/1", "b/0/0"};
+    QTest::newRow("a sound flag beyond 16 bits")
+        << QByteArray("a,1,32768\r\n") << TapeFile::Stage::Counted << 1 << 1
+        << "line 1: sound flag: 32768 is outside -32768 to 32767" << QStringList{"a/1/0"};
+    QTest::newRow("an unquoted comma in the text")
+        << QByteArray("a,b,1,1\r\n") << TapeFile::Stage::Counted << 1 << 1
+        << "line 1: data flag: \"b\" is not a whole number" << QStringList{"a/0/0"};
+    QTest::newRow("a fourth field")
+        << QByteArray("a,1,1,2\r\n") << TapeFile::Stage::Counted << 1 << 1
+        << "line 1: more than three fields (quote a text that holds a comma)"
+        << QStringList{"a/1/1"};
+    QTest::newRow("fields missing")
+        << QByteArray("ok,0,0\r\nonly text\r\n") << TapeFile::Stage::Counted << 2 << 2
+        << "line 2: the data flag is missing (text, data flag, "
+           "sound flag)"
+        << QStringList{"ok/0/0", "only text/0/0"};
+    QTest::newRow("a line beyond the line bound")
+        << (QByteArray("a,1,1\r\n") + QByteArray(TapeFile::MaxLineBytes + 1, 'x'))
+        << TapeFile::Stage::Opened << 0 << 0
+        << QStringLiteral("line 2: longer than %1 bytes").arg(TapeFile::MaxLineBytes)
+        << QStringList();
+    QTest::newRow("more lines than any route")
+        << QByteArray("a,0,0\n").repeated(TapeFile::MaxLines + 1) << TapeFile::Stage::Opened << 0
+        << 0 << QStringLiteral("more than %1 lines").arg(TapeFile::MaxLines) << QStringList();
+}
+
+void tst_TapeFile::failures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TapeFile::Stage, stage);
+    QFETCH(int, count);
+    QFETCH(int, index);
+    QFETCH(QString, error);
+    QFETCH(QStringList, reached);
+    const TapeFile::Read read = TapeFile::parse(bytes);
+    QVERIFY(!read.ok());
+    QCOMPARE(read.stage, stage);
+    QCOMPARE(read.error, error);
+    QCOMPARE(read.count, count);
+    QCOMPARE(read.index, index);
+    QCOMPARE(int(read.rows.size()), stage == TapeFile::Stage::Opened ? 0 : count);
+    for (int i = 0; i < reached.size(); ++i) {
+        const AnnouncementRow& r = read.rows[std::size_t(i)];
+        QCOMPARE(QStringLiteral("%1/%2/%3").arg(r.Text).arg(r.DataFlag).arg(r.SoundFlag),
+                 reached[i]);
+    }
+    // Rows after the failing one stay empty.
+    for (int i = index; i < int(read.rows.size()); ++i)
+        QCOMPARE(read.rows[std::size_t(i)], AnnouncementRow{});
+}
+
+void tst_TapeFile::boundsRefuseWithoutReading()
+{
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("1tp.csv"));
+    {
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // A sparse file far beyond the bound: refused by its size, never read.
+        QVERIFY(f.resize(qint64(1) << 32));
+    }
+    TapeFile::Read read = TapeFile::readFile(big);
+    QCOMPARE(read.stage, TapeFile::Stage::Opened);
+    QCOMPARE(read.error, QStringLiteral("larger than %1 bytes").arg(TapeFile::MaxFileBytes));
+
+    read = TapeFile::readFile(dir.path());
+    QCOMPARE(read.error, QStringLiteral("not a regular file"));
+    read = TapeFile::readFile(dir.filePath(QStringLiteral("none.csv")));
+    QCOMPARE(read.error, QStringLiteral("no such file"));
+    QCOMPARE(read.stage, TapeFile::Stage::Opened);
+}
+
+void tst_TapeFile::findsTheRouteFile()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    QCOMPARE(TapeFile::filePath(folder, QStringLiteral("12")), folder + QStringLiteral("12tp.csv"));
+    // Data sets made on case-blind systems.
+    QFile file(dir.filePath(QStringLiteral("12Tp.CSV")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(sjis(QStringLiteral("次は,1,0\r\n")));
+    file.close();
+    const QString path = TapeFile::filePath(folder, QStringLiteral("12"));
+    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("12Tp.CSV"));
+    const TapeFile::Read read = TapeFile::readFile(path);
+    QVERIFY(read.ok());
+    QCOMPARE(read.rows.front(), row(QStringLiteral("次は"), 1, 0));
+}
+
+QTEST_GUILESS_MAIN(tst_TapeFile)
+#include "tst_tapefile.moc"
