@@ -45,7 +45,7 @@ QString stateText(const QString& route, const QString& section, int stop, int ro
                   const QString& name, const QString& fares, bool erased)
 {
     return QStringLiteral("Route=%1\nSection=%2\nStopIndex=%3\nRowCount=%4\nStopName=%5\n"
-                          "Fares=%6\nErased=%7\nVoiceAvailable=false\n")
+                          "Fares=%6\nErased=%7\nVoiceAvailable=true\n")
         .arg(route, section)
         .arg(stop)
         .arg(rows)

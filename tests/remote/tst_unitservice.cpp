@@ -170,7 +170,7 @@ void tst_UnitService::callsAnswersAndState_data()
                            {"Announce(0)", refused(PanelUnit::DirectionText), none},
                            {"SetBacklight(3)", refused(PanelUnit::BacklightText), none},
                            {"SetBacklight(-1)", refused(PanelUnit::BacklightText), none}};
-    // The group has no speech engine behind it and stays disabled.
+    // The route has no broadcast file, so the voice group stays disabled.
     QTest::newRow("voice group refused while disabled") << QList<Exchange>{
         {"SetRoute(345,1)", "true", first},
         {"Announce(1)", refused(PanelUnit::unusableText(QStringLiteral("送り"))), first},
