@@ -5,6 +5,7 @@
 
 #include "companion/Cp932.h"
 #include "route/FareFile.h"
+#include "speech/TapeFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -475,6 +476,13 @@ void TestGtfs::convert()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(fareTable(path("out/3.hy3")), QString::fromUtf8(RouteR1));
     QCOMPARE(Cp932::decode(read(path("out/3tp.csv"))), QString::fromUtf8(BroadcastR1));
+    // The unit reads it back as written: the quoted comma is one text.
+    const TapeFile::Read tape = TapeFile::parse(read(path("out/3tp.csv")));
+    QVERIFY2(tape.ok(), qPrintable(tape.error));
+    QCOMPARE(tape.rows.size(), std::size_t(7));
+    QCOMPARE(tape.rows[0], (AnnouncementRow{"このバスは、駅前・大学線、だいがく行きです。", 0, 0}));
+    QCOMPARE(tape.rows[4], (AnnouncementRow{"次は、公園南,東口です。", 1, 1}));
+    QCOMPARE(tape.rows[6], (AnnouncementRow{"次は、終点、だいがくです。", 1, 1}));
     QCOMPARE(QDir(path("out")).entryList(QDir::Files), QStringList({"3.hy3", "3tp.csv"}));
 
     // What was done, for the user to check.
@@ -516,6 +524,9 @@ void TestGtfs::otherTrips()
     const QStringList lines =
         Cp932::decode(read(path("out/" + file + "tp.csv"))).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), table.count('\n'));
+    const TapeFile::Read tape = TapeFile::parse(read(path("out/" + file + "tp.csv")));
+    QVERIFY2(tape.ok(), qPrintable(tape.error));
+    QCOMPARE(tape.rows.size(), std::size_t(lines.size()));
     QCOMPARE(lines.first(), firstAnnouncement + ",0,0");
     QVERIFY(lines.last().contains("次は、終点、"));
 }
