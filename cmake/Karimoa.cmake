@@ -33,6 +33,6 @@ function(karimoa_tests folder)
         set_tests_properties(${name} PROPERTIES
             LABELS ${folder}
             TIMEOUT 300
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KARIMOA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;KARIMOA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KARIMOA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
     endforeach()
 endfunction()

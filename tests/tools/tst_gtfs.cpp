@@ -92,7 +92,7 @@ void TestGtfs::init()
 
 QString TestGtfs::copyFeed(const QString& name) const
 {
-    const QDir source(qEnvironmentVariable("KARIMOA_TEST_DATA") + "/gtfs/feed");
+    const QDir source(qEnvironmentVariable("KARIMOA_SOURCE_DIR") + "/tests/data/gtfs/feed");
     const QString target = path(name);
     QDir().mkpath(target);
     for (const QString& file : source.entryList(QDir::Files))
@@ -464,7 +464,8 @@ void TestGtfs::convert()
     QString feed = copyFeed("feed");
     if (form == "jp translations") {
         QFile::remove(feed + "/translations.txt");
-        QVERIFY(QFile::copy(qEnvironmentVariable("KARIMOA_TEST_DATA") + "/gtfs/translations-jp.txt",
+        QVERIFY(QFile::copy(qEnvironmentVariable("KARIMOA_SOURCE_DIR") +
+                                "/tests/data/gtfs/translations-jp.txt",
                             feed + "/translations.txt"));
     } else if (form.startsWith("zip")) {
         const QString zip = path("feed.zip");
