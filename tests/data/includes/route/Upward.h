@@ -1,0 +1,3 @@
+#pragma once
+
+#include "windows/Panel.h" // upwards: the check must refuse this

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "route/Upward.h"
