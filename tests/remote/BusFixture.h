@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companion/Cp932.h"
 #include "remote/RemoteControl.h"
 #include "windows/WindowsFixture.h"
 
@@ -9,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <functional>
@@ -46,6 +48,16 @@ struct BusFixture : WindowsFixture
     {
         static int connections = 0;
         writeRoute(QStringLiteral("345"), rows(stops()));
+        // Route 346 has the same stops and three announcements; the second and the third
+        // step the fares with them.
+        writeRoute(QStringLiteral("346"), rows(stops()));
+        QFile broadcast(dir.filePath(QStringLiteral("346tp.csv")));
+        if (broadcast.open(QIODevice::WriteOnly))
+            broadcast.write(*Cp932::encode(QStringLiteral("ご乗車ありがとうございます,0,0\r\n"
+                                                          "次は市役所前です,1,0\r\n"
+                                                          "次は中央病院です,1,0\r\n")));
+        broadcast.close();
+        option().Text2[1]->setText(dir.path());
         served = remote.serve(QDBusConnection::sessionBus());
         client = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                QStringLiteral("client%1").arg(++connections));

@@ -100,6 +100,9 @@ void tst_RemoteClient::commands_data()
                                << "";
     QTest::newRow("backlight") << QStringList() << "backlight on2" << 0 << ""
                                << "";
+    QTest::newRow("announce, then the fares step with it")
+        << QStringList{"set 346 1", "announce next", "announce next", "stop-speech"} << "state" << 0
+        << stateText("346", "1", 2, 4, QStringLiteral("市役所前"), fareRow(2), false) << "";
     QTest::newRow("set failure") << QStringList() << "set 99 1" << 1 << ""
                                  << DataIo::NoDataText + QLatin1Char('\n');
     QTest::newRow("step refused") << QStringList() << "step" << 1 << ""

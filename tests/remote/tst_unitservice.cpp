@@ -106,6 +106,7 @@ private Q_SLOTS:
     void callsHeldWhileABoxIsOpen();
     void heldCallsAreBounded();
     void refusedWhileTheOptionsWindowIsOpen();
+    void withoutSpeechTheVoiceGroupIsRefused();
     void signalsFollowEveryStopShown();
     void introspectionMatchesTheDocs();
     void withoutABusTheUnitRunsOn();
@@ -176,6 +177,20 @@ void tst_UnitService::callsAnswersAndState_data()
         {"Announce(1)", refused(PanelUnit::unusableText(QStringLiteral("送り"))), first},
         {"Announce(-1)", refused(PanelUnit::unusableText(QStringLiteral("戻し"))), first},
         {"StopSpeech()", refused(PanelUnit::unusableText(QStringLiteral("■"))), first}};
+    // Each announcement is spoken by the speech engine; one whose data flag is 1 steps the
+    // fares in its direction, as the group's buttons do.
+    QTest::newRow("voice group steps the announcements and the fares")
+        << QList<Exchange>{{"SetRoute(346,1)", "true", "346 1 1/4 駅前 101..124"},
+                           {"Announce(1)", "true", "346 1 1/4 駅前 101..124"},
+                           {"Announce(1)", "true", "346 1 2/4 市役所前 201..224"},
+                           {"StopSpeech()", "true", "346 1 2/4 市役所前 201..224"},
+                           {"Announce(1)", "true", "346 1 3/4 中央病院 301..324"},
+                           {"Announce(-1)", "true", "346 1 2/4 市役所前 201..224"},
+                           {"Announce(-1)", "true", "346 1 2/4 市役所前 201..224"},
+                           {"StopSpeech()", "true", "346 1 2/4 市役所前 201..224"},
+                           {"SetErase(true)", "true", "346 1 2/4 市役所前 0..0 erased"},
+                           {"Announce(1)", refused(PanelUnit::unusableText(QStringLiteral("送り"))),
+                            "346 1 2/4 市役所前 0..0 erased"}};
     QTest::newRow("backlight buttons") << QList<Exchange>{{"SetBacklight(2)", "true", none},
                                                           {"SetBacklight(1)", "true", none},
                                                           {"SetBacklight(0)", "true", none}};
@@ -413,6 +428,35 @@ void tst_UnitService::refusedWhileTheOptionsWindowIsOpen()
     QCOMPARE(f.ctl().data().CurIndex(), 0);
     QCOMPARE(pressAll(), QStringList(4, QStringLiteral("true")));
     QCOMPARE(f.host.messages.size(), 0);
+}
+
+// Where no speech engine can be made the group stays disabled, even on a route with
+// announcements, and the unit says that its voice is not available.
+void tst_UnitService::withoutSpeechTheVoiceGroupIsRefused()
+{
+    ScriptedHost host;
+    QTemporaryDir dir;
+    const VoiceGroup::ScopedEngineFactory noEngine{{}};
+    Form1 form;
+    form.settingsPath = dir.filePath(QStringLiteral("karimoa.in4"));
+    form.Load();
+    RemoteControl remote(form);
+    PanelUnit& unit = remote.unit();
+    QVERIFY(!unit.state().voiceAvailable);
+    QVERIFY(!remote.service().VoiceAvailable());
+
+    const QByteArray route = FareFixture::rows(3);
+    QVERIFY(FareFixture::write(dir.filePath(QStringLiteral("5.hy3")), route));
+    QVERIFY(FareFixture::write(dir.filePath(QStringLiteral("5tp.csv")), "a,1,0\r\nb,1,0\r\n"));
+    form.option().Text2[0]->setText(dir.path());
+    form.option().Text2[1]->setText(dir.path());
+    QCOMPARE(unit.setRoute(QStringLiteral("5"), QStringLiteral("1")).ok, true);
+
+    const RemoteAnswer next = unit.announce(1);
+    QCOMPARE(next.ok, false);
+    QCOMPARE(next.message, PanelUnit::unusableText(QStringLiteral("送り")));
+    QCOMPARE(unit.stopSpeech().message, PanelUnit::unusableText(QStringLiteral("■")));
+    QCOMPARE(unit.state().stopIndex, 1);
 }
 
 void tst_UnitService::signalsFollowEveryStopShown()
