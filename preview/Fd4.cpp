@@ -1,0 +1,48 @@
+#include "preview/Fd4.h"
+
+#include "preview/TicketPainter.h"
+#include "preview/TicketPluginFile.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+qint32 FD4_GetPlgInfo(const QString& strPlgFile, PlgInfo& info)
+{
+    const auto read = TicketPluginFile::shared().read(strPlgFile);
+    if (!read->ok())
+        return 0;
+    info = PlgInfo::of(*read->plugin);
+    return 1;
+}
+
+void FD4_SetPlgComment(const QString& strPlgFile, QPlainTextEdit* box)
+{
+    const auto read = TicketPluginFile::shared().read(strPlgFile);
+    if (box && read->ok())
+        box->setPlainText(read->plugin->remarks.join(QLatin1Char('\n')));
+}
+
+void FD4_SetCorpAddList(const QString& strPlgFile, QComboBox* list)
+{
+    const auto read = TicketPluginFile::shared().read(strPlgFile);
+    if (list && read->ok())
+        list->addItems(read->plugin->companies);
+}
+
+void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString& strStopName,
+                      const QString& strDate, const QString& strTime, qint32 nRoute,
+                      qint16 nTicketNo, qint16 nIndex, qint16 nCorp)
+{
+    const auto read = TicketPluginFile::shared().read(strPlgFile);
+    if (!read->ok() || surface.isNull())
+        return;
+    FarePanel::TicketPreviewData data;
+    data.stopName = strStopName;
+    data.dateText = strDate;
+    data.timeText = strTime;
+    data.routeNumber = nRoute;
+    data.ticketNo = nTicketNo;
+    data.nIndex = nIndex;
+    data.companyIndex = nCorp;
+    TicketPainter::draw(*read->plugin, surface, data);
+}

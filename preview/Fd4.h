@@ -1,0 +1,28 @@
+#pragma once
+
+#include "preview/PlgInfo.h"
+
+#include <QString>
+
+class QComboBox;
+class QImage;
+class QPlainTextEdit;
+
+// The ticket plug-in calls of the companion library, over the plug-in files of
+// docs/ticket-plugin.md. Each call reads the plug-in through TicketPluginFile, so a file is
+// parsed once and again only when it changes.
+
+// Fills info and returns 1 for a usable plug-in; 0 (info untouched) for no usable one.
+qint32 FD4_GetPlgInfo(const QString& strPlgFile, PlgInfo& info);
+
+// Puts the plug-in's remarks, one line each, into the text box.
+void FD4_SetPlgComment(const QString& strPlgFile, QPlainTextEdit* box);
+
+// Adds the plug-in's company names to the list.
+void FD4_SetCorpAddList(const QString& strPlgFile, QComboBox* list);
+
+// Draws the ticket for one stop onto surface (the preview's bitmap, at its device pixel
+// ratio). Nothing is drawn for no usable plug-in. nCorp is the chosen company, -1 none.
+void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString& strStopName,
+                      const QString& strDate, const QString& strTime, qint32 nRoute,
+                      qint16 nTicketNo, qint16 nIndex, qint16 nCorp);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "preview/TicketPlugin.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+// Reads ticket plug-in files: only regular files, at most MaxBytes of them, and each file
+// once: the result (plug-in or rejection) is kept until the file's modification time or
+// size changes, so drawing the preview at every stop does not read the file again.
+class TicketPluginFile
+{
+public:
+    static constexpr qint64 MaxBytes = 64 * 1024;
+
+    // Reads path, or returns what was read before when the file is unchanged.
+    std::shared_ptr<const TicketPluginRead> read(const QString& path);
+
+    // How many times a file was actually read and parsed (for tests).
+    int parses() const { return m_parses; }
+
+    // The store the program's plug-in calls share.
+    static TicketPluginFile& shared();
+
+private:
+    struct Entry
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        std::shared_ptr<const TicketPluginRead> result;
+    };
+    static constexpr std::size_t MaxEntries = 8;
+    std::map<QString, Entry> m_entries;
+    int m_parses = 0;
+};
