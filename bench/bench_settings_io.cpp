@@ -41,6 +41,8 @@ public:
     qint16 SelectedBacklightMode() override { return 0; }
     void Option4_Click(qint16) override {}
     void ClearCompanyList() override {}
+    void SetPreviewSize(qint32, qint32) override {}
+    QComboBox* CompanyList() override { return nullptr; }
     CtrlDataInfo GetCtrlDataInfo() override { return ctrl; }
     SettingsError SetCtrlDataInfo(const CtrlDataInfo& info) override
     {

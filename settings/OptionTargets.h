@@ -4,6 +4,7 @@
 
 class ChimeiCtl_DX;
 class Lum_Degit;
+class QComboBox;
 
 // What the options window applies to the other windows when its settings are applied
 // (frmOption::SetProp) or restored (frmOption::SetOptionInfo). The windows implement it;
@@ -37,4 +38,9 @@ public:
     // The plug-in choice empties the control panel's company list Combo1 before a new
     // plug-in is read.
     virtual void ClearCompanyList() = 0;
+
+    // A plug-in read by SetPlgin gives the control panel's preview picture its size in
+    // pixels and adds its company names to the control panel's company list.
+    virtual void SetPreviewSize(qint32 nWidth, qint32 nHeight) = 0;
+    virtual QComboBox* CompanyList() = 0;
 };

@@ -5,6 +5,7 @@
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
+#include "preview/Fd4.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionTargets.h"
 
@@ -877,8 +878,18 @@ qint32 frmOption::SetPlgin(const QString& strFileName)
 {
     if (strFileName.isEmpty())
         return 0;
-    // Ticket plug-ins are not read yet: no plug-in is usable, nothing changes.
-    return 0;
+    PlgInfo info;
+    if (FD4_GetPlgInfo(strFileName, info) == 0)
+        return 0; // the list, the remarks and the preview size stay as they were
+    FD4_SetPlgComment(strFileName, txtPlginComment);
+    List1->clear();
+    List1->addItems(info.propertyLines());
+    if (m_targets) {
+        m_targets->SetPreviewSize(info.Width, info.Height);
+        if (info.CorpCount >= 1)
+            FD4_SetCorpAddList(strFileName, m_targets->CompanyList());
+    }
+    return 2;
 }
 
 void frmOption::Command4_Click()

@@ -62,9 +62,10 @@ public:
     OptionInfo GetOptionInfo() const;
     SettingsError SetOptionInfo(const OptionInfo& info);
 
-    // Reads a ticket plug-in's information into List1 and txtPlginComment. Returns 0 when
-    // the path is empty or the plug-in cannot be read, nonzero after success. Plug-ins
-    // are not read yet: the result is always 0.
+    // Reads a ticket plug-in's information: its property list into List1, its remarks
+    // into txtPlginComment, its size to the control panel's preview and its companies to
+    // the control panel's company list. Returns 0 (nothing changed) when the path is
+    // empty or names no usable plug-in, 2 after success.
     qint32 SetPlgin(const QString& strFileName);
 
     // The custom colours every colour button shares (kept in the settings file).

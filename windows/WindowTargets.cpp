@@ -47,6 +47,16 @@ void WindowTargets::ClearCompanyList()
     m_main.ctl().Combo1->clear();
 }
 
+void WindowTargets::SetPreviewSize(qint32 nWidth, qint32 nHeight)
+{
+    m_main.ctl().SetPreviewSize(nWidth, nHeight);
+}
+
+QComboBox* WindowTargets::CompanyList()
+{
+    return m_main.ctl().Combo1;
+}
+
 CtrlDataInfo WindowTargets::GetCtrlDataInfo()
 {
     return m_main.ctl().GetCtrlDataInfo();

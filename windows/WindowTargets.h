@@ -25,6 +25,8 @@ public:
     qint16 SelectedBacklightMode() override;
     void Option4_Click(qint16 Index) override;
     void ClearCompanyList() override;
+    void SetPreviewSize(qint32 nWidth, qint32 nHeight) override;
+    QComboBox* CompanyList() override;
 
     // SettingsTargets
     CtrlDataInfo GetCtrlDataInfo() override;

@@ -6,6 +6,7 @@
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
+#include "preview/Fd4.h"
 #include "route/FarePanel.h"
 #include "settings/ColorButton.h"
 #include "settings/frmOption.h"
@@ -20,6 +21,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -376,9 +379,14 @@ void frmCtl::buildPreview()
     picSeirikenPrev = new QLabel(this);
     picSeirikenPrev->setGeometry(tw(5415, 390, 3300, 1395));
     picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picSeirikenPrev->installEventFilter(this);
     clearPreview();
     Combo1 = new QComboBox(this);
     Combo1->setGeometry(tw(5430, 2160, 3000, 300));
+
+    MnuHide = new QMenu(QStringLiteral("MnuHide"), this);
+    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
+    connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
 }
 
 std::array<QListWidget*, 8> frmCtl::digitLists() const
@@ -388,9 +396,60 @@ std::array<QListWidget*, 8> frmCtl::digitLists() const
 
 void frmCtl::clearPreview()
 {
-    QPixmap white(picSeirikenPrev->size());
-    white.fill(Qt::white);
-    picSeirikenPrev->setPixmap(white);
+    // The bitmap has the picture's size in device pixels, so what is drawn into it is
+    // shown pixel for pixel.
+    const qreal ratio = picSeirikenPrev->devicePixelRatioF();
+    const QSize size = picSeirikenPrev->size() * ratio;
+    if (m_previewImage.size() != size || m_previewImage.devicePixelRatio() != ratio) {
+        m_previewImage = QImage(size, QImage::Format_RGB32);
+        m_previewImage.setDevicePixelRatio(ratio);
+    }
+    m_previewImage.fill(Qt::white);
+    m_previewDrawn.reset();
+    showPreview();
+}
+
+void frmCtl::showPreview()
+{
+    picSeirikenPrev->setPixmap(QPixmap::fromImage(m_previewImage));
+}
+
+void frmCtl::drawPreview(const RouteRow& row, qint16 nIndex)
+{
+    const frmOption& options = m_main.option();
+    const int dateChoice = options.Option4[0]->isChecked()   ? 0
+                           : options.Option4[1]->isChecked() ? 1
+                                                             : 2;
+    const FarePanel::TicketPreviewData data = FarePanel::ticketPreview(
+        row, nIndex, m_data.RouteText(), dateChoice, m_selection->RouteSetDate(),
+        options.Label10->text(), Host::current().now(), Combo1->currentIndex());
+    clearPreview();
+    if (!options.chkUseSeiriPrev->isChecked())
+        return;
+    m_previewDrawn = data;
+    paintPreview();
+}
+
+void frmCtl::paintPreview()
+{
+    const FarePanel::TicketPreviewData& data = *m_previewDrawn;
+    FD4_DrawSeiriken(m_main.option().txtSeiriPlgDir->text(), m_previewImage, data.stopName,
+                     data.dateText, data.timeText, data.routeNumber, data.ticketNo, data.nIndex,
+                     static_cast<qint16>(data.companyIndex));
+    showPreview();
+}
+
+void frmCtl::SetPreviewSize(qint32 nWidth, qint32 nHeight)
+{
+    picSeirikenPrev->resize(nWidth, nHeight);
+    clearPreview();
+}
+
+void frmCtl::MnuHideCopy_Click()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(m_previewImage);
 }
 
 QString frmCtl::modelName()
@@ -423,6 +482,15 @@ void frmCtl::placeAtStart()
 bool frmCtl::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
+    // On a screen of another scale the preview is drawn again at that scale.
+    if (event->type() == QEvent::ScreenChangeInternal &&
+        m_previewImage.devicePixelRatio() != picSeirikenPrev->devicePixelRatioF()) {
+        const std::optional<FarePanel::TicketPreviewData> drawn = m_previewDrawn;
+        clearPreview();
+        m_previewDrawn = drawn;
+        if (m_previewDrawn && m_main.option().chkUseSeiriPrev->isChecked())
+            paintPreview();
+    }
     if (m_replaceWhenFramed && (event->type() == QEvent::Move || event->type() == QEvent::Show) &&
         frameGeometry().size() != size())
         placeAtStart();
@@ -667,7 +735,7 @@ void frmCtl::DispData(qint16 nIndex)
         apply(m_main.Degit[i], view.cells[i]);
 
     // The ticket preview starts from a white picture at every stop shown.
-    clearPreview();
+    drawPreview(row, nIndex);
 
     // Show the new fares before the stop name is laid out.
     m_main.repaint();
@@ -907,6 +975,12 @@ bool frmCtl::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
+    }
+    if (watched == picSeirikenPrev && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton)
+            MnuHide->popup(press->globalPosition().toPoint());
+        return true;
     }
     // A click on a digit list plays its sound even when it chooses the digit already
     // chosen (which changes no selection): the press on a selected entry plays it here, a

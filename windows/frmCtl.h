@@ -1,6 +1,7 @@
 #pragma once
 
 #include "route/DataIo.h"
+#include "route/FarePanel.h"
 #include "route/RouteSelection.h"
 #include "route/RouteSetActions.h"
 #include "route/RouteSetOptions.h"
@@ -8,11 +9,13 @@
 #include "windows/DriverKeys.h"
 #include "windows/VoiceGroup.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class Form1;
 class QAbstractButton;
@@ -23,6 +26,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class HScrollBar;
 
@@ -60,6 +64,7 @@ public:
     void Frame1_DblClick(int Index);      // switch the entry face
     void Check1_Click();                  // display erase
     void Check4_Click();                  // preview area open / closed
+    void MnuHideCopy_Click();             // the preview to the clipboard
     void Command4_Click();                // options window
     void Command8_Click();                // version text
     void HScroll1_Change(int Index);
@@ -138,6 +143,14 @@ public:
     QLabel* Label4 = nullptr;
     QLabel* picSeirikenPrev = nullptr;
     QComboBox* Combo1 = nullptr;
+    QMenu* MnuHide = nullptr;
+    QAction* MnuHideCopy = nullptr;
+
+    // The preview picture takes a plug-in's ticket size (pixels); it is white until the
+    // next stop is shown.
+    void SetPreviewSize(qint32 nWidth, qint32 nHeight);
+    // The preview's persistent bitmap, at the screen's device pixel ratio.
+    const QImage& previewImage() const { return m_previewImage; }
 
     static constexpr int ClientHeight = 173;
     static constexpr int ClosedWidth = 353;
@@ -173,6 +186,9 @@ private:
     void buildPreview();
     void showDriverKeys();
     void clearPreview();
+    void drawPreview(const RouteRow& row, qint16 nIndex);
+    void paintPreview();
+    void showPreview();
     std::array<QListWidget*, 8> digitLists() const;
     bool queryUnload();
 
@@ -181,6 +197,10 @@ private:
     std::unique_ptr<RouteSelection> m_selection;
     std::unique_ptr<VoiceGroup> m_voice;
     QButtonGroup* m_backlightGroup = nullptr;
+    // The preview's persistent bitmap and what was last drawn into it, so that a move to
+    // a screen of another scale draws it again at that scale instead of stretching it.
+    QImage m_previewImage;
+    std::optional<FarePanel::TicketPreviewData> m_previewDrawn;
     // Placed at the start corner before the desktop had framed the window: placed again
     // once the frame is known, so the frame's edges meet the screen's.
     bool m_replaceWhenFramed = false;

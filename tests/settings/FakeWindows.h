@@ -5,6 +5,7 @@
 #include "settings/OptionTargets.h"
 #include "settings/SettingsTargets.h"
 
+#include <QComboBox>
 #include <QList>
 #include <QPoint>
 #include <QWidget>
@@ -54,7 +55,20 @@ public:
         if (onOption4Click)
             onOption4Click();
     }
-    void ClearCompanyList() override { calls << QStringLiteral("ClearCompanyList"); }
+    void ClearCompanyList() override
+    {
+        calls << QStringLiteral("ClearCompanyList");
+        companies.clear();
+    }
+    void SetPreviewSize(qint32 nWidth, qint32 nHeight) override
+    {
+        calls << QStringLiteral("SetPreviewSize %1 %2").arg(nWidth).arg(nHeight);
+    }
+    QComboBox* CompanyList() override
+    {
+        calls << QStringLiteral("CompanyList");
+        return &companies;
+    }
 
     CtrlDataInfo GetCtrlDataInfo() override { return ctrl; }
     SettingsError SetCtrlDataInfo(const CtrlDataInfo& info) override
@@ -85,6 +99,7 @@ public:
     static CtrlDataInfo startCtrl() { return {0, 1, 0, 0, 0, 15 * 1000, 15 * 600}; }
 
     QWidget face;
+    QComboBox companies;
     std::array<Lum_Degit*, 25> degit{};
     std::array<Lum_Degit*, 2> timeDegit{};
     ChimeiCtl_DX* chimei = nullptr;
