@@ -1,0 +1,136 @@
+// The options window reading a ticket plug-in: the chooser, the property list and remarks,
+// the preview size and companies handed to the control panel, and the settings load that
+// passes over a plug-in it cannot use.
+#include "FakeWindows.h"
+#include "settings/frmOption.h"
+#include "support/ScriptedHost.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSetPlgin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void chooserReadsThePlugin_data();
+    void chooserReadsThePlugin();
+    void unusablePluginChangesNothing();
+    void settingsLoadPassesOverABadPlugin();
+};
+
+namespace {
+
+QString sample(const QString& name)
+{
+    return qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples/plugins/") + name;
+}
+
+} // namespace
+
+void TestSetPlgin::chooserReadsThePlugin_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("companies");
+    QTest::newRow("plain") << QStringLiteral("plain.4SP") << 6
+                           << QStringList{QStringLiteral("ClearCompanyList"),
+                                          QStringLiteral("SetPreviewSize 220 93")}
+                           << QStringList{};
+    QTest::newRow("barcode") << QStringLiteral("barcode.4SP") << 10
+                             << QStringList{QStringLiteral("ClearCompanyList"),
+                                            QStringLiteral("SetPreviewSize 220 93"),
+                                            QStringLiteral("CompanyList")}
+                             << QStringList{QStringLiteral("みなと交通"),
+                                            QStringLiteral("やまなみバス")};
+}
+
+void TestSetPlgin::chooserReadsThePlugin()
+{
+    QFETCH(QString, file);
+    QFETCH(int, lines);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, companies);
+    ScriptedHost host;
+    FakeWindows w;
+    w.companies.addItem(QStringLiteral("前の会社"));
+    frmOption o(&w);
+    o.chkUseSeiriPrev->click();
+    host.fileAnswers.enqueue(sample(file));
+    o.Command1->click();
+
+    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(o.txtSeiriPlgDir->text(), sample(file));
+    QCOMPARE(o.List1->count(), lines);
+    QCOMPARE(o.List1->item(0)->text(), QStringLiteral("日付の印字 ---> 可能"));
+    QCOMPARE(o.List1->item(lines - 1)->text().left(7), QStringLiteral("社名切り替え:"));
+    QVERIFY(o.txtPlginComment->toPlainText().contains(QStringLiteral("見本です。")));
+    QCOMPARE(w.calls, calls);
+    QStringList listed;
+    for (int i = 0; i < w.companies.count(); ++i)
+        listed << w.companies.itemText(i);
+    QCOMPARE(listed, companies);
+    QCOMPARE(o.SetPlgin(sample(file)), 2);
+}
+
+void TestSetPlgin::unusablePluginChangesNothing()
+{
+    ScriptedHost host;
+    FakeWindows w;
+    frmOption o(&w);
+    o.chkUseSeiriPrev->click();
+    host.fileAnswers.enqueue(sample(QStringLiteral("barcode.4SP")));
+    o.Command1->click();
+    const QString remarks = o.txtPlginComment->toPlainText();
+    w.calls.clear();
+
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.4SP"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("ticket-plugin 1\nsize 100 100\ntext nofont 0 0 10 10 left \"x\"\n");
+    f.close();
+    host.fileAnswers.enqueue(bad);
+    o.Command1->click();
+
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages[0].text,
+             QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
+    QCOMPARE(host.messages[0].title, QStringLiteral("プラグインロードエラー"));
+    QCOMPARE(host.messages[0].icon, Host::Icon::Critical);
+    // The company list was emptied before the read; nothing else changed.
+    QCOMPARE(w.calls, QStringList{QStringLiteral("ClearCompanyList")});
+    QCOMPARE(o.txtSeiriPlgDir->text(), sample(QStringLiteral("barcode.4SP")));
+    QCOMPARE(o.List1->count(), 10);
+    QCOMPARE(o.txtPlginComment->toPlainText(), remarks);
+    QCOMPARE(o.SetPlgin(bad), 0);
+    QCOMPARE(o.SetPlgin(dir.path()), 0); // a folder is no plug-in
+}
+
+void TestSetPlgin::settingsLoadPassesOverABadPlugin()
+{
+    ScriptedHost host;
+    FakeWindows w;
+    frmOption o(&w);
+    OptionInfo info = o.GetOptionInfo();
+    info.preview.UsePreview = 1;
+    info.preview.PluginFile = QStringLiteral("/nowhere/gone.4SP");
+    QVERIFY(!o.SetOptionInfo(info).failed());
+    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(o.List1->count(), 0);
+    QCOMPARE(o.txtSeiriPlgDir->text(), QStringLiteral("/nowhere/gone.4SP")); // kept as saved
+
+    info.preview.PluginFile = sample(QStringLiteral("plain.4SP"));
+    QVERIFY(!o.SetOptionInfo(info).failed());
+    QCOMPARE(o.List1->count(), 6);
+    QVERIFY(w.calls.contains(QStringLiteral("SetPreviewSize 220 93")));
+}
+
+QTEST_MAIN(TestSetPlgin)
+#include "tst_setplgin.moc"

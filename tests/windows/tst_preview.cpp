@@ -1,0 +1,205 @@
+// The ticket preview beside the control panel: the chosen plug-in's ticket drawn at every
+// stop with the stop's data and the chosen date, the company list, the preview switched
+// off, the right-button menu and the copy to the clipboard.
+#include "WindowsFixture.h"
+#include "preview/Fd4.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+class tst_Preview : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void drawnAtEveryStop();
+    void dateText_data();
+    void dateText();
+    void noCompaniesPassesMinusOne();
+    void uncheckedClearsAndDrawsNothing();
+    void copy();
+    void rightButtonMenu();
+};
+
+namespace {
+
+const QStringList kStops = {QStringLiteral("駅前"), QStringLiteral("市役所前"),
+                            QStringLiteral("県立図書館・美術館入口"), QStringLiteral("終点")};
+
+QString sample(const QString& name)
+{
+    return qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples/plugins/") + name;
+}
+
+// What the preview shows for a plug-in drawn with these nine arguments.
+QImage reference(const QString& plugin, QSize size, const QString& stop, const QString& date,
+                 const QString& time, qint32 route, qint16 ticket, qint16 order, qint16 company)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FD4_DrawSeiriken(plugin, image, stop, date, time, route, ticket, order, company);
+    return image;
+}
+
+QImage white(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Chooses a plug-in through the options window's "..." and switches the preview on.
+void choosePlugin(WindowsFixture& f, const QString& path)
+{
+    f.option().chkUseSeiriPrev->setChecked(true);
+    f.host.fileAnswers.enqueue(path);
+    f.option().Command1_Click();
+}
+
+QString time(const WindowsFixture& f)
+{
+    return f.host.clock.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+void tst_Preview::drawnAtEveryStop()
+{
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    const QString plugin = sample(QStringLiteral("barcode.4SP"));
+    choosePlugin(f, plugin);
+    QVERIFY(f.host.messages.isEmpty());
+    QCOMPARE(f.option().txtSeiriPlgDir->text(), plugin);
+    QCOMPARE(ctl.picSeirikenPrev->size(), QSize(220, 93));
+    QCOMPARE(ctl.Combo1->count(), 2);
+    QCOMPARE(ctl.Combo1->currentIndex(), 0);
+
+    f.setOnKeypad(QStringLiteral("00012"), QStringLiteral("1"));
+    QCOMPARE(ctl.previewImage(), reference(plugin, QSize(220, 93), kStops[0],
+                                           QStringLiteral("01-11-2008"), time(f), 12, 1, 1, 0));
+    QCOMPARE(ctl.picSeirikenPrev->pixmap().toImage(), ctl.previewImage());
+
+    // The next stop, another company, a later time.
+    ctl.Combo1->setCurrentIndex(1);
+    f.host.advance(65000);
+    ctl.Command2_Click(1);
+    QCOMPARE(ctl.previewImage(), reference(plugin, QSize(220, 93), kStops[1],
+                                           QStringLiteral("01-11-2008"), time(f), 12, 2, 2, 1));
+    QVERIFY(ctl.previewImage() != white(QSize(220, 93)));
+}
+
+void tst_Preview::dateText_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("expected");
+    // The route is set on 2008/01/11; the next stop is shown after midnight.
+    QTest::newRow("system date at each drawing") << 0 << "01-12-2008";
+    QTest::newRow("date of the route set") << 1 << "01-11-2008";
+    QTest::newRow("fixed date") << 2 << "2008/01/11";
+}
+
+void tst_Preview::dateText()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, expected);
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    // A ticket that prints the date text as it comes.
+    const QString plugin = f.dir.filePath(QStringLiteral("date.4SP"));
+    QFile file(plugin);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ticket-plugin 1\nsize 220 93\nfont f gothic 20\n"
+               "text f 0 0 220 93 center \"{date}\"\n");
+    file.close();
+    choosePlugin(f, plugin);
+    f.option().Option4[choice]->setChecked(true);
+    f.option().Label10->setText(QStringLiteral("2008/01/11"));
+
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    f.host.clock = QDateTime(QDate(2008, 1, 12), QTime(0, 0, 5));
+    f.ctl().Command2_Click(1);
+    QCOMPARE(f.ctl().previewImage(), reference(plugin, QSize(220, 93), kStops[1], expected,
+                                               QStringLiteral("00:00:05"), 12, 2, 2, -1));
+}
+
+void tst_Preview::noCompaniesPassesMinusOne()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("7"), WindowsFixture::rows(kStops));
+    const QString plugin = sample(QStringLiteral("plain.4SP"));
+    choosePlugin(f, plugin);
+    QCOMPARE(f.option().List1->count(), 6);
+    QCOMPARE(f.ctl().Combo1->count(), 0);
+    QCOMPARE(f.ctl().Combo1->currentIndex(), -1);
+    f.setOnKeypad(QStringLiteral("7"), QStringLiteral("2")); // starts at the second stop
+    QCOMPARE(f.ctl().previewImage(), reference(plugin, QSize(220, 93), kStops[1],
+                                               QStringLiteral("01-11-2008"), time(f), 7, 2, 2, -1));
+}
+
+void tst_Preview::uncheckedClearsAndDrawsNothing()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    choosePlugin(f, sample(QStringLiteral("barcode.4SP")));
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    QVERIFY(f.ctl().previewImage() != white(QSize(220, 93)));
+
+    f.option().chkUseSeiriPrev->setChecked(false);
+    QVERIFY(f.ctl().previewImage() != white(QSize(220, 93))); // until the next stop is shown
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    QCOMPARE(f.ctl().previewImage(), white(QSize(220, 93)));
+    QCOMPARE(f.ctl().picSeirikenPrev->pixmap().toImage(), white(QSize(220, 93)));
+}
+
+void tst_Preview::copy()
+{
+    WindowsFixture f;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("something else"));
+    f.ctl().MnuHideCopy->trigger();
+    QCOMPARE(clipboard->image().convertToFormat(QImage::Format_RGB32), white(QSize(220, 93)));
+    QVERIFY(clipboard->text().isEmpty()); // emptied first
+
+    // A plug-in of another size: the preview and its copy take that size.
+    const QString plugin = f.dir.filePath(QStringLiteral("small.4SP"));
+    QFile file(plugin);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ticket-plugin 1\nsize 150 60\nfill 10 10 20 20 #FF0000\n");
+    file.close();
+    choosePlugin(f, plugin);
+    QCOMPARE(f.ctl().picSeirikenPrev->size(), QSize(150, 60));
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    f.ctl().MnuHideCopy_Click();
+    const QImage copied = clipboard->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied, f.ctl().previewImage());
+    QCOMPARE(copied.pixelColor(15, 15), QColor(Qt::red));
+}
+
+void tst_Preview::rightButtonMenu()
+{
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    ctl.show();
+    ctl.Check4->click();
+    QVERIFY(QTest::qWaitForWindowExposed(&ctl));
+    QCOMPARE(ctl.MnuHide->actions().size(), 1);
+    QCOMPARE(ctl.MnuHide->actions().at(0)->text(), QStringLiteral("コピー(&C)"));
+
+    QTest::mousePress(ctl.picSeirikenPrev, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!ctl.MnuHide->isVisible());
+    QTest::mousePress(ctl.picSeirikenPrev, Qt::RightButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(ctl.MnuHide->isVisible());
+    ctl.MnuHide->hide();
+}
+
+QTEST_MAIN(tst_Preview)
+#include "tst_preview.moc"
