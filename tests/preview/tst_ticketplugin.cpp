@@ -294,13 +294,13 @@ void TestTicketPlugin::fileReadOnceUntilItChanges()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.4SP"));
+    const QDateTime base = QDateTime::currentDateTime().addDays(-1);
     const auto write = [&](const QByteArray& bytes, qint64 secondsAgo) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.flush(); // the time is set after the last write
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
-                      QFileDevice::FileModificationTime);
+        f.setFileTime(base.addSecs(-secondsAgo), QFileDevice::FileModificationTime);
     };
     TicketPluginFile store;
     write(minimal("company \"a\"\n"), 100);
@@ -316,7 +316,7 @@ void TestTicketPlugin::fileReadOnceUntilItChanges()
     QCOMPARE(second->plugin->companies, QStringList{QStringLiteral("b")});
 
     // Same time, new size; a rejection is kept as well.
-    write(minimal("company \"bb\n"), 50);
+    write(minimal("company \"bbb\n"), 50);
     QVERIFY(!store.read(path)->ok());
     QVERIFY(!store.read(path)->ok());
     QCOMPARE(store.parses(), 3);
