@@ -36,3 +36,25 @@ function(karimoa_tests folder)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KARIMOA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
     endforeach()
 endfunction()
+
+# karimoa_audio_headers(<target> <imported library targets>...)
+# Gives <target> the include directories and compile options of libraries it opens at run
+# time rather than links.
+function(karimoa_audio_headers target)
+    foreach(lib ${ARGN})
+        target_include_directories(${target} PUBLIC
+            $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+        target_compile_options(${target} PUBLIC $<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_OPTIONS>)
+    endforeach()
+endfunction()
+
+# karimoa_audio_soname(<target> <definition> <soname>)
+# Defines <definition> as the soname of a library <target> opens at run time, after making
+# sure the system has a library of that name.
+function(karimoa_audio_soname target definition soname)
+    find_library(${definition}_PATH NAMES ${soname})
+    if(NOT ${definition}_PATH)
+        message(FATAL_ERROR "${soname} not found: install the audio runtime libraries (scripts/setup)")
+    endif()
+    target_compile_definitions(${target} PRIVATE ${definition}="${soname}")
+endfunction()
