@@ -1,7 +1,10 @@
 // Runs the built display-gallery tool: its exit code must tell whether every picture was
 // written.
+#include "display/DegitFormat.h"
+
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +63,13 @@ void TestDisplayGallery::writesEverySheet()
                 dir.filePath(QStringLiteral("degit_face%1_size%2.png").arg(face).arg(size));
             QVERIFY2(written.contains(sheet), qPrintable(sheet));
         }
+    }
+    // A digit sheet is a column of its four sample rows, the ten-cell row the widest.
+    for (qint16 size = 0; size <= 3; ++size) {
+        const QImage sheet(dir.filePath(QStringLiteral("degit_face1_size%1.png").arg(size)));
+        const DegitFormat::SizeClass sc = DegitFormat::sizeClass(size);
+        QCOMPARE(sheet.width(), 10 * sc.cellWidth + 8);
+        QCOMPARE(sheet.height(), 4 * sc.height + 5 * 4);
     }
 }
 

@@ -1,5 +1,4 @@
 #include "display/DegitFormat.h"
-#include "display/DegitGallery.h"
 #include "display/Lum_Degit.h"
 #include "display/PropertyBag.h"
 #include "display/SegmentFace.h"
@@ -8,7 +7,6 @@
 #include "tests/support/ScriptedHost.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -122,7 +120,6 @@ private Q_SLOTS:
     void readPropertiesTakesValuesAsTheyAre();
     void storedKetaBeyondTheSurface();
     void doubleClickEmits();
-    void gallery();
 };
 
 void tst_LumDegit::newElement()
@@ -615,22 +612,6 @@ void tst_LumDegit::doubleClickEmits()
     QCOMPARE(window.presses, 0);
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(90, 35));
     QCOMPARE(window.presses, 1);
-}
-
-void tst_LumDegit::gallery()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QStringList files = renderDegitGallery(dir.path());
-    QCOMPARE(files.size(), 12);
-    for (qint16 size = 0; size <= 3; ++size) {
-        const QImage sheet(dir.filePath(QStringLiteral("degit_face1_size%1.png").arg(size)));
-        const DegitFormat::SizeClass sc = DegitFormat::sizeClass(size);
-        QCOMPARE(sheet.width(), 10 * sc.cellWidth + 8); // the ten-cell row and its margins
-        QCOMPARE(sheet.height(), 4 * sc.height + 5 * 4);
-    }
-    // A folder that cannot be made gives nothing.
-    QVERIFY(renderDegitGallery(dir.filePath("degit_face0_size0.png/sub")).isEmpty());
 }
 
 QTEST_MAIN(tst_LumDegit)

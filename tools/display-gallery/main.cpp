@@ -1,10 +1,9 @@
-// Writes pictures of the stop-name display (and of the digit faces when the digit
-// gallery is built) to a folder, so that their look can be checked by eye.
+// Writes pictures of the stop-name display and of the digit faces to a folder, so that
+// their look can be checked by eye.
+#include "DegitGallery.h"
+
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
-#ifdef KARIMOA_HAVE_DEGIT_GALLERY
-#include "display/DegitGallery.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -203,7 +202,6 @@ int main(int argc, char* argv[])
     // The element as painted on this screen (run with QT_SCALE_FACTOR=2 for a dense one).
     ok &= save(chimei.grab().toImage(), out.filePath(QStringLiteral("chimei-screen.png")));
 
-#ifdef KARIMOA_HAVE_DEGIT_GALLERY
     const QStringList digitSheets = renderDegitGallery(out.path());
     for (const QString& path : digitSheets)
         QTextStream(stdout) << path << '\n';
@@ -211,6 +209,5 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "cannot write the digit faces to " << out.path() << '\n';
         ok = false;
     }
-#endif
     return ok ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "display/DegitGallery.h"
+#include "DegitGallery.h"
 
 #include "display/Lum_Degit.h"
 
