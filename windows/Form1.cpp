@@ -1,6 +1,7 @@
 #include "windows/Form1.h"
 
 #include "companion/Host.h"
+#include "companion/Units.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
@@ -35,14 +36,8 @@ constexpr std::array<int, 4> kDegitTop = {1740, 2550, 3345, 4140};
 constexpr std::array<int, 6> kLabelLeft = {1065, 2325, 3600, 4860, 6120, 7395};
 constexpr std::array<int, 4> kLabelTop = {1440, 2250, 3045, 3840};
 
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-constexpr int fontPixels(double points)
-{
-    return int(points * 96.0 / 72.0 + 0.5);
-}
+using Units::pointsToPixels;
+using Units::twipsToPixels;
 
 } // namespace
 
@@ -79,12 +74,12 @@ QImage Form1::builtInPanel()
 void Form1::buildControls()
 {
     QFont labelFont(JapaneseFaces::pGothic());
-    labelFont.setPixelSize(fontPixels(14.25));
+    labelFont.setPixelSize(pointsToPixels(14.25));
     labelFont.setBold(true);
 
     const auto makeLabel = [&](QPoint at) {
         auto* label = new QLabel(this);
-        label->setGeometry(at.x(), at.y(), px(780), px(240));
+        label->setGeometry(at.x(), at.y(), twipsToPixels(780), twipsToPixels(240));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setFont(labelFont);
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -101,29 +96,29 @@ void Form1::buildControls()
         auto* cell = new Lum_Degit(this);
         cell->setDegitSize(2);
         cell->setDegitStyle(1);
-        cell->move(px(kDegitLeft[col]), px(kDegitTop[row]));
+        cell->move(twipsToPixels(kDegitLeft[col]), twipsToPixels(kDegitTop[row]));
         cell->installEventFilter(this);
         connect(cell, &Lum_Degit::DblClick, this, [this, i] { Degit_DblClick(i); });
         Degit[i] = cell;
-        lblSeiriNum[i] = makeLabel({px(kLabelLeft[col]), px(kLabelTop[row])});
+        lblSeiriNum[i] = makeLabel({twipsToPixels(kLabelLeft[col]), twipsToPixels(kLabelTop[row])});
     }
 
     Degit[0] = new Lum_Degit(this);
-    Degit[0]->move(px(2100), px(30));
+    Degit[0]->move(twipsToPixels(2100), twipsToPixels(30));
     Degit[0]->hide();
-    lblSeiriNum[0] = makeLabel({px(1185), px(45)});
+    lblSeiriNum[0] = makeLabel({twipsToPixels(1185), twipsToPixels(45)});
     lblSeiriNum[0]->hide();
 
     for (int j = 0; j < 2; ++j) {
         TimeDegit[j] = new Lum_Degit(this);
         TimeDegit[j]->setKeta(2);
-        TimeDegit[j]->move(px(j == 0 ? 5445 : 5850), px(30));
+        TimeDegit[j]->move(twipsToPixels(j == 0 ? 5445 : 5850), twipsToPixels(30));
         TimeDegit[j]->hide();
     }
 
     ChimeiCtl = new ChimeiCtl_DX(this);
     ChimeiCtl->readProperties(ChimeiCtl_DX::mainWindowProperties());
-    ChimeiCtl->move(px(1635), px(270));
+    ChimeiCtl->move(twipsToPixels(1635), twipsToPixels(270));
     ChimeiCtl->installEventFilter(this);
 }
 
@@ -225,7 +220,7 @@ void Form1::SeirikenNumSet(qint16 nScheme, qint16 nZeroFill)
             if (labels.texts[i])
                 lblSeiriNum[i]->setText(*labels.texts[i]);
         }
-        first.setPixelSize(fontPixels(labels.label1PointSize));
+        first.setPixelSize(pointsToPixels(labels.label1PointSize));
         lblSeiriNum[1]->setFont(first);
     } catch (const std::exception& e) {
         const QString crlf = QStringLiteral("\r\n");

@@ -5,6 +5,8 @@
 // windows and strips are placed on the main window's grid (1/1440 inch ÷ 15 = pixels),
 // so the digit elements and labels sit exactly inside them.
 
+#include "companion/Units.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -25,15 +27,12 @@ constexpr std::array<int, 6> kCellLeft = {885, 2145, 3420, 4680, 5940, 7185};
 constexpr std::array<int, 4> kCellTop = {1740, 2550, 3345, 4140};
 constexpr std::array<int, 6> kLabelLeft = {1065, 2325, 3600, 4860, 6120, 7395};
 constexpr std::array<int, 4> kLabelTop = {1440, 2250, 3045, 3840};
-constexpr int kCellWidth = 1140 / 15;
-constexpr int kCellHeight = 435 / 15;
-constexpr int kLabelWidth = 780 / 15;
-constexpr int kLabelHeight = 240 / 15;
+constexpr int kCellWidth = Units::twipsToPixels(1140);
+constexpr int kCellHeight = Units::twipsToPixels(435);
+constexpr int kLabelWidth = Units::twipsToPixels(780);
+constexpr int kLabelHeight = Units::twipsToPixels(240);
 
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+using Units::twipsToPixels;
 
 const QColor kBezel(206, 206, 202);
 const QColor kBezelLight(236, 236, 232);
@@ -138,8 +137,10 @@ QImage drawPanel(const QString& gothic)
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 6; ++c) {
-            const QRect cell(px(kCellLeft[c]), px(kCellTop[r]), kCellWidth, kCellHeight);
-            const QRect label(px(kLabelLeft[c]), px(kLabelTop[r]), kLabelWidth, kLabelHeight);
+            const QRect cell(twipsToPixels(kCellLeft[c]), twipsToPixels(kCellTop[r]), kCellWidth,
+                             kCellHeight);
+            const QRect label(twipsToPixels(kLabelLeft[c]), twipsToPixels(kLabelTop[r]),
+                              kLabelWidth, kLabelHeight);
             const QRect strip(cell.left() - 3, label.top() - 2, cell.width() + 6,
                               cell.top() - label.top());
             p.setPen(QColor(72, 72, 72));
