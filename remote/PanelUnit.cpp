@@ -15,6 +15,7 @@ const QString PanelUnit::SectionDigitsText =
 const QString PanelUnit::DirectionText = QStringLiteral("方向は 1 (送り) か -1 (戻し) です。");
 const QString PanelUnit::BacklightText =
     QStringLiteral("バックライトは 0 (OFF)、1 (ON1)、2 (ON2) のどれかです。");
+const QString PanelUnit::EndingText = QStringLiteral("カリモアは終了するところです。");
 
 namespace {
 
@@ -63,8 +64,15 @@ QString PanelUnit::unusableText(const QString& caption)
     return QStringLiteral("「%1」は今は使えません。").arg(caption);
 }
 
+bool PanelUnit::ending() const
+{
+    return m_form.ending();
+}
+
 RemoteAnswer PanelUnit::press(QAbstractButton* button, const QString& caption)
 {
+    if (ending())
+        return RemoteAnswer::refused(EndingText);
     // Disabled also while its group or its window is (the display erase, the options window).
     if (!button->isEnabled())
         return RemoteAnswer::refused(unusableText(caption));
@@ -79,6 +87,8 @@ RemoteAnswer PanelUnit::setRoute(const QString& routeDigits, const QString& sect
         return RemoteAnswer::refused(RouteDigitsText);
     if (!enterable(sectionText, RouteSelection::SectionDigitLimit))
         return RemoteAnswer::refused(SectionDigitsText);
+    if (ending())
+        return RemoteAnswer::refused(EndingText);
     if (!m_ctl.Command1[0]->isEnabled() && !m_ctl.Command1[1]->isEnabled())
         return RemoteAnswer::refused(unusableText(QStringLiteral("リセット")));
     const BoxCapture capture;
@@ -111,6 +121,8 @@ RemoteAnswer PanelUnit::stopSpeech()
 
 RemoteAnswer PanelUnit::setErase(bool on)
 {
+    if (ending())
+        return RemoteAnswer::refused(EndingText);
     if (!m_ctl.Check1->isEnabled())
         return RemoteAnswer::refused(unusableText(QStringLiteral("表示消去")));
     if (m_ctl.Check1->isChecked() == on)

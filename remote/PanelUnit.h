@@ -31,8 +31,12 @@ public:
     static const QString SectionDigitsText;
     static const QString DirectionText;
     static const QString BacklightText;
+    static const QString EndingText;
 
 private:
+    // Once the program has begun to end (its settings saved, its sounds closed) nothing is
+    // pressed any more: a call held until then is refused.
+    bool ending() const;
     // Clicks button (captioned caption on the panel) unless it is disabled.
     RemoteAnswer press(QAbstractButton* button, const QString& caption);
 

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void heldCallsAreBounded();
     void refusedWhileTheOptionsWindowIsOpen();
     void withoutSpeechTheVoiceGroupIsRefused();
+    void nothingIsPressedOnceTheProgramEnds();
     void signalsFollowEveryStopShown();
     void introspectionMatchesTheDocs();
     void withoutABusTheUnitRunsOn();
@@ -457,6 +458,32 @@ void tst_UnitService::withoutSpeechTheVoiceGroupIsRefused()
     QCOMPARE(next.message, PanelUnit::unusableText(QStringLiteral("送り")));
     QCOMPARE(unit.stopSpeech().message, PanelUnit::unusableText(QStringLiteral("■")));
     QCOMPARE(unit.state().stopIndex, 1);
+}
+
+// A call held behind the close question runs after the end has begun: it is refused,
+// and nothing is pressed after the settings were saved and the sounds closed.
+void tst_UnitService::nothingIsPressedOnceTheProgramEnds()
+{
+    BusFixture f;
+    QCOMPARE(
+        answered(f.call(QStringLiteral("SetRoute"), {QStringLiteral("345"), QStringLiteral("1")})),
+        QStringLiteral("true"));
+    QList<QDBusPendingCall> held;
+    f.host.answers.enqueue(Host::Answer::Yes);
+    f.host.onMessage = [&](const ScriptedHost::Message&) {
+        held << f.send(QStringLiteral("Step"), {1})
+             << f.send(QStringLiteral("SetRoute"), {QStringLiteral("345"), QStringLiteral("2")})
+             << f.send(QStringLiteral("SetErase"), {true});
+        QVERIFY(spinUntil([&] { return f.remote.service().heldCalls() == 3; }));
+    };
+    f.ctl().close(); // the close question, answered Yes
+    QVERIFY(f.form->ending());
+
+    QVERIFY(spinUntil([&] { return held.last().isFinished(); }));
+    for (const QDBusPendingCall& call : held)
+        QCOMPARE(answered(call.reply()), refused(PanelUnit::EndingText));
+    QCOMPARE(f.ctl().data().CurIndex(), 0);
+    QVERIFY(!f.ctl().Check1->isChecked());
 }
 
 void tst_UnitService::signalsFollowEveryStopShown()
