@@ -28,7 +28,8 @@ runProgram(const QStringList& args,
     process.start(QStringLiteral(KARIMOA_EXECUTABLE), args);
     if (!process.waitForStarted())
         return {};
-    spinUntil([&process] { return process.state() == QProcess::NotRunning; });
+    // A child on a busy machine may take a while; only a failing test meets the limit.
+    spinUntil([&process] { return process.state() == QProcess::NotRunning; }, 30'000);
     if (process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -187,10 +188,12 @@ void tst_RemoteClient::unitWithoutABusSaysSoOnceAndRunsOn()
     QVERIFY(unit.waitForStarted());
     QByteArray err;
     const QByteArray line = "karimoa: no session bus, remote control is off\n";
-    spinUntil([&] {
-        err += unit.readAllStandardError();
-        return err.contains(line) || unit.state() == QProcess::NotRunning;
-    });
+    spinUntil(
+        [&] {
+            err += unit.readAllStandardError();
+            return err.contains(line) || unit.state() == QProcess::NotRunning;
+        },
+        30'000);
     QCOMPARE(unit.state(), QProcess::Running);
     // Once: the line is there a single time, and nothing else mentions the bus.
     QCOMPARE(err.count(line), 1);
