@@ -6,6 +6,9 @@
 
 #include <QMetaObject>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // The one service of the process. The synthesiser's state is global, and the library
@@ -14,29 +17,53 @@ namespace {
 // is released only lets go of its share.
 std::mutex g_serviceMutex;
 std::shared_ptr<SpeechService> g_service;
+// Started early and not yet collected by acquire().
+std::optional<std::pair<std::shared_ptr<SpeechService>, std::future<QString>>> g_starting;
 
 } // namespace
+
+SpeechService::Starting SpeechService::start(const QString& userReadings)
+{
+    std::shared_ptr<SpeechService> service(new SpeechService);
+    // Shared with the thread: an early start returns before the thread has answered.
+    auto started = std::make_shared<std::promise<QString>>();
+    std::future<QString> outcome = started->get_future();
+    service->m_thread = std::thread(
+        [raw = service.get(), userReadings, started] { raw->run(userReadings, *started); });
+    return {std::move(service), std::move(outcome)};
+}
+
+void SpeechService::startEarly(const QString& userReadings)
+{
+    std::lock_guard lock(g_serviceMutex);
+    if (g_service || g_starting)
+        return;
+    Starting starting = start(userReadings);
+    g_starting.emplace(std::move(starting.service), std::move(starting.outcome));
+}
 
 std::shared_ptr<SpeechService> SpeechService::acquire(const QString& userReadings, QString* error)
 {
     std::lock_guard lock(g_serviceMutex);
     if (g_service)
         return g_service;
-    std::shared_ptr<SpeechService> service(new SpeechService);
-    std::promise<QString> started;
-    std::future<QString> result = started.get_future();
-    service->m_thread = std::thread(
-        [raw = service.get(), userReadings, &started] { raw->run(userReadings, started); });
+    Starting starting;
+    if (g_starting) {
+        starting = {std::move(g_starting->first), std::move(g_starting->second)};
+        g_starting.reset();
+    } else {
+        starting = start(userReadings);
+    }
     // Starting takes a few milliseconds (dictionary and voice data are mapped, not read).
-    const QString why = result.get();
+    const QString why = starting.outcome.get();
     if (!why.isEmpty()) {
-        service->m_thread.join();
+        starting.service->m_thread.join();
         if (error)
             *error = why;
         return nullptr;
     }
-    g_service = service;
-    return service;
+    g_service = starting.service;
+    return g_service;
 }
 
 SpeechService::~SpeechService()

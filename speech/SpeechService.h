@@ -44,6 +44,10 @@ public:
     // (taken from the first caller). nullptr with a reason when the reader or the
     // synthesiser cannot be made (a later call tries again).
     static std::shared_ptr<SpeechService> acquire(const QString& userReadings, QString* error);
+    // Starts the service's thread now without waiting for it, so that opening the
+    // dictionary and the voice data overlaps with the rest of the program's start; the first
+    // acquire() then only collects the outcome. Does nothing once a service runs or starts.
+    static void startEarly(const QString& userReadings);
     ~SpeechService();
     SpeechService(const SpeechService&) = delete;
     SpeechService& operator=(const SpeechService&) = delete;
@@ -55,7 +59,15 @@ public:
     void submit(Job job);
 
 private:
+    // A service whose thread has been started, and the outcome of its start (empty: it runs).
+    struct Starting
+    {
+        std::shared_ptr<SpeechService> service;
+        std::future<QString> outcome;
+    };
+
     SpeechService() = default;
+    static Starting start(const QString& userReadings);
     void run(const QString& userReadings, std::promise<QString>& started);
     void work(const Job& job, class KanaReader& reader, SpeechBackend& backend);
 

@@ -31,6 +31,11 @@ std::unique_ptr<VoiceEngine> VoiceEngine::create(const Config& config, QString* 
     return std::unique_ptr<VoiceEngine>(new VoiceEngine(std::move(service), config));
 }
 
+void VoiceEngine::startEarly(const Config& config)
+{
+    SpeechService::startEarly(config.userReadings);
+}
+
 VoiceEngine::VoiceEngine(std::shared_ptr<SpeechService> service, Config config)
     : m_service(std::move(service))
     , m_delivery(std::make_shared<SpeechService::Delivery>())

@@ -29,6 +29,9 @@ public:
 
     // nullptr, with a reason, when no Japanese voice or no dictionary can be loaded.
     static std::unique_ptr<VoiceEngine> create(const Config& config, QString* error = nullptr);
+    // Begins opening the dictionary and the voice in the background, so that a create()
+    // later in the start finds them ready instead of waiting for them.
+    static void startEarly(const Config& config);
     ~VoiceEngine() override;
 
     bool Speak(const QString& text) override;
