@@ -3,6 +3,7 @@
 #include "CsvReader.h"
 #include "FareCsv.h"
 #include "GtfsCommand.h"
+#include "GtfsFeed.h"
 #include "companion/Cp932.h"
 #include "route/FareFile.h"
 #include "settings/SettingsCodec.h"
@@ -102,10 +103,12 @@ void wav(const QByteArray& bytes)
     expect(pcm->sampleRate == Rate, "converted to the mixer's rate");
     // The resampler may add a few frames at the end; the cut is at MaxSeconds.
     expect(pcm->frames() <= qsizetype(Rate) * (WavDecoder::MaxSeconds + 1), "length cut");
-    // The decoder clamps to full scale before the rate conversion, whose ringing may reach
-    // a few per cent beyond it at a full-scale edge (the mixer clamps its sum).
+    // The decoder clamps to full scale before the rate conversion; a band-limited
+    // conversion rings past full scale at sharp full-scale edges (20 % at an 8 kHz square
+    // wave; the mixer clamps its sum). What must hold: no NaN or infinity, and nothing far
+    // beyond full scale.
     for (float sample : pcm->samples)
-        expect(std::isfinite(sample) && std::fabs(sample) <= 1.2f, "samples near full scale");
+        expect(std::isfinite(sample) && std::fabs(sample) <= 4.0f, "samples near full scale");
 }
 
 void cp932(const QByteArray& bytes)
@@ -163,6 +166,26 @@ void gtfsCsv(const QByteArray& bytes)
            "CSV read whole and in two pieces alike");
 }
 
+void gtfsTable(const QByteArray& bytes)
+{
+    // A table through its header, as the import reads stops.txt: required and optional
+    // columns, every field of every row looked at.
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
+    QString error;
+    qint64 lastLine = 0;
+    const bool ok = GtfsFeed::readTableBytes(
+        text, "stops.txt", {{"stop_id"}, {"stop_name"}, {"zone_id", false}, {"stop_lat", false}},
+        [&lastLine](const GtfsFeed::Row& row, QString*) {
+            expect(row.line() > lastLine, "rows in line order");
+            lastLine = row.line();
+            for (std::size_t c = 0; c < 4; ++c)
+                (void)row.text(c);
+            return true;
+        },
+        &error);
+    expect(ok || !error.isEmpty(), "a failed table names its error");
+}
+
 void gtfsFeed(const QByteArray& bytes)
 {
     // The feed comes as a ZIP file; the command reads it from its path.
@@ -192,6 +215,7 @@ constexpr Target Targets[] = {
     {"cp932", &cp932},
     {"panel_picture", &panelPicture},
     {"gtfs_csv", &gtfsCsv},
+    {"gtfs_table", &gtfsTable},
     {"gtfs_feed", &gtfsFeed},
 };
 

@@ -93,7 +93,11 @@ SettingsError SaveSettings(frmOption& option, SettingsTargets& targets, const QS
     if (path.isEmpty() || RegularFile::existsAsNonRegular(path))
         error = openFailed();
     else if (!file.open(QIODevice::WriteOnly))
-        error = file.error() == QFileDevice::NoError ? openFailed() : writeFailed(file.error());
+        // An existing file that may not be replaced (a read-only folder or file) fails the
+        // open as a "write error": nothing was written, the place cannot be written.
+        error = file.error() == QFileDevice::NoError      ? openFailed()
+                : file.error() == QFileDevice::WriteError ? writeFailed(QFileDevice::OpenError)
+                                                          : writeFailed(file.error());
     else if (file.write(bytes) != bytes.size())
         error = writeFailed(file.error());
     // commit() does not report a short write found only when the buffer is flushed (a

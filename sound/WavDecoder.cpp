@@ -92,7 +92,11 @@ std::optional<PcmBuffer> decodeOpened(std::unique_ptr<SNDFILE, SndfileCloser> fi
     PcmBuffer pcm;
     pcm.channels = channels;
     pcm.sampleRate = info.samplerate;
-    pcm.samples.reserve(static_cast<size_t>(expected * channels));
+    // Room for what the header claims, but never more than ten seconds ahead of what has
+    // arrived: an 80-byte file may claim three minutes at 768 kHz, a gigabyte that a
+    // system without overcommit refuses outright.
+    const sf_count_t reserved = std::min(expected, static_cast<sf_count_t>(info.samplerate) * 10);
+    pcm.samples.reserve(static_cast<size_t>(reserved * channels));
 
     // Read in pieces and trust only what really arrives: a header may claim more frames
     // than the file holds.

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void missingFileKeepsPreviousRoute();
+    void fileChangedBetweenTwoSets();
     void sectionLimits_data();
     void sectionLimits();
     void shorterRouteOverLonger();
@@ -223,6 +224,38 @@ void TestDataIo::missingFileKeepsPreviousRoute()
 #endif
     QCOMPARE(io.RowCount(), qint16(40));
     QCOMPARE(io.row(1).StopName, QString("E1"));
+}
+
+// The fare file of the route in use is replaced or removed between two sets: each set
+// reads the file as it is then, and one that fails keeps the route the last one loaded.
+void TestDataIo::fileChangedBetweenTwoSets()
+{
+    const QString path = file("55.hy3");
+    QVERIFY(write(path, rows(40)));
+    DataIo io;
+    QVERIFY(io.load(m_dir.path(), "55", 1).ok());
+    QCOMPARE(io.RowCount(), qint16(40));
+
+    // Replaced by a shorter route: the new rows, nothing of the old beyond them.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(write(path, rows(12)));
+    QVERIFY(io.load(m_dir.path(), "55", 1).ok());
+    QCOMPARE(io.RowCount(), qint16(12));
+    QCOMPARE(io.row(12).StopName, QString("E12"));
+    QVERIFY(io.row(13).StopName.isEmpty());
+    const RouteTable twelve = io.table();
+
+    // Replaced by a file cut inside its fifth record, by a link to a device, then removed:
+    // every set fails, and the twelve stops stay whole.
+    QVERIFY(write(path, rows(12).left(2 + 4 * (2 + 2 + 2 + 300) + 10)));
+    QCOMPARE(io.load(m_dir.path(), "55", 1).failure, LoadFailure::Other);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    QCOMPARE(io.load(m_dir.path(), "55", 1).failure, LoadFailure::NoData);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(io.load(m_dir.path(), "55", 1).failure, LoadFailure::NoData);
+    QVERIFY(io.table() == twelve);
+    QCOMPARE(io.RowCount(), qint16(12));
 }
 
 void TestDataIo::sectionLimits_data()

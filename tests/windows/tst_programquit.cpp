@@ -1,8 +1,9 @@
 // The program ends as a confirmed quit does, saving its settings, when the system or the
 // desktop tells it to: SIGTERM and SIGINT, while idle, inside a blocking wait and inside a
 // waited play (once SDL's audio has started). Each case starts the program as a child
-// process (tests/windows/quit_child.cpp) and signals it.
+// process (tests/windows/program_child.cpp) and signals it.
 
+#include "ProgramChild.h"
 #include "companion/ProgramSignals.h"
 
 #include <QFile>
@@ -29,60 +30,6 @@ private:
 };
 
 namespace {
-
-constexpr int EndMs = 10000; // only reached when the program fails to end
-
-// A WAV file of silence, 8 kHz, 8 bits, mono.
-QByteArray silentWave(int seconds)
-{
-    const quint32 data = 8000u * quint32(seconds);
-    QByteArray b;
-    auto le32 = [&b](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            b.append(char((v >> (8 * i)) & 0xFF));
-    };
-    auto le16 = [&b](quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
-    b += "RIFF";
-    le32(36 + data);
-    b += "WAVEfmt ";
-    le32(16);
-    le16(1);    // PCM
-    le16(1);    // mono
-    le32(8000); // frames a second
-    le32(8000); // bytes a second
-    le16(1);    // block size
-    le16(8);    // bits
-    b += "data";
-    le32(data);
-    b += QByteArray(int(data), char(0x80));
-    return b;
-}
-
-struct Child
-{
-    QProcess process;
-    QByteArray out;
-
-    // Starts the program and returns once it printed line (or failed to).
-    bool start(const QStringList& args, const QByteArray& line)
-    {
-        process.start(QStringLiteral(QUIT_CHILD), args);
-        if (!process.waitForStarted())
-            return false;
-        while (!out.contains(line + '\n')) {
-            if (!process.waitForReadyRead(EndMs))
-                return false;
-            out += process.readAllStandardOutput();
-        }
-        return true;
-    }
-    bool finish()
-    {
-        const bool ended = process.waitForFinished(EndMs);
-        out += process.readAllStandardOutput();
-        return ended;
-    }
-};
 
 QByteArray readAll(const QString& path)
 {
@@ -112,14 +59,14 @@ void TestProgramQuit::signalSavesAndEnds()
     if (!QFile::exists(wave)) {
         QFile f(wave);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(silentWave(60));
+        f.write(silentWave(60 * 1000));
     }
 
-    Child child;
+    ProgramChild child;
     QVERIFY2(
         child.start({settings, mode, wave}, mode == QStringLiteral("idle") ? "ready" : "waiting"),
         child.out.constData());
-    QCOMPARE(::kill(pid_t(child.process.processId()), signal), 0);
+    QCOMPARE(child.signal(signal), 0);
     QVERIFY2(child.finish(), "the program did not end");
     QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.process.exitCode(), 0);
@@ -136,15 +83,15 @@ void TestProgramQuit::fileSizeLimitIsAReportedError()
 {
     const QString settings = m_dir.filePath(QStringLiteral("limit.in4"));
     {
-        Child first;
+        ProgramChild first;
         QVERIFY(first.start({settings, QStringLiteral("idle")}, "ready"));
-        ::kill(pid_t(first.process.processId()), SIGTERM);
+        first.signal(SIGTERM);
         QVERIFY(first.finish());
     }
     const QByteArray previous = readAll(settings);
     QVERIFY(previous.size() > 64);
 
-    Child child;
+    ProgramChild child;
     child.process.setChildProcessModifier([] {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
@@ -152,7 +99,7 @@ void TestProgramQuit::fileSizeLimitIsAReportedError()
         setrlimit(RLIMIT_FSIZE, &limit);
     });
     QVERIFY(child.start({settings, QStringLiteral("idle")}, "ready"));
-    QCOMPARE(::kill(pid_t(child.process.processId()), SIGTERM), 0);
+    QCOMPARE(child.signal(SIGTERM), 0);
     QVERIFY2(child.finish(), "the program did not end");
     QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.process.exitCode(), 0);

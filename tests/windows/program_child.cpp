@@ -1,13 +1,15 @@
-// The program as main.cpp puts it together, for the quit tests to start and signal: the
-// real windows, the desktop's own waits and clock, and a host that prints each message box
-// on stdout instead of waiting for a click that no one can give.
+// The program as main.cpp puts it together, for tests to start, signal and starve of its
+// parts: the real windows, the desktop's own waits and clock, and a host that prints each
+// message box on stdout instead of waiting for a click that no one can give.
 //
-//   quit_child SETTINGS MODE [FILE]
+//   program_child SETTINGS MODE [FILE...]
 //     MODE idle   the event loop runs
 //     MODE wait   a blocking wait of ten minutes, as the route selection's
-//     MODE play   a waited play of FILE on S2
-// A line "ready" (idle) or "waiting" tells the test when to send its signal; "ended" is
-// printed when a wait returns, "box: TEXT" for each message box.
+//     MODE play   a sound played without waiting on S1 (SDL's audio starts), then a
+//                 waited play of FILE on S2
+//     MODE time   a waited play of each FILE on S2, timed: "played NAME MS"
+// The first line is "pid N". A line "ready" (idle, time) or "waiting" tells the test when
+// to send its signal; "ended" is printed when a wait returns, "box: TEXT" for each box.
 
 #include "companion/ProgramSignals.h"
 #include "companion/QtHost.h"
@@ -18,6 +20,8 @@
 #include "windows/frmCtl.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -69,6 +73,7 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.size() < 3)
         return 2;
+    say(QStringLiteral("pid %1").arg(QCoreApplication::applicationPid()));
     PrintingHost host;
     Host::Scoped scope(host);
 
@@ -87,11 +92,26 @@ int main(int argc, char* argv[])
     face.option().Text2[0]->setText(QStringLiteral("/quit-marker"));
     const QString mode = args[2];
     const QString file = args.value(3);
-    QTimer::singleShot(0, &face, [mode, file] {
+    const QStringList files = args.mid(3);
+    QTimer::singleShot(0, &face, [mode, file, files] {
         if (mode == QLatin1String("idle")) {
             say(QStringLiteral("ready"));
             return;
         }
+        if (mode == QLatin1String("time")) {
+            for (const QString& f : files) {
+                QElapsedTimer clock;
+                clock.start();
+                SndPlay(f, QStringLiteral("S2"), -1, 0);
+                say(QStringLiteral("played %1 %2")
+                        .arg(QFileInfo(f).fileName())
+                        .arg(clock.elapsed()));
+            }
+            say(QStringLiteral("ready"));
+            return;
+        }
+        if (mode == QLatin1String("play"))
+            SndPlay(file, QStringLiteral("S1"), 0, 0);
         say(QStringLiteral("waiting"));
         if (mode == QLatin1String("wait"))
             Host::current().wait(10 * 60 * 1000);
