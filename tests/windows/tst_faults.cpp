@@ -30,9 +30,10 @@ private:
     // unshare's arguments for a private mount namespace, empty when none can be made.
     QStringList m_unshare;
     QTemporaryDir m_dir;
-    QString m_wave; // 250 ms
-    QString m_melody;
-    QString m_settings; // a settings file as a first start writes it
+    QString m_wave;       // 250 ms
+    QString m_melody;     // 100 ms
+    QString m_longMelody; // 2 s
+    QString m_settings;   // a settings file as a first start writes it
 
     // "played NAME MS" lines of a child in time mode.
     static QMap<QString, int> playTimes(const QByteArray& out);
@@ -62,18 +63,19 @@ void TestFaults::initTestCase()
     QVERIFY(wave.open(QIODevice::WriteOnly));
     wave.write(silentWave(250));
     wave.close();
-    // Format 0, 480 ticks a quarter at 120 bpm: one piano note of 96 ticks (100 ms).
+    // Format 0, 480 ticks a quarter at 120 bpm: one piano note of 96 ticks (100 ms), and
+    // one of 1920 ticks (2 s) that is only ever played without its soundfont.
     m_melody = m_dir.filePath(QStringLiteral("note.mid"));
-    QFile melody(m_melody);
-    QVERIFY(melody.open(QIODevice::WriteOnly));
-    const QByteArray events("\x00\xC0\x00"
-                            "\x00\x90\x3C\x64"
-                            "\x60\x80\x3C\x40"
-                            "\x00\xFF\x2F\x00",
-                            15);
-    melody.write(QByteArray("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + "MTrk" +
-                 QByteArray("\0\0\0", 3) + char(events.size()) + events);
-    melody.close();
+    m_longMelody = m_dir.filePath(QStringLiteral("long-note.mid"));
+    for (const auto& [path, delta] : {std::pair{m_melody, QByteArray("\x60", 1)},
+                                      std::pair{m_longMelody, QByteArray("\x8F\x00", 2)}}) {
+        const QByteArray events = QByteArray("\x00\xC0\x00\x00\x90\x3C\x64", 7) + delta +
+                                  QByteArray("\x80\x3C\x40\x00\xFF\x2F\x00", 7);
+        QFile melody(path);
+        QVERIFY(melody.open(QIODevice::WriteOnly));
+        melody.write(QByteArray("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + "MTrk" +
+                     QByteArray("\0\0\0", 3) + char(events.size()) + events);
+    }
 
     m_settings = m_dir.filePath(QStringLiteral("first.in4"));
     ProgramChild first;
@@ -137,12 +139,12 @@ void TestFaults::soundfontMissing()
     const QString script =
         QStringLiteral("mount -t tmpfs tmpfs /usr/share/sounds/sf2 && exec \"$CHILD\" '%1' time "
                        "'%2' '%3'")
-            .arg(settings, m_melody, m_wave);
+            .arg(settings, m_longMelody, m_wave);
     QVERIFY2(startIsolated(child, script, "ready"), child.out);
     const QMap<QString, int> times = playTimes(child.out);
-    // With the soundfont the note takes more than 100 ms (noSoundDevice).
-    QVERIFY2(times.value(QStringLiteral("note.mid"), -1) >= 0 &&
-                 times.value(QStringLiteral("note.mid")) < 100,
+    // With its soundfont the note would take more than 2 s.
+    QVERIFY2(times.value(QStringLiteral("long-note.mid"), -1) >= 0 &&
+                 times.value(QStringLiteral("long-note.mid")) < 2000,
              child.out);
     QVERIFY2(times.value(QStringLiteral("quarter.wav"), -1) >= 250, child.out);
     QVERIFY2(!child.out.contains("box:"), child.out); // sound failures pass in silence
