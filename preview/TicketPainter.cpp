@@ -117,6 +117,8 @@ namespace TicketPainter {
 
 void draw(const TicketPlugin& plugin, QImage& image, const FarePanel::TicketPreviewData& data)
 {
+    // The faces a plug-in names are the unit's; make sure they map to installed ones.
+    JapaneseFaces::install();
     const qreal ratio = image.devicePixelRatio();
     const DeviceSpace d(ratio);
     const QString company = data.companyIndex >= 0 && data.companyIndex < plugin.companies.size()

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void samplePropertyLines_data();
     void samplePropertyLines();
     void plgInfoBytes();
+    void documentedExampleIsTheSample();
     void routeModeAndCapabilitiesFollowTheDrawing();
     void placeholders_data();
     void placeholders();
@@ -128,6 +129,21 @@ void TestTicketPlugin::plgInfoBytes()
                                 56);
     QCOMPARE(PlgInfo::of(*read.plugin).toBytes(), expected);
     QCOMPARE(PlgInfo().toBytes(), QByteArray(56, '\0'));
+}
+
+void TestTicketPlugin::documentedExampleIsTheSample()
+{
+    // The format document's complete example is the barcode sample, word for word, so
+    // the document cannot drift from what the program reads.
+    const QString doc = QString::fromUtf8(readAll(qEnvironmentVariable("KARIMOA_SOURCE_DIR") +
+                                                  QStringLiteral("/docs/ticket-plugin.md")));
+    const qsizetype section = doc.indexOf(QStringLiteral("## A complete example"));
+    QVERIFY(section >= 0);
+    const qsizetype open = doc.indexOf(QStringLiteral("```\n"), section);
+    const qsizetype close = doc.indexOf(QStringLiteral("\n```"), open + 4);
+    QVERIFY(open >= 0 && close > open);
+    QCOMPARE(doc.mid(open + 4, close - open - 3),
+             QString::fromUtf8(readAll(sample(QStringLiteral("barcode.4SP")))));
 }
 
 void TestTicketPlugin::routeModeAndCapabilitiesFollowTheDrawing()

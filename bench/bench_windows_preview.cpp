@@ -1,0 +1,67 @@
+// The data step with the ticket preview on, beside the same step with it off: the
+// difference is what the preview costs a stop (the drawing of the barcode ticket and
+// everything around it: date and time texts, the look at the plug-in file, the clear,
+// the hand-over to the picture).
+#include "BenchRoute.h"
+#include "HeadlessBenchmarkMain.h"
+#include "display/JapaneseFaces.h"
+#include "settings/frmOption.h"
+#include "support/ScriptedHost.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+void BM_DataStepWithPreview(benchmark::State& state)
+{
+    const bool previewOn = state.range(0) != 0;
+    ScriptedHost host; // answers at once: the set's pause takes no time
+    QTemporaryDir dir;
+    writeBenchRoute(dir.filePath(QStringLiteral("12.hy3")));
+    Form1 form;
+    form.settingsPath = dir.filePath(QStringLiteral("bench.in4"));
+    form.Load();
+    frmOption& options = form.option();
+    options.Text2[0]->setText(dir.path());
+    const QDir bench = QFileInfo(QStringLiteral(__FILE__)).dir();
+    const QString plugin = bench.filePath(QStringLiteral("../samples/plugins/barcode.4SP"));
+    if (options.SetPlgin(plugin) == 0) {
+        state.SkipWithError("the sample plug-in was refused");
+        return;
+    }
+    options.txtSeiriPlgDir->setText(plugin);
+    options.chkUseSeiriPrev->setChecked(previewOn);
+    frmCtl& ctl = form.ctl();
+    ctl.CommandButton1_Click(10);
+    ctl.CommandButton1_Click(1);
+    ctl.CommandButton1_Click(2);
+    ctl.Command1_Click(1);
+
+    int direction = 1;
+    for (auto _ : state) {
+        if (ctl.data().CurIndex() == ctl.data().RowCount() - 1)
+            direction = 0;
+        else if (ctl.data().CurIndex() == 0)
+            direction = 1;
+        ctl.Command2_Click(direction);
+    }
+}
+BENCHMARK(BM_DataStepWithPreview)
+    ->ArgName("preview")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    JapaneseFaces::install();
+    return runHeadlessBenchmarks(argc, argv);
+}
