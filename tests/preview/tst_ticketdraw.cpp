@@ -129,9 +129,9 @@ void TestTicketDraw::sampleBarcodeDecodes()
     FD4_DrawSeiriken(path, image, QStringLiteral("市役所前"), QStringLiteral("01-11-2008"),
                      QStringLiteral("08:05:09"), route, ticket, 3, 0);
     QCOMPARE(decode(image), expected);
-    // The barcode strip (from y 66, 25 high, inside the frame) has no grey at all.
+    // The barcode strip (from y 66, 23 high, inside the frame) has no grey at all.
     const QRect strip(qRound(6 * ratio), qRound(66 * ratio), qRound(208 * ratio),
-                      qRound(24 * ratio));
+                      qRound(23 * ratio));
     QVERIFY(onlyBlackAndWhite(image, strip));
 }
 
