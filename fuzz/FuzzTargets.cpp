@@ -5,6 +5,9 @@
 #include "GtfsCommand.h"
 #include "GtfsFeed.h"
 #include "companion/Cp932.h"
+#include "preview/PlgInfo.h"
+#include "preview/TicketPainter.h"
+#include "preview/TicketPlugin.h"
 #include "route/FareFile.h"
 #include "settings/SettingsCodec.h"
 #include "sound/MidiFile.h"
@@ -206,6 +209,33 @@ void gtfsFeed(const QByteArray& bytes)
     GtfsCommand::run({zip, out, QStringLiteral("--route"), QStringLiteral("R1")}, stream, stream);
 }
 
+void ticketPlugin(const QByteArray& bytes)
+{
+    const TicketPluginRead read = parseTicketPlugin(bytes);
+    if (!read.ok()) {
+        expect(!read.reason.isEmpty(), "a refused plug-in says why");
+        return;
+    }
+    const TicketPlugin& plugin = *read.plugin;
+    expect(plugin.size.width() >= 1 && plugin.size.width() <= TicketPlugin::MaxSide &&
+               plugin.size.height() >= 1 && plugin.size.height() <= TicketPlugin::MaxSide,
+           "the ticket size within its bounds");
+    expect(plugin.items.size() <= 256, "the drawing within its bound");
+    expect(PlgInfo::of(plugin).propertyLines().size() >= 6, "six property lines or more");
+    // Drawn into a small picture: what lies beyond it is cut off, nothing may break.
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FarePanel::TicketPreviewData data;
+    data.stopName = QStringLiteral("県立図書館・美術館入口");
+    data.dateText = QStringLiteral("01-11-2008");
+    data.timeText = QStringLiteral("08:05:09");
+    data.routeNumber = 99999;
+    data.ticketNo = -32768;
+    data.nIndex = 300;
+    data.companyIndex = 0;
+    TicketPainter::draw(plugin, image, data);
+}
+
 constexpr Target Targets[] = {
     {"fare_file", &fareFile},
     {"fare_csv", &fareCsv},
@@ -217,6 +247,7 @@ constexpr Target Targets[] = {
     {"gtfs_csv", &gtfsCsv},
     {"gtfs_table", &gtfsTable},
     {"gtfs_feed", &gtfsFeed},
+    {"ticket_plugin", &ticketPlugin},
 };
 
 } // namespace
