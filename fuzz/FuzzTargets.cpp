@@ -12,6 +12,8 @@
 #include "settings/SettingsCodec.h"
 #include "sound/MidiFile.h"
 #include "sound/WavDecoder.h"
+#include "speech/ReadingTable.h"
+#include "speech/TapeFile.h"
 #include "windows/Backlight.h"
 
 #include <QBuffer>
@@ -136,6 +138,29 @@ void panelPicture(const QByteArray& bytes)
         expect(!picture.isNull() && picture.format() == QImage::Format_RGB32, "a picture");
 }
 
+void broadcastFile(const QByteArray& bytes)
+{
+    const TapeFile::Read read = TapeFile::parse(bytes);
+    expect(read.ok() == read.error.isEmpty(), "a failed read says why");
+    expect(read.count >= 0 && read.count <= TapeFile::MaxLines, "line count within its bound");
+    expect(read.rows.size() <= size_t(std::max(read.count, 0)), "no more rows than lines");
+    if (read.ok())
+        expect(int(read.rows.size()) == read.count, "one row per line");
+}
+
+void readingTable(const QByteArray& bytes)
+{
+    QStringList problems;
+    const ReadingTable table = ReadingTable::parse(bytes, &problems);
+    // Every entry is found again at the start of its own written form.
+    const QString text = Cp932::decode(bytes.left(256));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (const ReadingTable::Entry* entry = table.match(text, i))
+            expect(!entry->written.isEmpty() && text.mid(i).startsWith(entry->written),
+                   "a match is the written form at that place");
+    }
+}
+
 using Records = std::vector<std::pair<qint64, std::vector<std::string>>>;
 
 bool readCsv(const QByteArray& bytes, qsizetype split, Records& records, QString& error)
@@ -246,8 +271,10 @@ constexpr Target Targets[] = {
     {"panel_picture", &panelPicture},
     {"gtfs_csv", &gtfsCsv},
     {"gtfs_table", &gtfsTable},
-    {"gtfs_feed", &gtfsFeed},
+    {"broadcast_file", &broadcastFile},
+    {"reading_table", &readingTable},
     {"ticket_plugin", &ticketPlugin},
+    {"gtfs_feed", &gtfsFeed},
 };
 
 } // namespace
