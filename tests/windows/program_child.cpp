@@ -3,7 +3,7 @@
 // message box on stdout instead of waiting for a click that no one can give.
 //
 //   program_child SETTINGS MODE [FILE...]
-//     MODE idle   the event loop runs
+//     MODE idle   the event loop runs; "voice CAPTION" names the voice group's state
 //     MODE wait   a blocking wait of ten minutes, as the route selection's
 //     MODE play   a sound played without waiting on S1 (SDL's audio starts), then a
 //                 waited play of FILE on S2
@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -93,8 +94,9 @@ int main(int argc, char* argv[])
     const QString mode = args[2];
     const QString file = args.value(3);
     const QStringList files = args.mid(3);
-    QTimer::singleShot(0, &face, [mode, file, files] {
+    QTimer::singleShot(0, &face, [&face, mode, file, files] {
         if (mode == QLatin1String("idle")) {
+            say(QStringLiteral("voice ") + face.ctl().grpLum_Tape->title());
             say(QStringLiteral("ready"));
             return;
         }

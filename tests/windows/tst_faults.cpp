@@ -5,9 +5,13 @@
 // it changes; without namespaces those cases are skipped.
 
 #include "ProgramChild.h"
+#include "preview/Fd4.h"
+#include "preview/PlgInfo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -23,6 +27,9 @@ private Q_SLOTS:
     void initTestCase();
     void noSoundDevice();
     void soundfontMissing();
+    void voiceOrDictionaryMissing_data();
+    void voiceOrDictionaryMissing();
+    void pluginDeletedAfterItWasChosen();
     void failedSaveKeepsThePreviousFile_data();
     void failedSaveKeepsThePreviousFile();
 
@@ -83,6 +90,8 @@ void TestFaults::initTestCase()
     QCOMPARE(first.signal(SIGTERM), 0);
     QVERIFY(first.finish());
     QVERIFY(QFile::exists(m_settings));
+    // With every part in place the voice is usable.
+    QVERIFY2(first.out.contains(QStringLiteral("voice 音合使用可\n").toUtf8()), first.out);
 }
 
 QMap<QString, int> TestFaults::playTimes(const QByteArray& out)
@@ -151,6 +160,64 @@ void TestFaults::soundfontMissing()
     QCOMPARE(child.signal(SIGTERM), 0);
     QVERIFY(child.finish());
     QCOMPARE(child.process.exitCode(), 0);
+}
+
+void TestFaults::voiceOrDictionaryMissing_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("dictionary") << QStringLiteral("/var/lib/mecab/dic");
+    QTest::newRow("Japanese voice") << QStringLiteral("/usr/lib/x86_64-linux-gnu/espeak-ng-data");
+}
+
+// The reading dictionary or the voice data is gone: the voice group says "音合使用不可"
+// and stays off, and the rest of the program runs and ends as usual.
+void TestFaults::voiceOrDictionaryMissing()
+{
+    QFETCH(QString, folder);
+    if (m_unshare.isEmpty())
+        QSKIP("no private mount namespace here (unshare)");
+    if (!QFileInfo(folder).isDir())
+        QSKIP("the data lies elsewhere on this system");
+    const QString settings = m_dir.filePath(QStringLiteral("novoice.in4"));
+    const QString script = QStringLiteral("mount -t tmpfs tmpfs '%1' && exec \"$CHILD\" '%2' idle")
+                               .arg(folder, settings);
+    ProgramChild child;
+    QVERIFY2(startIsolated(child, script, "ready"), child.out);
+    QVERIFY2(child.out.contains(QStringLiteral("voice 音合使用不可\n").toUtf8()), child.out);
+    QVERIFY2(!child.out.contains("box:"), child.out);
+    QCOMPARE(child.signal(SIGTERM), 0);
+    QVERIFY(child.finish());
+    QCOMPARE(child.process.exitCode(), 0);
+}
+
+// The chosen plug-in file is deleted while the program runs: the next drawing draws
+// nothing (no ticket from a stale copy), nothing fails, and the plug-in works again once
+// the file is back.
+void TestFaults::pluginDeletedAfterItWasChosen()
+{
+    const QString sample =
+        qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples/plugins/plain.4SP");
+    const QString plugin = m_dir.filePath(QStringLiteral("chosen.4SP"));
+    QVERIFY(QFile::copy(sample, plugin));
+    PlgInfo info;
+    QCOMPARE(FD4_GetPlgInfo(plugin, info), 1);
+
+    const auto draw = [&plugin] {
+        QImage surface(300, 200, QImage::Format_RGB32);
+        surface.fill(Qt::white);
+        FD4_DrawSeiriken(plugin, surface, QStringLiteral("市役所前"), QStringLiteral("12-20-2026"),
+                         QStringLiteral("06:00:00"), 12, 3, 2, -1);
+        QImage white(surface.size(), surface.format());
+        white.fill(Qt::white);
+        return surface != white;
+    };
+    QVERIFY(draw());
+    QVERIFY(QFile::remove(plugin));
+    QVERIFY(!draw());
+    PlgInfo after;
+    QCOMPARE(FD4_GetPlgInfo(plugin, after), 0);
+    QVERIFY(QFile::copy(sample, plugin));
+    QVERIFY(draw());
 }
 
 void TestFaults::failedSaveKeepsThePreviousFile_data()
