@@ -164,5 +164,7 @@ QString KanaReader::kanjiReading(QChar kanji)
         if (!spoken.isEmpty())
             return spoken;
     }
-    return {};
+    if (!m_kanji)
+        m_kanji = KanjiReadings::readFile(QString::fromLatin1(KanjiReadings::DefaultPath));
+    return m_kanji->reading(kanji);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "speech/KanjiReadings.h"
 #include "speech/ReadingTable.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace MeCab {
 class Tagger;
@@ -45,6 +47,8 @@ private:
     QString kanjiReading(QChar kanji);
 
     std::unique_ptr<MeCab::Tagger> m_tagger;
+    // Read at the first kanji that needs it.
+    std::optional<KanjiReadings> m_kanji;
     QString m_userPath;
     ReadingTable m_user;
     QDateTime m_userStamp;

@@ -24,7 +24,7 @@ bool isKanji(QChar c)
     const char16_t u = c.unicode();
     // Unified ideographs, extension A, compatibility ideographs, and 々 (a repeated kanji).
     return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) ||
-           (u >= 0xF900 && u <= 0xFAFF) || u == 0x3005 || c.isSurrogate();
+           (u >= 0xF900 && u <= 0xFAFF) || u == 0x3005;
 }
 
 bool isAsciiLetter(QChar c)
