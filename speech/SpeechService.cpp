@@ -6,6 +6,7 @@
 
 #include <QMetaObject>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -78,6 +79,16 @@ SpeechService::~SpeechService()
         m_thread.join();
 }
 
+void SpeechService::wake()
+{
+    // Taking the lock orders the caller's change (a cancelled generation) before the
+    // wait's look at it.
+    {
+        std::lock_guard lock(m_mutex);
+    }
+    m_wake.notify_all();
+}
+
 void SpeechService::submit(Job job)
 {
     {
@@ -137,9 +148,31 @@ void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& back
     reader.refreshUserTable();
     const QString kana = reader.read(job.text);
     const quint64 generation = job.generation;
+    // The synthesiser is many times faster than speech. Sound is handed over no further
+    // ahead of the clock than LeadMs, so that the UI thread takes it in small pieces as it
+    // plays instead of a whole long announcement at once.
+    const double rate = backend.sampleRate();
+    double deliveredMs = 0;
+    std::chrono::steady_clock::time_point first;
     const bool ok = backend.synthesize(kana, job.params, [&](const qint16* pcm, qsizetype n) {
         if (!wanted())
             return false;
+        if (deliveredMs == 0) {
+            first = std::chrono::steady_clock::now();
+        } else {
+            const double playedMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first)
+                    .count();
+            const double aheadMs = deliveredMs - playedMs;
+            if (aheadMs > LeadMs) {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait_for(lock, std::chrono::duration<double, std::milli>(aheadMs - LeadMs),
+                                [&] { return m_stopping || !wanted(); });
+            }
+            if (m_stopping || !wanted())
+                return false;
+        }
+        deliveredMs += 1000.0 * double(n) / rate;
         return post([generation, piece = std::vector<qint16>(pcm, pcm + n)](VoiceEngine& e) {
             e.deliverSound(generation, piece);
         });

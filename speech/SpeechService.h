@@ -55,8 +55,14 @@ public:
     int sampleRate() const { return m_sampleRate; }
     QList<SpeechBackend::Voice> voices() const { return m_voices; }
 
+    // How far ahead of its playing the sound of a text is handed to the UI thread.
+    static constexpr double LeadMs = 1000;
+
     // Queues job; a job of the same delivery still waiting is dropped for it.
     void submit(Job job);
+    // A delivery's generation has moved on: a synthesis waiting for its sound to play
+    // looks again at once.
+    void wake();
 
 private:
     // A service whose thread has been started, and the outcome of its start (empty: it runs).

@@ -110,6 +110,7 @@ void VoiceEngine::StopSpeaking()
     // dropped, there and here.
     ++m_generation;
     m_delivery->current = m_generation;
+    m_service->wake();
     if (m_started || m_state != State::Idle)
         SndSpeechStop();
     m_started = false;
