@@ -145,6 +145,7 @@ void TestInstall::desktopEntry()
     // The launcher starts in the installed samples, where the sample route is found.
     const QString path = installed(QStringLiteral("share/karimoa/samples"));
     QVERIFY2(lines.contains(QStringLiteral("Path=") + path), qPrintable(lines.join(u'\n')));
+    QVERIFY(QFileInfo(path + QStringLiteral("/12.hy3")).isFile());
 }
 
 void TestInstall::metainfo()
