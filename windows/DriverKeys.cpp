@@ -31,6 +31,9 @@ constexpr std::array kMap = {
     Entry{Qt::Key_Left, {T::StepBack}, "←"},
     Entry{Qt::Key_Minus, {T::StepBack}, "-"},
     Entry{Qt::Key_Period, {T::DisplayErase}, "."},
+    Entry{Qt::Key_PageDown, {T::TapeNext}, "Page Down"},
+    Entry{Qt::Key_PageUp, {T::TapeBack}, "Page Up"},
+    Entry{Qt::Key_Escape, {T::TapeStop}, "Esc"},
 };
 
 } // namespace

@@ -8,9 +8,9 @@
 
 // The driver's keyboard: which control-panel button each key presses. Drivers work the
 // panel without looking, often from a numeric keypad, so the digits and the keypad's
-// own symbols enter the route and the section, Enter sets, and the arrows and the plus
-// and minus keys step. The table is plain data; the control panel turns a target into
-// its button and presses it.
+// own symbols enter the route and the section, Enter sets, the arrows and the plus and
+// minus keys step, and the page keys and Esc work the voice announcements. The table is plain data;
+// the control panel turns a target into its button and presses it.
 namespace DriverKeys {
 
 enum class Target
@@ -20,6 +20,9 @@ enum class Target
     StepBack,     // Command2(0) "データ戻し"
     StepForward,  // Command2(1) "データ送り"
     DisplayErase, // Check1 "表示消去"
+    TapeNext,     // cmdTapeNext "送り" of the voice group
+    TapeBack,     // cmdTapeBack "戻し"
+    TapeStop,     // cmdTapeStop "■"
 };
 
 struct Press

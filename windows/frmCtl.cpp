@@ -562,6 +562,12 @@ QAbstractButton* frmCtl::driverButton(const DriverKeys::Press& press) const
         return Command2[1];
     case Target::DisplayErase:
         return Check1;
+    case Target::TapeNext:
+        return cmdTapeNext;
+    case Target::TapeBack:
+        return cmdTapeBack;
+    case Target::TapeStop:
+        return cmdTapeStop;
     }
     return nullptr;
 }

@@ -1,12 +1,14 @@
 // The driver's keyboard: the key map itself, each key pressing its button from either
-// window and whichever widget has the focus, disabled buttons refusing their keys, a held
-// key pressing once, and the keys shown in the buttons' tool tips.
+// window and whichever widget has the focus, disabled buttons (or groups) refusing their
+// keys, a held key pressing once, and the keys shown in the buttons' tool tips.
 
 #include "WindowsFixture.h"
+#include "companion/Cp932.h"
 #include "windows/DriverKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -35,6 +37,12 @@ QString describe(const std::optional<DriverKeys::Press>& press)
         return QStringLiteral("forward");
     case DriverKeys::Target::DisplayErase:
         return QStringLiteral("erase");
+    case DriverKeys::Target::TapeNext:
+        return QStringLiteral("tape next");
+    case DriverKeys::Target::TapeBack:
+        return QStringLiteral("tape back");
+    case DriverKeys::Target::TapeStop:
+        return QStringLiteral("tape stop");
     }
     return QStringLiteral("?");
 }
@@ -57,6 +65,9 @@ struct ClickLog
         buttons[QStringLiteral("back")] = ctl.Command2[0];
         buttons[QStringLiteral("forward")] = ctl.Command2[1];
         buttons[QStringLiteral("erase")] = ctl.Check1;
+        buttons[QStringLiteral("tapeNext")] = ctl.cmdTapeNext;
+        buttons[QStringLiteral("tapeBack")] = ctl.cmdTapeBack;
+        buttons[QStringLiteral("tapeStop")] = ctl.cmdTapeStop;
         for (const auto& [name, button] : buttons)
             spies[name] = std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
     }
@@ -93,6 +104,7 @@ private Q_SLOTS:
     void keyPressesItsButton_data();
     void keyPressesItsButton();
     void routeSetAndStepsFromTheKeyboard();
+    void voiceKeysStepTheAnnouncements();
     void heldKeyPressesOnce();
     void otherWindowsKeepTheirKeys();
     void toolTipsShowTheKeys_data();
@@ -122,6 +134,9 @@ void tst_DriverKeys::keyMap_data()
     QTest::newRow("left arrow") << int(Qt::Key_Left) << none << "back";
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << pad << "back";
     QTest::newRow("keypad .") << int(Qt::Key_Period) << pad << "erase";
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << "tape next";
+    QTest::newRow("keypad Page Up") << int(Qt::Key_PageUp) << pad << "tape back";
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << none << "tape stop";
     QTest::newRow("Ctrl+1") << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::ControlModifier)
                             << "none";
     QTest::newRow("Alt+right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::AltModifier)
@@ -150,48 +165,72 @@ void tst_DriverKeys::keyPressesItsButton_data()
     QTest::addColumn<bool>("stepping");
     // The entry faces are disabled (as display erase leaves them).
     QTest::addColumn<bool>("entryDisabled");
+    // The voice group is usable (a broadcast file was read).
+    QTest::addColumn<bool>("voice");
     QTest::addColumn<QStringList>("clicked");
     QTest::addColumn<int>("faceAfter");
 
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
     QTest::newRow("digit with the lists in front brings the keypad first")
-        << int(Qt::Key_5) << pad << "panel" << 0 << false << false << QStringList{"key5"} << 1;
-    QTest::newRow("digit on the keypad face")
-        << int(Qt::Key_0) << none << "face" << 1 << false << false << QStringList{"key0"} << 1;
-    QTest::newRow("digit at a focused list goes to the keypad")
-        << int(Qt::Key_3) << none << "list" << 0 << false << false << QStringList{"key3"} << 1;
-    QTest::newRow("slash presses the route key")
-        << int(Qt::Key_Slash) << pad << "face" << 1 << false << false << QStringList{"route"} << 1;
-    QTest::newRow("asterisk presses the section key")
-        << int(Qt::Key_Asterisk) << pad << "panel" << 0 << false << false << QStringList{"section"}
+        << int(Qt::Key_5) << pad << "panel" << 0 << false << false << false << QStringList{"key5"}
         << 1;
+    QTest::newRow("digit on the keypad face") << int(Qt::Key_0) << none << "face" << 1 << false
+                                              << false << false << QStringList{"key0"} << 1;
+    QTest::newRow("digit at a focused list goes to the keypad")
+        << int(Qt::Key_3) << none << "list" << 0 << false << false << false << QStringList{"key3"}
+        << 1;
+    QTest::newRow("slash presses the route key")
+        << int(Qt::Key_Slash) << pad << "face" << 1 << false << false << false
+        << QStringList{"route"} << 1;
+    QTest::newRow("asterisk presses the section key")
+        << int(Qt::Key_Asterisk) << pad << "panel" << 0 << false << false << false
+        << QStringList{"section"} << 1;
     QTest::newRow("digit refused while the entry is disabled")
-        << int(Qt::Key_5) << none << "panel" << 0 << true << true << QStringList{} << 0;
+        << int(Qt::Key_5) << none << "panel" << 0 << true << true << false << QStringList{} << 0;
     QTest::newRow("Enter resets the list face in front")
-        << int(Qt::Key_Return) << none << "panel" << 0 << false << false << QStringList{"reset0"}
-        << 0;
+        << int(Qt::Key_Return) << none << "panel" << 0 << false << false << false
+        << QStringList{"reset0"} << 0;
     QTest::newRow("keypad Enter resets the keypad face in front")
-        << int(Qt::Key_Enter) << pad << "face" << 1 << false << false << QStringList{"reset1"} << 1;
+        << int(Qt::Key_Enter) << pad << "face" << 1 << false << false << false
+        << QStringList{"reset1"} << 1;
     QTest::newRow("Enter refused while the entry is disabled")
-        << int(Qt::Key_Return) << none << "face" << 1 << true << true << QStringList{} << 1;
+        << int(Qt::Key_Return) << none << "face" << 1 << true << true << false << QStringList{}
+        << 1;
     QTest::newRow("right arrow steps forward from the face")
-        << int(Qt::Key_Right) << none << "face" << 0 << true << false << QStringList{"forward"}
-        << 0;
+        << int(Qt::Key_Right) << none << "face" << 0 << true << false << false
+        << QStringList{"forward"} << 0;
     QTest::newRow("plus steps forward at a focused scroll bar")
-        << int(Qt::Key_Plus) << pad << "bar" << 0 << true << false << QStringList{"forward"} << 0;
+        << int(Qt::Key_Plus) << pad << "bar" << 0 << true << false << false
+        << QStringList{"forward"} << 0;
     QTest::newRow("left arrow steps back at a focused list")
-        << int(Qt::Key_Left) << none << "list" << 0 << true << false << QStringList{"back"} << 0;
-    QTest::newRow("minus steps back")
-        << int(Qt::Key_Minus) << pad << "panel" << 1 << true << false << QStringList{"back"} << 1;
+        << int(Qt::Key_Left) << none << "list" << 0 << true << false << false << QStringList{"back"}
+        << 0;
+    QTest::newRow("minus steps back") << int(Qt::Key_Minus) << pad << "panel" << 1 << true << false
+                                      << false << QStringList{"back"} << 1;
     QTest::newRow("step refused before a route is set")
-        << int(Qt::Key_Right) << none << "panel" << 0 << false << false << QStringList{} << 0;
+        << int(Qt::Key_Right) << none << "panel" << 0 << false << false << false << QStringList{}
+        << 0;
     QTest::newRow("period toggles display erase")
-        << int(Qt::Key_Period) << pad << "face" << 0 << true << false << QStringList{"erase"} << 0;
+        << int(Qt::Key_Period) << pad << "face" << 0 << true << false << false
+        << QStringList{"erase"} << 0;
     QTest::newRow("period refused before a route is set")
-        << int(Qt::Key_Period) << none << "panel" << 0 << false << false << QStringList{} << 0;
+        << int(Qt::Key_Period) << none << "panel" << 0 << false << false << false << QStringList{}
+        << 0;
+    QTest::newRow("Page Down presses the voice group's next")
+        << int(Qt::Key_PageDown) << none << "face" << 0 << true << false << true
+        << QStringList{"tapeNext"} << 0;
+    QTest::newRow("Page Up presses the voice group's back")
+        << int(Qt::Key_PageUp) << pad << "list" << 0 << true << false << true
+        << QStringList{"tapeBack"} << 0;
+    QTest::newRow("Esc presses the voice group's stop")
+        << int(Qt::Key_Escape) << none << "panel" << 0 << true << false << true
+        << QStringList{"tapeStop"} << 0;
+    QTest::newRow("voice keys refused while the voice group is disabled")
+        << int(Qt::Key_PageDown) << none << "panel" << 0 << true << false << false << QStringList{}
+        << 0;
     QTest::newRow("a key of no button does nothing")
-        << int(Qt::Key_Up) << none << "panel" << 0 << true << false << QStringList{} << 0;
+        << int(Qt::Key_Up) << none << "panel" << 0 << true << false << false << QStringList{} << 0;
 }
 
 void tst_DriverKeys::keyPressesItsButton()
@@ -202,6 +241,7 @@ void tst_DriverKeys::keyPressesItsButton()
     QFETCH(int, faceBefore);
     QFETCH(bool, stepping);
     QFETCH(bool, entryDisabled);
+    QFETCH(bool, voice);
     QFETCH(QStringList, clicked);
     QFETCH(int, faceAfter);
 
@@ -216,6 +256,10 @@ void tst_DriverKeys::keyPressesItsButton()
         b->setEnabled(stepping);
     for (QFrame* face : ctl.Frame1)
         face->setEnabled(!entryDisabled);
+    // The group disabled leaves its buttons disabled whatever their own state.
+    ctl.grpLum_Tape->setEnabled(voice);
+    for (QPushButton* b : {ctl.cmdTapeNext, ctl.cmdTapeBack, ctl.cmdTapeStop})
+        b->setEnabled(true);
     const bool erasedBefore = ctl.Check1->isChecked();
     const int listRow = ctl.List2[0]->currentRow();
 
@@ -237,7 +281,8 @@ void tst_DriverKeys::keyPressesItsButton()
 void tst_DriverKeys::routeSetAndStepsFromTheKeyboard()
 {
     WindowsFixture f;
-    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows({"駅前", "市役所前", "図書館前", "終点"}));
+    f.writeRoute(QStringLiteral("12"),
+                 WindowsFixture::rows({"駅前", "市役所前", "図書館前", "終点"}));
     frmCtl& ctl = f.ctl();
     QListWidget* focused = ctl.List2[2];
     focused->setFocus();
@@ -261,6 +306,34 @@ void tst_DriverKeys::routeSetAndStepsFromTheKeyboard()
     press(f.form.get(), Qt::Key_Minus, Qt::KeypadModifier, false);
     QCOMPARE(ctl.data().CurIndex(), qint16(2));
     QCOMPARE(f.form->Degit[2]->Value().toInt(), 302);
+}
+
+void tst_DriverKeys::voiceKeysStepTheAnnouncements()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows({"駅前", "市役所前", "終点"}));
+    QFile broadcast(f.dir.filePath(QStringLiteral("12tp.csv")));
+    QVERIFY(broadcast.open(QIODevice::WriteOnly));
+    // The second announcement steps the fares too (its data flag is 1).
+    broadcast.write(*Cp932::encode(QStringLiteral("ご乗車ありがとうございます,0,0\r\n"
+                                                  "次は市役所前です,1,0\r\n")));
+    broadcast.close();
+    f.option().Text2[1]->setText(f.dir.path());
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    frmCtl& ctl = f.ctl();
+    QVERIFY(ctl.cmdTapeNext->isEnabled());
+
+    press(f.form.get(), Qt::Key_PageDown, Qt::NoModifier, false);
+    QCOMPARE(ctl.voice().tape().TapeIndex(), 1);
+    QCOMPARE(ctl.data().CurIndex(), qint16(0));
+    press(&ctl, Qt::Key_PageDown, Qt::KeypadModifier, false);
+    QCOMPARE(ctl.voice().tape().TapeIndex(), 2);
+    QCOMPARE(ctl.data().CurIndex(), qint16(1));
+    press(&ctl, Qt::Key_Escape, Qt::NoModifier, false);
+    press(f.form.get(), Qt::Key_PageUp, Qt::NoModifier, false);
+    QCOMPARE(ctl.voice().tape().TapeIndex(), 1);
+    QCOMPARE(ctl.data().CurIndex(), qint16(1));
+    press(&ctl, Qt::Key_Escape, Qt::NoModifier, false);
 }
 
 void tst_DriverKeys::heldKeyPressesOnce()
