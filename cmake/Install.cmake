@@ -22,6 +22,10 @@ endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${KARIMOA_DATA_DIR}/samples)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/panel.png DESTINATION ${KARIMOA_DATA_DIR})
 
+# What a user reads: the README and the ticket plug-in format.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/ticket-plugin.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # The icon in the hicolor theme: the drawing and its two rendered sizes.
 install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/karimoa.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps

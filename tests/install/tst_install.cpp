@@ -94,6 +94,9 @@ void TestInstall::laidOutFiles_data()
     QTest::newRow("sample fare source") << "share/karimoa/samples/12.csv" << false;
     QTest::newRow("sample sound") << "share/karimoa/samples/sounds/set.wav" << false;
     QTest::newRow("panel picture") << "share/karimoa/panel.png" << false;
+    QTest::newRow("sample plug-in") << "share/karimoa/samples/plugins/barcode.4SP" << false;
+    QTest::newRow("sample broadcast file") << "share/karimoa/samples/12tp.csv" << false;
+    QTest::newRow("plug-in format") << "share/doc/karimoa/ticket-plugin.md" << false;
     QTest::newRow("desktop entry") << "share/applications/" + kAppId + ".desktop" << false;
     QTest::newRow("metainfo") << "share/metainfo/" + kAppId + ".metainfo.xml" << false;
     QTest::newRow("scalable icon")
