@@ -82,11 +82,11 @@ QString KanaReader::read(const QString& original)
 
     const ReadingTable& shipped = shippedTable();
     QString out;
-    QString free; // text for the dictionary, gathered until a rule takes a place
+    QString pending; // text for the dictionary, gathered until a rule takes a place
     const auto flush = [&] {
-        if (!free.isEmpty())
-            out += dictionaryReading(free);
-        free.clear();
+        if (!pending.isEmpty())
+            out += dictionaryReading(pending);
+        pending.clear();
     };
     qsizetype i = 0;
     while (i < text.size()) {
@@ -124,7 +124,7 @@ QString KanaReader::read(const QString& original)
             i = end;
             continue;
         }
-        free += text.at(i++);
+        pending += text.at(i++);
     }
     flush();
     return KanaText::speakable(out);

@@ -26,8 +26,6 @@ public:
     {
     }
 
-    bool atEnd() const { return m_pos > m_line.size(); }
-
     // The next field; std::nullopt once the line has no field left.
     std::optional<QString> next()
     {
