@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <array>
-#include <cmath>
 
 // The settings model: one plain record per group of settings, mirroring controls and
 // element properties one to one. The settings file is these records written one after the
@@ -177,16 +176,3 @@ struct SettingsError
     // A stored value that does not fit the 16-bit control it goes to.
     static SettingsError overflow() { return {6, QStringLiteral("オーバーフローしました。")}; }
 };
-
-// Window positions are stored in 1/1440 inch (15 per pixel at 96 dpi), rounded to the
-// nearest integer, a half to the even neighbour.
-inline qint32 twipsFromPixels(double pixels)
-{
-    return static_cast<qint32>(std::nearbyint(pixels * 15.0));
-}
-
-// The pixel position of a stored 1/1440-inch value, rounded like twipsFromPixels.
-inline int pixelsFromTwips(qint32 twips)
-{
-    return static_cast<int>(std::nearbyint(twips / 15.0));
-}

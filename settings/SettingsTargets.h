@@ -23,7 +23,7 @@ public:
     virtual ChimeiCtl_DX* ChimeiCtl() = 0;
 
     // The control panel's state: entry mode, the two scroll bars (widened to 32 bits),
-    // late-night fare, preview open, and its place in 1/1440 inch (twipsFromPixels).
+    // late-night fare, preview open, and its place in 1/1440 inch (Units::pixelsToTwips).
     virtual CtrlDataInfo GetCtrlDataInfo() = 0;
 
     // Restores the control panel, in this order: left, top, HScroll1(0) = ScrollSpeed,
@@ -34,7 +34,7 @@ public:
     // A restored place that lies on no screen falls back to the start-up place.
     virtual SettingsError SetCtrlDataInfo(const CtrlDataInfo& info) = 0;
 
-    // The main window's left and top edge in 1/1440 inch (twipsFromPixels).
+    // The main window's left and top edge in 1/1440 inch (Units::pixelsToTwips).
     virtual FormInfo GetFormInfo() = 0;
 
     // Moves the main window there. A place that lies on no screen falls back to the

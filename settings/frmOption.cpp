@@ -2,6 +2,7 @@
 
 #include "companion/BgrColor.h"
 #include "companion/Companion.h"
+#include "companion/Units.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
@@ -25,13 +26,6 @@
 #include <QStyle>
 
 namespace {
-
-// Font sizes are points at 96 dpi, set as pixels so the desktop's DPI never moves the
-// layout.
-int px(double pt)
-{
-    return qRound(pt * 96.0 / 72.0);
-}
 
 constexpr qint32 kGrey = 0xC0C0C0;
 
@@ -255,7 +249,7 @@ frmOption::frmOption(OptionTargets* targets, QWidget* parent)
     setWindowTitle(QStringLiteral("オプション"));
     setModal(true);
     QFont face(JapaneseFaces::pGothic());
-    face.setPixelSize(px(9));
+    face.setPixelSize(Units::pointsToPixels(9));
     setFont(face);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, BgrColor::toColor(kGrey));
@@ -573,7 +567,7 @@ void frmOption::buildPreviewPage(QGroupBox* page)
                        28, 20);
     if (haveSymbolFace) {
         QFont cross(QStringLiteral("Marlett"));
-        cross.setPixelSize(px(9));
+        cross.setPixelSize(Units::pointsToPixels(9));
         Command11->setFont(cross);
     }
     label(Frame10, QStringLiteral("上記プラグインのプロパティ："), 8, 58, 248, 16);

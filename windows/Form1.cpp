@@ -196,12 +196,12 @@ QPoint Form1::startPlace() const
 
 FormInfo Form1::GetFormInfo() const
 {
-    return {twipsFromPixels(pos().x()), twipsFromPixels(pos().y())};
+    return {Units::pixelsToTwips(pos().x()), Units::pixelsToTwips(pos().y())};
 }
 
 void Form1::SetFormInfo(const FormInfo& info)
 {
-    const QPoint place(pixelsFromTwips(info.FormLeft), pixelsFromTwips(info.FormTop));
+    const QPoint place(Units::twipsToPixels(info.FormLeft), Units::twipsToPixels(info.FormTop));
     const QRect wanted(place, size());
     bool onScreen = false;
     for (const QScreen* screen : QGuiApplication::screens())

@@ -3,6 +3,7 @@
 #include "companion/BgrColor.h"
 #include "companion/Companion.h"
 #include "companion/Host.h"
+#include "companion/Units.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
@@ -45,23 +46,18 @@
 
 namespace {
 
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-constexpr int fontPixels(double points)
-{
-    return int(points * 96.0 / 72.0 + 0.5);
-}
+using Units::pointsToPixels;
+using Units::twipsToPixels;
+
 QRect tw(int x, int y, int w, int h)
 {
-    return {px(x), px(y), px(w), px(h)};
+    return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)};
 }
 
 QFont face(const QString& family, double points, bool bold = false)
 {
     QFont font(family);
-    font.setPixelSize(fontPixels(points));
+    font.setPixelSize(pointsToPixels(points));
     font.setBold(bold);
     return font;
 }
@@ -895,14 +891,14 @@ CtrlDataInfo frmCtl::GetCtrlDataInfo() const
     info.ScrollWait = HScroll1[1]->Value();
     info.NightFare = Check2->isChecked() ? 1 : 0;
     info.PreviewOpen = Check4->isChecked() ? 1 : 0;
-    info.CtlLeft = twipsFromPixels(pos().x());
-    info.CtlTop = twipsFromPixels(pos().y());
+    info.CtlLeft = Units::pixelsToTwips(pos().x());
+    info.CtlTop = Units::pixelsToTwips(pos().y());
     return info;
 }
 
 SettingsError frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
 {
-    const QPoint place(pixelsFromTwips(info.CtlLeft), pixelsFromTwips(info.CtlTop));
+    const QPoint place(Units::twipsToPixels(info.CtlLeft), Units::twipsToPixels(info.CtlTop));
     bool onScreen = false;
     for (const QScreen* screen : QGuiApplication::screens())
         onScreen = onScreen || screen->geometry().intersects(QRect(place, frameGeometry().size()));

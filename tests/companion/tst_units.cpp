@@ -54,8 +54,11 @@ void TestUnits::pixelsToTwips_data()
     QTest::addColumn<int>("twips");
     QTest::newRow("100") << 100.0 << 1500;
     QTest::newRow("-4") << -4.0 << -60;
-    QTest::newRow("a half pixel, 7.5 to even") << 0.5 << 8;
-    QTest::newRow("1.5 pixels, 22.5 to even") << 1.5 << 22;
+    QTest::newRow("7.5 up to 8") << 0.5 << 8;
+    QTest::newRow("22.5 down to 22") << 1.5 << 22;
+    QTest::newRow("37.5 up to 38") << 2.5 << 38;
+    QTest::newRow("-7.5 to -8") << -0.5 << -8;
+    QTest::newRow("-22.5 to -22") << -1.5 << -22;
     QTest::newRow("a third") << 1.0 / 3.0 << 5;
 }
 

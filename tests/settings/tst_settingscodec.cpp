@@ -17,8 +17,6 @@ private Q_SLOTS:
     void textsAreCp932WithAByteCount();
     void overLongTextIsCutAtAWholeCharacter();
     void arbitraryBytesReadAsAStableRecordSet();
-    void windowPlacesRoundHalfToEven_data();
-    void windowPlacesRoundHalfToEven();
 };
 
 namespace {
@@ -257,26 +255,6 @@ void TestSettingsCodec::arbitraryBytesReadAsAStableRecordSet()
         const QByteArray once = SettingsCodec::Serialize(SettingsCodec::Deserialize(bytes));
         QCOMPARE(SettingsCodec::Serialize(SettingsCodec::Deserialize(once)), once);
     }
-}
-
-void TestSettingsCodec::windowPlacesRoundHalfToEven_data()
-{
-    QTest::addColumn<double>("pixels");
-    QTest::addColumn<int>("twips");
-    QTest::newRow("whole pixel") << 100.0 << 1500;
-    QTest::newRow("7.5 up to 8") << 0.5 << 8;
-    QTest::newRow("22.5 down to 22") << 1.5 << 22;
-    QTest::newRow("37.5 up to 38") << 2.5 << 38;
-    QTest::newRow("-7.5 to -8") << -0.5 << -8;
-    QTest::newRow("-22.5 to -22") << -1.5 << -22;
-}
-
-void TestSettingsCodec::windowPlacesRoundHalfToEven()
-{
-    QFETCH(double, pixels);
-    QFETCH(int, twips);
-    QCOMPARE(twipsFromPixels(pixels), twips);
-    QCOMPARE(pixelsFromTwips(twipsFromPixels(100.0)), 100);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsCodec)
