@@ -10,7 +10,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <limits>
+
+// One call on the element.
+using ChimeiCall = std::function<void(ChimeiCtl_DX&)>;
+Q_DECLARE_METATYPE(ChimeiCall)
 
 namespace {
 
@@ -681,10 +686,33 @@ void TestChimeiCtl::settersMarkChanged()
 void TestChimeiCtl::settersLeaveThePicture_data()
 {
     QTest::addColumn<QString>("property");
-    for (const char* name :
-         {"ForeColor", "Speed", "ScrollStartWait", "Mode", "Appearance", "FontMode", "FontBold",
-          "TsugiwaMode", "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<ChimeiCall>("setter");
+    QTest::addColumn<bool>("drawsDifferently"); // at the next SetChimei
+    const auto row = [](const char* name, ChimeiCall setter, bool draws) {
+        QTest::newRow(name) << QString::fromLatin1(name) << setter << draws;
+    };
+    row(
+        "ForeColor", [](ChimeiCtl_DX& c) { c.setForeColor(0x0000FF); }, true);
+    row(
+        "Speed", [](ChimeiCtl_DX& c) { c.setSpeed(1000); }, false);
+    row(
+        "ScrollStartWait", [](ChimeiCtl_DX& c) { c.setScrollStartWait(0); }, false);
+    row(
+        "Mode", [](ChimeiCtl_DX& c) { c.setMode(1); }, false);
+    row(
+        "Appearance", [](ChimeiCtl_DX& c) { c.setAppearance(0); }, false);
+    row(
+        "FontMode", [](ChimeiCtl_DX& c) { c.setFontMode(1); }, true);
+    row(
+        "FontBold", [](ChimeiCtl_DX& c) { c.setFontBold(true); }, true);
+    row(
+        "TsugiwaMode", [](ChimeiCtl_DX& c) { c.setTsugiwaMode(0); }, true);
+    row(
+        "TsugiwaColor", [](ChimeiCtl_DX& c) { c.setTsugiwaColor(0xFF0000); }, true);
+    row(
+        "TsugiwaFontMode", [](ChimeiCtl_DX& c) { c.setTsugiwaFontMode(2); }, true);
+    row(
+        "TsugiwaBold", [](ChimeiCtl_DX& c) { c.setTsugiwaBold(true); }, true);
 }
 
 void TestChimeiCtl::settersLeaveThePicture()
@@ -692,6 +720,8 @@ void TestChimeiCtl::settersLeaveThePicture()
     // Every setter but BackColor marks the stored state as changed and leaves the name as
     // drawn; the change shows at the next SetChimei.
     QFETCH(QString, property);
+    QFETCH(ChimeiCall, setter);
+    QFETCH(bool, drawsDifferently);
     m_chimei->setTsugiwaMode(1);
     m_chimei->SetChimei(QStringLiteral("駅前"));
     const QImage strip = m_chimei->stripImage();
@@ -699,30 +729,7 @@ void TestChimeiCtl::settersLeaveThePicture()
     m_chimei->clearPropertiesChanged();
     QSignalSpy spy(m_chimei.get(), &ChimeiCtl_DX::propertyChanged);
 
-    if (property == "ForeColor")
-        m_chimei->setForeColor(0x0000FF);
-    else if (property == "Speed")
-        m_chimei->setSpeed(1000);
-    else if (property == "ScrollStartWait")
-        m_chimei->setScrollStartWait(0);
-    else if (property == "Mode")
-        m_chimei->setMode(1);
-    else if (property == "Appearance")
-        m_chimei->setAppearance(0);
-    else if (property == "FontMode")
-        m_chimei->setFontMode(1);
-    else if (property == "FontBold")
-        m_chimei->setFontBold(true);
-    else if (property == "TsugiwaMode")
-        m_chimei->setTsugiwaMode(0);
-    else if (property == "TsugiwaColor")
-        m_chimei->setTsugiwaColor(0xFF0000);
-    else if (property == "TsugiwaFontMode")
-        m_chimei->setTsugiwaFontMode(2);
-    else if (property == "TsugiwaBold")
-        m_chimei->setTsugiwaBold(true);
-    else
-        QFAIL("unknown property");
+    setter(*m_chimei);
 
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), property);
@@ -731,8 +738,6 @@ void TestChimeiCtl::settersLeaveThePicture()
     QCOMPARE(m_chimei->windowImage(), window);
     // The next SetChimei shows the change.
     m_chimei->SetChimei(QStringLiteral("駅前"));
-    const bool drawsDifferently = property == "ForeColor" || property == "FontMode" ||
-                                  property == "FontBold" || property.startsWith("Tsugiwa");
     QCOMPARE(m_chimei->stripImage() != strip, drawsDifferently);
 }
 

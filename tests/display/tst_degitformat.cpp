@@ -1,6 +1,9 @@
 #include "display/DegitFormat.h"
+#include "display/SegmentFace.h"
 #include "display/SegmentTable.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace DegitFormat;
@@ -166,32 +169,95 @@ void tst_DegitFormat::visibleCellsCut()
     QCOMPARE(visibleCells(QStringLiteral("12"), -3), QString());
 }
 
+namespace {
+
+// Segments by their letters, "abcdefg" for all seven.
+quint8 segmentsNamed(const char* letters)
+{
+    quint8 mask = 0;
+    for (const char* c = letters; *c; ++c)
+        mask |= quint8(1u << (*c - 'a'));
+    return mask;
+}
+
+QString namesOf(quint8 mask)
+{
+    QString letters;
+    for (int i = 0; i < SegmentTable::SegmentCount; ++i) {
+        if (mask & (1u << i))
+            letters += QLatin1Char(char('a' + i));
+    }
+    return letters;
+}
+
+// Draws c in one fare cell of the face and reads back which segments came out lit,
+// judged at the centre of each segment.
+QString segmentsDrawn(QChar c, SegmentFace::Style style)
+{
+    const DegitFormat::SizeClass size = DegitFormat::sizeClass(2);
+    const SegmentFace face(style, size.cellWidth, size.height, true);
+    QImage image(size.cellWidth, size.height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        face.paint(painter, QPointF(0, 0), SegmentTable::litSegments(c), QColor(Qt::red));
+    }
+    quint8 lit = 0;
+    for (int i = 0; i < SegmentTable::SegmentCount; ++i) {
+        QPointF centre;
+        for (const QPointF& p : face.segment(i))
+            centre += p;
+        centre /= face.segment(i).size();
+        const QColor pixel = image.pixelColor(int(centre.x()), int(centre.y()));
+        if (pixel.red() > 160)
+            lit |= quint8(1u << i);
+    }
+    return namesOf(lit);
+}
+
+} // namespace
+
 void tst_DegitFormat::segmentTable_data()
 {
-    using namespace SegmentTable;
     QTest::addColumn<QChar>("character");
-    QTest::addColumn<int>("segments");
-    QTest::newRow("8 all") << QChar('8') << int(All);
-    QTest::newRow("space none") << QChar(' ') << 0;
-    QTest::newRow("minus middle") << QChar('-') << int(G);
-    QTest::newRow("1") << QChar('1') << int(B | C);
-    QTest::newRow("0") << QChar('0') << int(All & ~G);
-    QTest::newRow("full-width 3") << QChar(0xFF13) << int(A | B | C | D | G);
-    QTest::newRow("A and a alike") << QChar('a') << int(litSegments(QChar('A')));
-    QTest::newRow("b") << QChar('b') << int(C | D | E | F | G);
-    QTest::newRow("C upper") << QChar('C') << int(A | D | E | F);
-    QTest::newRow("c lower") << QChar('c') << int(D | E | G);
-    QTest::newRow("H upper") << QChar('H') << int(B | C | E | F | G);
-    QTest::newRow("h lower") << QChar('h') << int(C | E | F | G);
-    QTest::newRow("unknown M") << QChar('M') << 0;
-    QTest::newRow("unknown kana") << QChar(0x30A2) << 0;
+    QTest::addColumn<QString>("segments"); // lit, by letter: a top, b upper right ... g middle
+    const auto row = [](const char* tag, QChar c, const char* lit) {
+        QTest::newRow(tag) << c << namesOf(segmentsNamed(lit));
+    };
+    row("0", QChar('0'), "abcdef");
+    row("1", QChar('1'), "bc");
+    row("2", QChar('2'), "abdeg");
+    row("3", QChar('3'), "abcdg");
+    row("4", QChar('4'), "bcfg");
+    row("5", QChar('5'), "acdfg");
+    row("6", QChar('6'), "acdefg");
+    row("7", QChar('7'), "abc");
+    row("8", QChar('8'), "abcdefg");
+    row("9", QChar('9'), "abcdfg");
+    row("minus", QChar('-'), "g");
+    row("full-width 3", QChar(0xFF13), "abcdg");
+    row("space", QChar(' '), "");
+    row("A", QChar('A'), "abcefg");
+    row("a as A", QChar('a'), "abcefg");
+    row("b", QChar('b'), "cdefg");
+    row("C upper", QChar('C'), "adef");
+    row("c lower", QChar('c'), "deg");
+    row("H upper", QChar('H'), "bcefg");
+    row("h lower", QChar('h'), "cefg");
+    row("unknown M", QChar('M'), "");
+    row("unknown kana", QChar(0x30A2), "");
 }
 
 void tst_DegitFormat::segmentTable()
 {
     QFETCH(QChar, character);
-    QFETCH(int, segments);
-    QCOMPARE(int(SegmentTable::litSegments(character)), segments);
+    QFETCH(QString, segments);
+    QCOMPARE(namesOf(SegmentTable::litSegments(character)), segments);
+    // What each face draws, read back from its pixels.
+    for (const SegmentFace::Style style :
+         {SegmentFace::Style::Classic, SegmentFace::Style::Bold, SegmentFace::Style::Thin})
+        QCOMPARE(segmentsDrawn(character, style), segments);
 }
 
 QTEST_GUILESS_MAIN(tst_DegitFormat)

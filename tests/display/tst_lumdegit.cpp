@@ -9,6 +9,19 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
+// A number setting of the element: its setter and its getter.
+struct DegitNumber
+{
+    void (Lum_Degit::*set)(qint16);
+    qint16 (Lum_Degit::*get)() const;
+};
+// One call on the element.
+using DegitCall = std::function<void(Lum_Degit&)>;
+Q_DECLARE_METATYPE(DegitNumber)
+Q_DECLARE_METATYPE(DegitCall)
+
 namespace {
 
 // Colours that cannot be mistaken for one another (0x00BBGGRR).
@@ -145,36 +158,45 @@ void tst_LumDegit::newElement()
 void tst_LumDegit::setterCorrections_data()
 {
     QTest::addColumn<QString>("property");
+    QTest::addColumn<DegitNumber>("number");
     QTest::addColumn<int>("input");
     QTest::addColumn<int>("stored");
-    QTest::addColumn<QSize>("size"); // of the element afterwards
+    QTest::addColumn<QSize>("size"); // of the element afterwards; 200 × 50 when kept
 
+    const DegitNumber keta{&Lum_Degit::setKeta, &Lum_Degit::Keta};
+    const DegitNumber degitSize{&Lum_Degit::setDegitSize, &Lum_Degit::DegitSize};
+    const DegitNumber shift{&Lum_Degit::setShift, &Lum_Degit::Shift};
+    const DegitNumber fillZero{&Lum_Degit::setFillZero, &Lum_Degit::FillZero};
+    const DegitNumber zeroMode{&Lum_Degit::setZeroMode, &Lum_Degit::ZeroMode};
+    const DegitNumber degitStyle{&Lum_Degit::setDegitStyle, &Lum_Degit::DegitStyle};
     const QSize four(52, 20);
-    QTest::newRow("Keta 0 -> 4") << "Keta" << 0 << 4 << four;
-    QTest::newRow("Keta 16 -> 4") << "Keta" << 16 << 4 << four;
-    QTest::newRow("Keta -3 -> 4") << "Keta" << -3 << 4 << four;
-    QTest::newRow("Keta 15 kept") << "Keta" << 15 << 15 << QSize(15 * 13, 20);
-    QTest::newRow("Keta 1 kept") << "Keta" << 1 << 1 << QSize(13, 20);
-    QTest::newRow("DegitSize 2") << "DegitSize" << 2 << 2 << QSize(76, 29);
-    QTest::newRow("DegitSize 1") << "DegitSize" << 1 << 1 << QSize(68, 26);
-    QTest::newRow("DegitSize 3") << "DegitSize" << 3 << 3 << QSize(44, 15);
-    QTest::newRow("DegitSize 4 -> 0") << "DegitSize" << 4 << 0 << four;
-    QTest::newRow("DegitSize -1 -> 0") << "DegitSize" << -1 << 0 << four;
-    QTest::newRow("Shift 9 -> 3") << "Shift" << 9 << 3 << four;
-    QTest::newRow("Shift -2 -> 0") << "Shift" << -2 << 0 << four;
-    QTest::newRow("Shift 3 kept") << "Shift" << 3 << 3 << four;
-    QTest::newRow("FillZero 6 -> 4") << "FillZero" << 6 << 4 << four;
-    QTest::newRow("FillZero 4 kept") << "FillZero" << 4 << 4 << four;
-    QTest::newRow("ZeroMode 5 -> 0") << "ZeroMode" << 5 << 0 << four;
-    QTest::newRow("ZeroMode 4 -> 0") << "ZeroMode" << 4 << 0 << four;
-    QTest::newRow("ZeroMode 3 kept") << "ZeroMode" << 3 << 3 << four;
-    QTest::newRow("ZeroMode -1 kept") << "ZeroMode" << -1 << -1 << four;
-    QTest::newRow("DegitStyle 7 unchecked") << "DegitStyle" << 7 << 7 << four;
+    const QSize kept(200, 50);
+    QTest::newRow("Keta 0 -> 4") << "Keta" << keta << 0 << 4 << four;
+    QTest::newRow("Keta 16 -> 4") << "Keta" << keta << 16 << 4 << four;
+    QTest::newRow("Keta -3 -> 4") << "Keta" << keta << -3 << 4 << four;
+    QTest::newRow("Keta 15 kept") << "Keta" << keta << 15 << 15 << QSize(15 * 13, 20);
+    QTest::newRow("Keta 1 kept") << "Keta" << keta << 1 << 1 << QSize(13, 20);
+    QTest::newRow("DegitSize 2") << "DegitSize" << degitSize << 2 << 2 << QSize(76, 29);
+    QTest::newRow("DegitSize 1") << "DegitSize" << degitSize << 1 << 1 << QSize(68, 26);
+    QTest::newRow("DegitSize 3") << "DegitSize" << degitSize << 3 << 3 << QSize(44, 15);
+    QTest::newRow("DegitSize 4 -> 0") << "DegitSize" << degitSize << 4 << 0 << four;
+    QTest::newRow("DegitSize -1 -> 0") << "DegitSize" << degitSize << -1 << 0 << four;
+    QTest::newRow("Shift 9 -> 3") << "Shift" << shift << 9 << 3 << kept;
+    QTest::newRow("Shift -2 -> 0") << "Shift" << shift << -2 << 0 << kept;
+    QTest::newRow("Shift 3 kept") << "Shift" << shift << 3 << 3 << kept;
+    QTest::newRow("FillZero 6 -> 4") << "FillZero" << fillZero << 6 << 4 << kept;
+    QTest::newRow("FillZero 4 kept") << "FillZero" << fillZero << 4 << 4 << kept;
+    QTest::newRow("ZeroMode 5 -> 0") << "ZeroMode" << zeroMode << 5 << 0 << kept;
+    QTest::newRow("ZeroMode 4 -> 0") << "ZeroMode" << zeroMode << 4 << 0 << kept;
+    QTest::newRow("ZeroMode 3 kept") << "ZeroMode" << zeroMode << 3 << 3 << kept;
+    QTest::newRow("ZeroMode -1 kept") << "ZeroMode" << zeroMode << -1 << -1 << kept;
+    QTest::newRow("DegitStyle 7 unchecked") << "DegitStyle" << degitStyle << 7 << 7 << kept;
 }
 
 void tst_LumDegit::setterCorrections()
 {
     QFETCH(QString, property);
+    QFETCH(DegitNumber, number);
     QFETCH(int, input);
     QFETCH(int, stored);
     QFETCH(QSize, size);
@@ -182,30 +204,9 @@ void tst_LumDegit::setterCorrections()
     Lum_Degit degit;
     degit.resize(200, 50); // a resize must come from Keta or DegitSize only
     QSignalSpy changed(&degit, &Lum_Degit::PropertyChanged);
-    const auto v = qint16(input);
-    int actual = -999;
-    if (property == "Keta") {
-        degit.setKeta(v);
-        actual = degit.Keta();
-    } else if (property == "DegitSize") {
-        degit.setDegitSize(v);
-        actual = degit.DegitSize();
-    } else if (property == "Shift") {
-        degit.setShift(v);
-        actual = degit.Shift();
-    } else if (property == "FillZero") {
-        degit.setFillZero(v);
-        actual = degit.FillZero();
-    } else if (property == "ZeroMode") {
-        degit.setZeroMode(v);
-        actual = degit.ZeroMode();
-    } else if (property == "DegitStyle") {
-        degit.setDegitStyle(v);
-        actual = degit.DegitStyle();
-    }
-    QCOMPARE(actual, stored);
-    const bool resizes = property == "Keta" || property == "DegitSize";
-    QCOMPARE(degit.size(), resizes ? size : QSize(200, 50));
+    (degit.*number.set)(qint16(input));
+    QCOMPARE(int((degit.*number.get)()), stored);
+    QCOMPARE(degit.size(), size);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toString(), property);
     QVERIFY(degit.propertiesChanged());
@@ -366,20 +367,40 @@ void tst_LumDegit::redrawRules()
 
 void tst_LumDegit::whichSettersRedraw_data()
 {
-    QTest::addColumn<QString>("property");
+    QTest::addColumn<DegitCall>("setter");
     QTest::addColumn<bool>("redraws");
     // Each setter is given the value the element already has, so only the redraw itself
     // can change the picture.
-    for (const char* name : {"BaseForeColor", "DegitForeColor", "BackColor", "Keta", "DegitSize",
-                             "DegitStyle", "Value"})
-        QTest::newRow(name) << QString::fromLatin1(name) << true;
-    for (const char* name : {"FillZero", "ZeroMode", "Shift", "UserSet"})
-        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    const auto row = [](const char* tag, DegitCall setter, bool redraws) {
+        QTest::newRow(tag) << setter << redraws;
+    };
+    row(
+        "BaseForeColor", [](Lum_Degit& d) { d.setBaseForeColor(Blue); }, true);
+    row(
+        "DegitForeColor", [](Lum_Degit& d) { d.setDegitForeColor(Red); }, true);
+    row(
+        "BackColor", [](Lum_Degit& d) { d.setBackColor(Black); }, true);
+    row(
+        "Keta", [](Lum_Degit& d) { d.setKeta(4); }, true);
+    row(
+        "DegitSize", [](Lum_Degit& d) { d.setDegitSize(0); }, true);
+    row(
+        "DegitStyle", [](Lum_Degit& d) { d.setDegitStyle(0); }, true);
+    row(
+        "Value", [](Lum_Degit& d) { d.setValue(0); }, true);
+    row(
+        "FillZero", [](Lum_Degit& d) { d.setFillZero(0); }, false);
+    row(
+        "ZeroMode", [](Lum_Degit& d) { d.setZeroMode(1); }, false);
+    row(
+        "Shift", [](Lum_Degit& d) { d.setShift(0); }, false);
+    row(
+        "UserSet", [](Lum_Degit& d) { d.setUserSet(true); }, false);
 }
 
 void tst_LumDegit::whichSettersRedraw()
 {
-    QFETCH(QString, property);
+    QFETCH(DegitCall, setter);
     QFETCH(bool, redraws);
     Lum_Degit degit;
     useTestColours(degit);
@@ -387,30 +408,7 @@ void tst_LumDegit::whichSettersRedraw()
     degit.setZeroMode(1); // would light the 0, once the element redraws
     QCOMPARE(countInk(degit.backingImage(), Ink::Lit), 0);
 
-    if (property == "BaseForeColor")
-        degit.setBaseForeColor(Blue);
-    else if (property == "DegitForeColor")
-        degit.setDegitForeColor(Red);
-    else if (property == "BackColor")
-        degit.setBackColor(Black);
-    else if (property == "Keta")
-        degit.setKeta(4);
-    else if (property == "DegitSize")
-        degit.setDegitSize(0);
-    else if (property == "DegitStyle")
-        degit.setDegitStyle(0);
-    else if (property == "Value")
-        degit.setValue(0);
-    else if (property == "FillZero")
-        degit.setFillZero(0);
-    else if (property == "ZeroMode")
-        degit.setZeroMode(1);
-    else if (property == "Shift")
-        degit.setShift(0);
-    else if (property == "UserSet")
-        degit.setUserSet(true);
-    else
-        QFAIL("unknown property");
+    setter(degit);
 
     const auto zero = int(SegmentTable::litSegments(QLatin1Char('0')));
     QCOMPARE(int(segmentsShowing(degit, 39, Ink::Lit)), redraws ? zero : 0);
