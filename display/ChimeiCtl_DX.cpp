@@ -47,8 +47,11 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
     // At creation the window takes the strip's background.
     m_windowColor = m_backColor;
 
-    // Opening the font files takes milliseconds; do it now rather than at the first name.
-    m_masks.openFaces();
+    // Opening a face's font file takes milliseconds, and the unit's first frame shows no
+    // name: the Gothic face, which every name uses unless the face choice says otherwise,
+    // opens once the event loop runs, after that frame; the Mincho face when a name first
+    // needs it (its file is not read at all on most starts).
+    QTimer::singleShot(0, this, [this] { m_masks.openFace(DotFace::Gothic); });
 
     // Precise: a slow scroll sleeps until the very millisecond its pixel changes, and a
     // coarse timer may wake a little early, which would cost a whole extra frame.

@@ -116,14 +116,12 @@ QImage DotMaskCache::renderScratch(const QString& text, DotFace face, bool bold,
     return glyph.canvas.copy(QRect(glyph.cell, QSize(kScratchSize, kScratchSize)));
 }
 
-void DotMaskCache::openFaces() const
+void DotMaskCache::openFace(DotFace face) const
 {
     // One character of each script a name mixes: kanji, kana, Latin, digits.
-    for (DotFace face : {DotFace::Gothic, DotFace::Mincho})
-        for (const QString& text :
-             {QStringLiteral("駅"), QStringLiteral("あ"), QStringLiteral("ア"),
-              QStringLiteral("AB"), QStringLiteral("12")})
-            renderGlyph(text, face, false, DotGlyphSize::Cell);
+    for (const QString& text : {QStringLiteral("駅"), QStringLiteral("あ"), QStringLiteral("ア"),
+                                QStringLiteral("AB"), QStringLiteral("12")})
+        renderGlyph(text, face, false, DotGlyphSize::Cell);
 }
 
 DotMask DotMaskCache::sample(const QImage& scratch)

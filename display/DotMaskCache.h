@@ -79,9 +79,9 @@ public:
     // 19 × 19 exact-black sampling of a scratch image.
     static DotMask sample(const QImage& scratch);
 
-    // Opens both faces by drawing one glyph of each, so that the first name drawn costs
-    // only its own glyphs. Renders nothing into the cache.
-    void openFaces() const;
+    // Opens a face by drawing one glyph of each script, so that the first name drawn in it
+    // costs only its own glyphs. Renders nothing into the cache.
+    void openFace(DotFace face) const;
 
     int renders() const { return m_renders; }
     int size() const { return static_cast<int>(m_masks.size()); }
