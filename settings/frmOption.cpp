@@ -948,6 +948,93 @@ void frmOption::SetProp()
 
 // --- settings records ---------------------------------------------------------------------
 
+int frmOption::userPanelOption(int mode)
+{
+    static constexpr int options[3] = {6, 2, 5};
+    return options[qBound(0, mode, 2)];
+}
+
+namespace {
+
+int dateChoiceOf(const std::array<QRadioButton*, 3>& buttons)
+{
+    if (buttons[0]->isChecked())
+        return 0;
+    return buttons[1]->isChecked() ? 1 : 2;
+}
+
+} // namespace
+
+RouteSetOptions frmOption::routeSetOptions() const
+{
+    RouteSetOptions o;
+    o.fareFolder = Text2[0]->text();
+    o.broadcastFolder = Text2[1]->text();
+    for (std::size_t i = 0; i < o.txtSelectSound.size(); ++i) {
+        if (txtSelectSound[i])
+            o.txtSelectSound[i] = txtSelectSound[i]->text();
+    }
+    o.stepSoundByColumn = !Option2[0]->isChecked();
+    o.stepSoundWait = Option6[0]->isChecked();
+    o.stepSoundColumn = Combo1->currentIndex() + 1;
+    o.dateChoice = dateChoiceOf(Option4);
+    o.fixedDate = Label10->text();
+    return o;
+}
+
+FarePanel::Inputs frmOption::farePanelInputs() const
+{
+    FarePanel::Inputs in;
+    for (std::size_t k = 0; k < in.Check3.size(); ++k)
+        in.Check3[k] = Check3[k]->isChecked();
+    in.countFromZero = Check3[4]->isChecked();
+    for (std::size_t k = 0; k < in.Combo4.size(); ++k)
+        in.Combo4[k] = Combo4[k]->currentIndex() + 1;
+    in.Combo6 = Combo6->currentIndex();
+    return in;
+}
+
+BacklightChoice frmOption::backlightChoice(int mode) const
+{
+    const auto m = static_cast<std::size_t>(qBound(0, mode, 2));
+    BacklightChoice choice;
+    choice.labelColor = Command5[m]->Color();
+    if (Option3[1]->isChecked() && Option3[std::size_t(userPanelOption(mode))]->isChecked())
+        choice.userPanel = txtSelectPanel[m]->text();
+    return choice;
+}
+
+TapeActions::Options frmOption::tapeOptions() const
+{
+    TapeActions::Options o;
+    o.always = Option2[2]->isChecked();
+    o.wait = Option7[0]->isChecked();
+    o.alwaysSound = txtSelectSound[3]->text();
+    for (std::size_t k = 0; k < o.flagSounds.size(); ++k)
+        o.flagSounds[k] = txtSelectSound[4 + k]->text();
+    return o;
+}
+
+QStringList frmOption::soundFiles() const
+{
+    QStringList files;
+    for (const QLineEdit* text : txtSelectSound) {
+        if (text)
+            files << text->text();
+    }
+    return files;
+}
+
+TicketPreviewOptions frmOption::ticketPreviewOptions() const
+{
+    TicketPreviewOptions o;
+    o.enabled = chkUseSeiriPrev->isChecked();
+    o.pluginPath = txtSeiriPlgDir->text();
+    o.dateChoice = dateChoiceOf(Option4);
+    o.fixedDate = Label10->text();
+    return o;
+}
+
 qint16 frmOption::OptionValue(const QRadioButton* button)
 {
     return button->isChecked() ? -1 : 0;

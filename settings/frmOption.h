@@ -1,10 +1,15 @@
 #pragma once
 
+#include "route/FarePanel.h"
+#include "route/RouteSetOptions.h"
 #include "settings/SettingsRecords.h"
+#include "speech/TapeActions.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <array>
+#include <optional>
 
 class ColorButton;
 class Lum_Degit;
@@ -19,6 +24,22 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+// What the control panel's backlight switch takes for one of the three modes.
+struct BacklightChoice
+{
+    qint32 labelColor = 0;            // Command5(mode): the ticket-number labels, 0x00BBGGRR
+    std::optional<QString> userPanel; // txtSelectPanel(mode) when the mode shows a user's picture
+};
+
+// What the ticket preview takes.
+struct TicketPreviewOptions
+{
+    bool enabled = false; // chkUseSeiriPrev
+    QString pluginPath;   // txtSeiriPlgDir
+    int dateChoice = 0;   // Option4: 0 and 1 the system date, 2 the fixed date
+    QString fixedDate;    // caption of Label10
+};
 
 // The options window "オプション". Its controls are where the options live while the
 // program runs: the other windows read the control they need at the moment they need it
@@ -68,6 +89,19 @@ public:
     // empty or names no usable plug-in, 2 after success.
     qint32 SetPlgin(const QString& strFileName);
 
+    // The options as plain values, read from the controls at the moment of the call, so
+    // that the numbering of the controls stays in this window.
+    RouteSetOptions routeSetOptions() const;
+    // The options part of a data step: the information digits and the prefix mode. The
+    // caller adds the row, the route and the late-night fare.
+    FarePanel::Inputs farePanelInputs() const;
+    // mode 0 off, 1 and 2 the two lit modes.
+    BacklightChoice backlightChoice(int mode) const;
+    TapeActions::Options tapeOptions() const;
+    // Every sound file named on the sound pages, in control order.
+    QStringList soundFiles() const;
+    TicketPreviewOptions ticketPreviewOptions() const;
+
     // The custom colours every colour button shares (kept in the settings file).
     CustColors& custColors() { return m_custColors; }
     const CustColors& custColors() const { return m_custColors; }
@@ -90,6 +124,9 @@ public:
     void Command1_Click();          // plug-in choice
     void Command11_Click();         // plug-in clear
     void Command4_Click();          // OK
+
+    // The Option3 button that chooses "ユーザーパネル" for a backlight mode: 6, 2, 5.
+    static int userPanelOption(int mode);
 
     // Option button value as the settings keep it: -1 selected, 0 not.
     static qint16 OptionValue(const QRadioButton* button);

@@ -6,18 +6,6 @@
 
 namespace Backlight {
 
-int userPanelOption(int mode)
-{
-    static constexpr int options[3] = {6, 2, 5};
-    return options[qBound(0, mode, 2)];
-}
-
-int builtInPanelOption(int mode)
-{
-    static constexpr int options[3] = {7, 3, 4};
-    return options[qBound(0, mode, 2)];
-}
-
 int loadUserPanel(const QString& path, QImage& picture)
 {
     if (!QFileInfo(path).isFile())

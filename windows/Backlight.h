@@ -9,10 +9,6 @@ class QIODevice;
 // panel that cannot be shown is reported. No widgets here; the control panel applies it.
 namespace Backlight {
 
-// Option3 buttons of the options window that choose "ユーザーパネル" and "内蔵" for a mode.
-int userPanelOption(int mode);    // 6, 2, 5
-int builtInPanelOption(int mode); // 7, 3, 4
-
 // Reads a user panel picture (bitmap, GIF or JPEG). Returns 0 and the picture, or the
 // error number to show: 53 when the file is not there, 75 when it cannot be read, 481
 // when it is no picture of those kinds.

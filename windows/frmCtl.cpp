@@ -31,13 +31,11 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -412,15 +410,12 @@ void frmCtl::showPreview()
 
 void frmCtl::drawPreview(const RouteRow& row, qint16 nIndex)
 {
-    const frmOption& options = m_main.option();
-    const int dateChoice = options.Option4[0]->isChecked()   ? 0
-                           : options.Option4[1]->isChecked() ? 1
-                                                             : 2;
+    const TicketPreviewOptions options = m_main.option().ticketPreviewOptions();
     const FarePanel::TicketPreviewData data = FarePanel::ticketPreview(
-        row, nIndex, m_data.RouteText(), dateChoice, m_selection->RouteSetDate(),
-        options.Label10->text(), Host::current().now(), Combo1->currentIndex());
+        row, nIndex, m_data.RouteText(), options.dateChoice, m_selection->RouteSetDate(),
+        options.fixedDate, Host::current().now(), Combo1->currentIndex());
     clearPreview();
-    if (!options.chkUseSeiriPrev->isChecked())
+    if (!options.enabled)
         return;
     m_previewDrawn = data;
     paintPreview();
@@ -429,9 +424,9 @@ void frmCtl::drawPreview(const RouteRow& row, qint16 nIndex)
 void frmCtl::paintPreview()
 {
     const FarePanel::TicketPreviewData& data = *m_previewDrawn;
-    FD4_DrawSeiriken(m_main.option().txtSeiriPlgDir->text(), m_previewImage, data.stopName,
-                     data.dateText, data.timeText, data.routeNumber, data.ticketNo, data.nIndex,
-                     static_cast<qint16>(data.companyIndex));
+    FD4_DrawSeiriken(m_main.option().ticketPreviewOptions().pluginPath, m_previewImage,
+                     data.stopName, data.dateText, data.timeText, data.routeNumber, data.ticketNo,
+                     data.nIndex, static_cast<qint16>(data.companyIndex));
     showPreview();
 }
 
@@ -484,7 +479,7 @@ bool frmCtl::event(QEvent* event)
         const std::optional<FarePanel::TicketPreviewData> drawn = m_previewDrawn;
         clearPreview();
         m_previewDrawn = drawn;
-        if (m_previewDrawn && m_main.option().chkUseSeiriPrev->isChecked())
+        if (m_previewDrawn && m_main.option().ticketPreviewOptions().enabled)
             paintPreview();
     }
     if (m_replaceWhenFramed && (event->type() == QEvent::Move || event->type() == QEvent::Show) &&
@@ -495,42 +490,17 @@ bool frmCtl::event(QEvent* event)
 
 RouteSetOptions frmCtl::routeSetOptions()
 {
-    frmOption& options = m_main.option();
-    RouteSetOptions o;
-    o.fareFolder = options.Text2[0]->text();
-    o.broadcastFolder = options.Text2[1]->text();
-    for (std::size_t i = 0; i < o.txtSelectSound.size(); ++i) {
-        if (options.txtSelectSound[i])
-            o.txtSelectSound[i] = options.txtSelectSound[i]->text();
-    }
-    o.stepSoundByColumn = !options.Option2[0]->isChecked();
-    o.stepSoundWait = options.Option6[0]->isChecked();
-    o.stepSoundColumn = options.Combo1->currentIndex() + 1;
-    o.dateChoice = options.Option4[0]->isChecked() ? 0 : options.Option4[1]->isChecked() ? 1 : 2;
-    o.fixedDate = options.Label10->text();
-    return o;
+    return m_main.option().routeSetOptions();
 }
 
 TapeActions::Options frmCtl::tapeOptions()
 {
-    frmOption& options = m_main.option();
-    TapeActions::Options o;
-    o.always = options.Option2[2]->isChecked();
-    o.wait = options.Option7[0]->isChecked();
-    o.alwaysSound = options.txtSelectSound[3]->text();
-    for (int k = 0; k < 3; ++k)
-        o.flagSounds[std::size_t(k)] = options.txtSelectSound[std::size_t(4 + k)]->text();
-    return o;
+    return m_main.option().tapeOptions();
 }
 
 void frmCtl::prepareSounds()
 {
-    QStringList files;
-    for (const QLineEdit* text : m_main.option().txtSelectSound) {
-        if (text)
-            files << text->text();
-    }
-    SndPrepare(files);
+    SndPrepare(m_main.option().soundFiles());
 }
 
 // --- the driver's keys -------------------------------------------------------------------
@@ -710,18 +680,11 @@ void frmCtl::restoreTsugiwaMode()
 
 void frmCtl::DispData(qint16 nIndex)
 {
-    frmOption& options = m_main.option();
-    FarePanel::Inputs in;
+    FarePanel::Inputs in = m_main.option().farePanelInputs();
     in.nIndex = nIndex;
     in.StartSection = m_data.StartSection();
     in.RouteText = m_data.RouteText();
     in.lateNight = Check2->isChecked();
-    for (int k = 0; k < 4; ++k)
-        in.Check3[k] = options.Check3[k]->isChecked();
-    in.countFromZero = options.Check3[4]->isChecked();
-    for (int k = 0; k < 5; ++k)
-        in.Combo4[k] = options.Combo4[k]->currentIndex() + 1;
-    in.Combo6 = options.Combo6->currentIndex();
 
     const RouteRow& row = m_data.row(nIndex);
     const FarePanel::View view = FarePanel::DispData(row, in);
@@ -789,12 +752,11 @@ qint16 frmCtl::selectedBacklight() const
 void frmCtl::Option4_Click(qint16 Index)
 {
     const int mode = qBound(0, int(Index), 2);
-    frmOption& options = m_main.option();
-    const qint32 colour = options.Command5[mode]->Color();
+    const BacklightChoice choice = m_main.option().backlightChoice(mode);
+    const qint32 colour = choice.labelColor;
 
-    if (options.Option3[1]->isChecked() &&
-        options.Option3[Backlight::userPanelOption(mode)]->isChecked()) {
-        const QString path = options.txtSelectPanel[mode]->text();
+    if (choice.userPanel) {
+        const QString& path = *choice.userPanel;
         // A user panel that has gone missing is passed over: the face stays as it is.
         if (QFileInfo(path).isFile()) {
             QImage picture;

@@ -257,7 +257,7 @@ void tst_UnitService::backlightPictureFailureIsAnswered()
     const QString notAPicture = f.dir.filePath(QStringLiteral("panel.bmp"));
     QVERIFY(FareFixture::write(notAPicture, "not a picture"));
     f.option().Option3[1]->setChecked(true);
-    f.option().Option3[Backlight::userPanelOption(1)]->setChecked(true);
+    f.option().Option3[frmOption::userPanelOption(1)]->setChecked(true);
     f.option().txtSelectPanel[1]->setText(notAPicture);
 
     QCOMPARE(answered(f.call(QStringLiteral("SetBacklight"), {1})),

@@ -284,7 +284,7 @@ namespace {
 void chooseUserPanel(WindowsFixture& f, int mode, const QString& path)
 {
     f.option().Option3[1]->setChecked(true);
-    f.option().Option3[Backlight::userPanelOption(mode)]->setChecked(true);
+    f.option().Option3[frmOption::userPanelOption(mode)]->setChecked(true);
     f.option().txtSelectPanel[mode]->setText(path);
 }
 
