@@ -40,8 +40,8 @@ constexpr int kHeight = 333;
 
 struct Connection
 {
-    explicit Connection(xcb_connection_t* c)
-        : c(c)
+    explicit Connection(xcb_connection_t* connection)
+        : c(connection)
     {
     }
     ~Connection() { xcb_disconnect(c); }

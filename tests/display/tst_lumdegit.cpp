@@ -28,7 +28,7 @@ namespace {
 constexpr qint32 Black = 0x000000;
 constexpr qint32 Blue = 0xFF0000; // unlit segments
 constexpr qint32 Red = 0x0000FF;  // lit segments
-constexpr qint32 Green = 0x00FF00;
+constexpr qint32 GreenColour = 0x00FF00;
 
 void useTestColours(Lum_Degit& degit)
 {
@@ -358,7 +358,7 @@ void tst_LumDegit::redrawRules()
     QCOMPARE(int(segmentsShowing(degit, 39, Ink::Lit)), 0);
 
     // Colours redraw at once.
-    degit.setDegitForeColor(Green);
+    degit.setDegitForeColor(GreenColour);
     QCOMPARE(countInk(degit.backingImage(), Ink::Lit), 0);
     QCOMPARE(int(segmentsShowing(degit, 0, Ink::Green)), zero);
     degit.setBackColor(0xFFFFFF);
