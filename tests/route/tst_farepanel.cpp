@@ -73,7 +73,6 @@ private Q_SLOTS:
     void prefix();
     void ticketPreview_data();
     void ticketPreview();
-    void displayErase_data();
     void displayErase();
 };
 
@@ -230,31 +229,29 @@ void TestFarePanel::ticketPreview()
     QCOMPARE(data.companyIndex, 2);
 }
 
-void TestFarePanel::displayErase_data()
-{
-    QTest::addColumn<bool>("checked");
-    QTest::addColumn<bool>("clockVisible");
-    QTest::addColumn<bool>("voice");
-    // clear name, unlight, stop clock, start clock, controls, voice group, redisplay
-    QTest::addColumn<QList<bool>>("plan");
-    QTest::newRow("on") << true << true << true
-                        << QList<bool>{true, true, true, false, false, false, false};
-    QTest::newRow("off, clock shown, voice usable")
-        << false << true << true << QList<bool>{false, false, false, true, true, true, true};
-    QTest::newRow("off, clock hidden, no voice")
-        << false << false << false << QList<bool>{false, false, false, false, true, false, true};
-}
-
 void TestFarePanel::displayErase()
 {
-    QFETCH(bool, checked);
-    QFETCH(bool, clockVisible);
-    QFETCH(bool, voice);
-    QFETCH(QList<bool>, plan);
-    const FarePanel::DisplayErase p = FarePanel::displayErase(checked, clockVisible, voice);
-    QCOMPARE((QList<bool>{p.clearStopName, p.unlightFares, p.stopClock, p.startClock,
-                          p.controlsEnabled, p.voiceGroupEnabled, p.redisplay}),
-             plan);
+    // Every combination of the check, the clock's visibility and the voice: erasing takes
+    // the display down and locks the controls whatever else holds; restoring undoes each
+    // part of it, starts the clock only where it is shown and frees the voice group only
+    // where there is a voice.
+    for (const bool checked : {true, false}) {
+        for (const bool clockVisible : {true, false}) {
+            for (const bool voice : {true, false}) {
+                const QByteArray tag = QByteArray("checked ") + (checked ? "1" : "0") + " clock " +
+                                       (clockVisible ? "1" : "0") + " voice " + (voice ? "1" : "0");
+                const FarePanel::DisplayErase p =
+                    FarePanel::displayErase(checked, clockVisible, voice);
+                QVERIFY2(p.clearStopName == checked, tag);
+                QVERIFY2(p.unlightFares == checked, tag);
+                QVERIFY2(p.stopClock == checked, tag);
+                QVERIFY2(p.redisplay == !checked, tag);
+                QVERIFY2(p.controlsEnabled == !checked, tag);
+                QVERIFY2(p.startClock == (!checked && clockVisible), tag);
+                QVERIFY2(p.voiceGroupEnabled == (!checked && voice), tag);
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFarePanel)

@@ -132,7 +132,22 @@ void tst_Form1::shapeIsRoundedAndStays()
     QVERIFY(shape.contains(QPoint(1, 0)));
     QVERIFY(shape.contains(QPoint(1, 1)));
     QVERIFY(shape.contains(QPoint(580, 331)));
-    f.form->DeleteRgn();
+    // Only the four corner pixels are cut away.
+    int pixels = 0;
+    for (const QRect& r : shape)
+        pixels += r.width() * r.height();
+    QCOMPARE(pixels, 582 * 333 - 4);
+
+    // The shape stays through what changes the window: a restored place, each backlight
+    // mode's picture, hiding and showing again.
+    f.form->SetFormInfo(FormInfo{1500, 2250});
+    QCOMPARE(f.form->mask(), shape);
+    for (qint16 mode = 0; mode <= 2; ++mode) {
+        f.ctl().Option4_Click(mode);
+        QCOMPARE(f.form->mask(), shape);
+    }
+    f.form->hide();
+    f.form->show();
     QCOMPARE(f.form->mask(), shape);
 }
 
