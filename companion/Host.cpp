@@ -20,12 +20,16 @@ Host& Host::current()
 }
 
 Host::Scoped::Scoped(Host& host)
-    : m_previous(installedHost())
+    : m_installed(&host)
+    , m_previous(installedHost())
 {
     installedHost() = &host;
 }
 
 Host::Scoped::~Scoped()
 {
+    // A scope that ends out of order would put back a host that is already gone.
+    Q_ASSERT_X(installedHost() == m_installed, "Host::Scoped",
+               "a host scope ends while another one it did not install is current");
     installedHost() = m_previous;
 }

@@ -90,7 +90,8 @@ public:
     // The host in use; QtHost unless a test has installed another.
     static Host& current();
 
-    // Installs host (not owned) for the lifetime of a ScopedHost.
+    // Installs host (not owned) for the lifetime of a Scoped. Scopes nest: each one ends
+    // while the host it installed is the current one, which it asserts.
     class Scoped
     {
     public:
@@ -100,6 +101,7 @@ public:
         Scoped& operator=(const Scoped&) = delete;
 
     private:
+        Host* m_installed;
         Host* m_previous;
     };
 };
