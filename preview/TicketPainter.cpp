@@ -49,10 +49,10 @@ void drawText(QPainter& p, const DeviceSpace& d, const TicketPlugin& plugin,
 {
     if (text.isEmpty())
         return;
-    const TicketPlugin::Font& spec = plugin.fonts[std::size_t(item.font)];
-    QFont font(faceName(spec.face));
-    font.setPixelSize(d.fontPixels(spec.pixelSize));
-    font.setBold(spec.bold);
+    const TicketPlugin::Font& style = plugin.fonts[std::size_t(item.font)];
+    QFont font(faceName(style.face));
+    font.setPixelSize(d.fontPixels(style.pixelSize));
+    font.setBold(style.bold);
     const QFontMetricsF metrics(font);
     const QRect box = d.rect(item.box);
     const qreal advance = metrics.horizontalAdvance(text);

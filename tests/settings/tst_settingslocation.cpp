@@ -58,9 +58,9 @@ void TestSettingsLocation::settingsFileByLayout_data()
         << "karimoa.in4"
         << "usr/share/karimoa";
     QTest::newRow("installed under another name keeps that name")
-        << QStringList{"opt/k/bin/fdp4", "opt/k/share/karimoa/"} << "opt/k/bin/fdp4"
+        << QStringList{"opt/k/bin/busunit", "opt/k/share/karimoa/"} << "opt/k/bin/busunit"
         << "config"
-        << "fdp4.in4"
+        << "busunit.in4"
         << "opt/k/share/karimoa";
     QTest::newRow("extension of the executable is dropped")
         << QStringList{"usr/bin/karimoa.bin", "usr/share/karimoa/"} << "usr/bin/karimoa.bin"
