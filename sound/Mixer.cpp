@@ -1,5 +1,7 @@
 #include "sound/Mixer.h"
 
+#include "sound/PcmSource.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +19,11 @@ Mixer::Mixer(int sampleRate)
 
 void Mixer::render(float* out, int frames)
 {
-    std::lock_guard lock(m_mutex);
-    m_renderedFrames += std::max(frames, 0);
+    std::lock_guard renderLock(m_renderMutex);
+    {
+        std::lock_guard lock(m_tapMutex);
+        m_renderedFrames += std::max(frames, 0);
+    }
     while (frames > 0) {
         const int block = std::min(frames, MaxBlock);
         renderBlock(out, block);
@@ -29,34 +34,55 @@ void Mixer::render(float* out, int frames)
 
 void Mixer::renderBlock(float* out, int frames)
 {
+    std::array<int, ChannelCount> produced{};
+    {
+        // Under the audio lock only the sources run, each into its own preallocated block.
+        std::lock_guard lock(m_mutex);
+        for (size_t c = 0; c < m_sources.size(); ++c) {
+            SoundSource* source = m_sources[c].get();
+            if (source && !source->finished())
+                produced[c] = std::clamp(source->render(m_blocks[c].data(), frames), 0, frames);
+        }
+    }
     const int samples = frames * 2;
     std::fill(out, out + samples, 0.0f);
-    for (Channel& channel : m_channels) {
-        int produced = 0;
-        if (channel.source && !channel.source->finished()) {
-            produced = channel.source->render(m_scratch.data(), frames);
-            produced = std::clamp(produced, 0, frames);
-            float peak = channel.stats.peak;
-            double energy = 0.0;
-            for (int i = 0; i < produced * 2; ++i) {
-                const float s = m_scratch[static_cast<size_t>(i)];
-                out[i] += s;
-                peak = std::max(peak, std::fabs(s));
-                energy += double(s) * s;
-            }
-            channel.stats.peak = peak;
-            channel.stats.energy += energy;
-            channel.stats.frames += produced;
+    // One pass adds each channel in and measures it.
+    std::array<Stats, ChannelCount> measured{};
+    for (size_t c = 0; c < m_blocks.size(); ++c) {
+        const float* block = m_blocks[c].data();
+        float peak = 0.0f;
+        double energy = 0.0;
+        for (int i = 0; i < produced[c] * 2; ++i) {
+            const float s = block[i];
+            out[i] += s;
+            peak = std::max(peak, std::fabs(s));
+            energy += double(s) * s;
         }
-        if (m_capturing) {
-            channel.capture.insert(channel.capture.end(), m_scratch.begin(),
-                                   m_scratch.begin() + produced * 2);
-            channel.capture.resize(channel.capture.size() + size_t(samples - produced * 2), 0.0f);
-        }
+        measured[c] = {peak, energy, produced[c]};
     }
     // Several loud channels together must not wrap around.
     for (int i = 0; i < samples; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    tapBlock(out, frames, measured);
+}
+
+void Mixer::tapBlock(const float* out, int frames, const std::array<Stats, ChannelCount>& measured)
+{
+    const int samples = frames * 2;
+    std::lock_guard lock(m_tapMutex);
+    for (size_t c = 0; c < m_taps.size(); ++c) {
+        Tap& tap = m_taps[c];
+        const Stats& block = measured[c];
+        tap.stats.peak = std::max(tap.stats.peak, block.peak);
+        tap.stats.energy += block.energy;
+        tap.stats.frames += block.frames;
+        if (m_capturing) {
+            const auto begin = m_blocks[c].begin();
+            const int count = int(block.frames) * 2;
+            tap.capture.insert(tap.capture.end(), begin, begin + count);
+            tap.capture.resize(tap.capture.size() + size_t(samples - count), 0.0f);
+        }
+    }
     if (m_capturing)
         m_mixCapture.insert(m_mixCapture.end(), out, out + samples);
 }
@@ -66,16 +92,31 @@ std::unique_ptr<SoundSource> Mixer::exchange(int channel, std::unique_ptr<SoundS
     if (!valid(channel))
         return source;
     std::lock_guard lock(m_mutex);
-    std::swap(m_channels[size_t(channel)].source, source);
+    std::swap(m_sources[size_t(channel)], source);
     return source;
 }
 
-void Mixer::withSource(int channel, const std::function<void(SoundSource*)>& action)
+bool Mixer::append(int channel, const std::vector<float>& samples)
 {
     if (!valid(channel))
-        return;
-    std::lock_guard lock(m_mutex);
-    action(m_channels[size_t(channel)].source.get());
+        return false;
+    PcmSource* pcm = nullptr;
+    qsizetype from = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        pcm = dynamic_cast<PcmSource*>(m_sources[size_t(channel)].get());
+        if (!pcm)
+            return false;
+        from = pcm->position();
+    }
+    // The source stays on its channel meanwhile: only this thread takes sources off. The
+    // audio thread only moves its position on, which adopt() allows for.
+    std::vector<float> buffer = pcm->extended(from, samples);
+    {
+        std::lock_guard lock(m_mutex);
+        pcm->adopt(buffer, from);
+    }
+    return true; // the old samples, now in buffer, are freed here, outside the lock
 }
 
 bool Mixer::isPlaying(int channel) const
@@ -83,31 +124,32 @@ bool Mixer::isPlaying(int channel) const
     if (!valid(channel))
         return false;
     std::lock_guard lock(m_mutex);
-    const auto& source = m_channels[size_t(channel)].source;
+    const auto& source = m_sources[size_t(channel)];
     return source && !source->finished();
 }
 
 bool Mixer::anyPlaying() const
 {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_channels.begin(), m_channels.end(),
-                       [](const Channel& c) { return c.source && !c.source->finished(); });
+    return std::any_of(m_sources.begin(), m_sources.end(),
+                       [](const auto& source) { return source && !source->finished(); });
 }
 
 std::vector<std::unique_ptr<SoundSource>> Mixer::takeFinished()
 {
     std::vector<std::unique_ptr<SoundSource>> done;
+    done.reserve(ChannelCount); // allocated before the lock, never under it
     std::lock_guard lock(m_mutex);
-    for (Channel& channel : m_channels) {
-        if (channel.source && channel.source->finished())
-            done.push_back(std::move(channel.source));
+    for (auto& source : m_sources) {
+        if (source && source->finished())
+            done.push_back(std::move(source));
     }
     return done;
 }
 
 qint64 Mixer::renderedFrames() const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_tapMutex);
     return m_renderedFrames;
 }
 
@@ -115,23 +157,23 @@ Mixer::Stats Mixer::stats(int channel) const
 {
     if (!valid(channel))
         return {};
-    std::lock_guard lock(m_mutex);
-    return m_channels[size_t(channel)].stats;
+    std::lock_guard lock(m_tapMutex);
+    return m_taps[size_t(channel)].stats;
 }
 
 void Mixer::resetStats()
 {
-    std::lock_guard lock(m_mutex);
-    for (Channel& channel : m_channels)
-        channel.stats = {};
+    std::lock_guard lock(m_tapMutex);
+    for (Tap& tap : m_taps)
+        tap.stats = {};
 }
 
 void Mixer::setCapture(bool on)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_tapMutex);
     m_capturing = on;
-    for (Channel& channel : m_channels)
-        channel.capture.clear();
+    for (Tap& tap : m_taps)
+        tap.capture.clear();
     m_mixCapture.clear();
 }
 
@@ -139,12 +181,12 @@ std::vector<float> Mixer::captured(int channel) const
 {
     if (!valid(channel))
         return {};
-    std::lock_guard lock(m_mutex);
-    return m_channels[size_t(channel)].capture;
+    std::lock_guard lock(m_tapMutex);
+    return m_taps[size_t(channel)].capture;
 }
 
 std::vector<float> Mixer::capturedMix() const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_tapMutex);
     return m_mixCapture;
 }

@@ -5,18 +5,22 @@
 #include <QtGlobal>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 // Adds the sounds of a fixed set of channels into one interleaved stereo stream. The audio
-// device's callback calls render() on its own thread; the UI thread swaps sources in and
-// out. One mutex guards the channels; sources are made and destroyed outside it, so the
-// audio thread never waits for a file or a soundfont.
+// device's callback calls render() on its own thread; the control (UI) thread swaps
+// sources in and out. The audio lock guards the channels' sources and is held only while
+// the sources render into preallocated blocks: sources are made and destroyed outside it,
+// new audio for a playing source is prepared outside it and only swapped in, and nothing
+// under it allocates or runs a caller's code, so the audio thread never waits for a file,
+// a soundfont or the heap.
 //
 // For tests every channel counts what it produced (peak, energy, frames), and a capture
-// can record each channel and the sum sample by sample.
+// can record each channel and the sum sample by sample. Both are kept under a lock of
+// their own, after the audio lock has been let go; the capture allocates, so it is for
+// the offline output only.
 class Mixer
 {
 public:
@@ -41,17 +45,20 @@ public:
 
     // Puts source on the channel (nullptr closes it) and hands back what it held, for the
     // caller to destroy outside the lock.
-    std::unique_ptr<SoundSource> exchange(int channel, std::unique_ptr<SoundSource> source);
+    [[nodiscard]] std::unique_ptr<SoundSource> exchange(int channel,
+                                                        std::unique_ptr<SoundSource> source);
 
-    // Runs action on the channel's source with the lock held (nullptr when closed).
-    void withSource(int channel, const std::function<void(SoundSource*)>& action);
+    // Adds samples (in the source's channel count) at the end of the waveform playing on
+    // the channel, ended or not. False, and nothing done, when the channel holds no
+    // waveform. Only the control thread may call it: it alone puts sources on channels.
+    [[nodiscard]] bool append(int channel, const std::vector<float>& samples);
 
     // True while the channel holds a source that has more to play.
     bool isPlaying(int channel) const;
     bool anyPlaying() const;
 
     // Takes the sources that have ended off their channels and hands them back.
-    std::vector<std::unique_ptr<SoundSource>> takeFinished();
+    [[nodiscard]] std::vector<std::unique_ptr<SoundSource>> takeFinished();
 
     // Frames rendered since the mixer was made, idle or not: tells whether the device's
     // callback ran at all.
@@ -66,19 +73,27 @@ public:
     std::vector<float> capturedMix() const;
 
 private:
-    struct Channel
+    // What the test statistics and the capture keep of one channel.
+    struct Tap
     {
-        std::unique_ptr<SoundSource> source;
         Stats stats;
         std::vector<float> capture;
     };
+    using Block = std::array<float, MaxBlock * 2>;
 
     void renderBlock(float* out, int frames);
+    void tapBlock(const float* out, int frames, const std::array<Stats, ChannelCount>& measured);
 
     const int m_sampleRate;
-    mutable std::mutex m_mutex;
-    std::array<Channel, ChannelCount> m_channels;
-    std::array<float, MaxBlock * 2> m_scratch{};
+    // One render() at a time: the blocks below are the renderer's, used outside m_mutex.
+    std::mutex m_renderMutex;
+    std::array<Block, ChannelCount> m_blocks{};
+
+    mutable std::mutex m_mutex; // the audio lock: the sources
+    std::array<std::unique_ptr<SoundSource>, ChannelCount> m_sources;
+
+    mutable std::mutex m_tapMutex; // the statistics and the capture
+    std::array<Tap, ChannelCount> m_taps;
     qint64 m_renderedFrames = 0;
     bool m_capturing = false;
     std::vector<float> m_mixCapture;

@@ -30,7 +30,18 @@ bool PcmSource::finished() const
     return m_position >= frames();
 }
 
-void PcmSource::append(const std::vector<float>& samples)
+std::vector<float> PcmSource::extended(qsizetype from, const std::vector<float>& more) const
 {
-    m_samples.insert(m_samples.end(), samples.begin(), samples.end());
+    const auto start = m_samples.begin() + std::clamp<qsizetype>(from, 0, frames()) * m_channels;
+    std::vector<float> buffer;
+    buffer.reserve(size_t(m_samples.end() - start) + more.size());
+    buffer.insert(buffer.end(), start, m_samples.end());
+    buffer.insert(buffer.end(), more.begin(), more.end());
+    return buffer;
+}
+
+void PcmSource::adopt(std::vector<float>& buffer, qsizetype from)
+{
+    m_samples.swap(buffer);
+    m_position -= std::clamp<qsizetype>(from, 0, m_position);
 }

@@ -16,8 +16,19 @@ public:
     int render(float* out, int wanted) override;
     bool finished() const override;
 
-    // Adds more audio at the end (same channel count); the mixer's lock must be held.
-    void append(const std::vector<float>& samples);
+    // The frame to be played next.
+    qsizetype position() const { return m_position; }
+
+    // Appending in two steps, so that nothing is allocated while the mixer's lock is held.
+    // extended() builds, on the control thread and without the lock, the audio from frame
+    // from to the end followed by more (same channel count); the frames before from have
+    // been played and are dropped. Only the control thread changes the samples, so reading
+    // them here while the audio thread plays is safe.
+    [[nodiscard]] std::vector<float> extended(qsizetype from, const std::vector<float>& more) const;
+    // Takes buffer, made by extended(from, ...), in place of the samples and hands the old
+    // ones back in it, to be freed outside the lock: only pointers move. The mixer's lock
+    // must be held; the position may have moved on since from, never back.
+    void adopt(std::vector<float>& buffer, qsizetype from);
 
     int channels() const { return m_channels; }
     qsizetype frames() const { return static_cast<qsizetype>(m_samples.size()) / m_channels; }

@@ -148,7 +148,8 @@ void SoundPlayer::play(const QString& file, const QString& channel, bool wait, i
     if (index >= 0 && ensureMixer()) {
         std::unique_ptr<SoundSource> source = openSource(kind, file, index, durationMs);
         if (source) {
-            m_mixer->exchange(index, std::move(source));
+            // close() above emptied the channel: nothing comes back.
+            std::unique_ptr<SoundSource> old = m_mixer->exchange(index, std::move(source));
             started = true;
             followActivity();
         }
@@ -203,7 +204,9 @@ void SoundPlayer::speechPlay(const qint16* pcm, qsizetype frames, int sampleRate
     std::vector<float> samples;
     const std::vector<float> input = toFloat(pcm, frames);
     m_speechResampler->push(input.data(), frames, samples);
-    m_mixer->exchange(SpeechChannel, std::make_unique<PcmSource>(std::move(samples), 1));
+    // speechStop() above emptied the channel: nothing comes back.
+    std::unique_ptr<SoundSource> old =
+        m_mixer->exchange(SpeechChannel, std::make_unique<PcmSource>(std::move(samples), 1));
     followActivity();
 }
 
@@ -216,12 +219,7 @@ void SoundPlayer::speechAppend(const qint16* pcm, qsizetype frames, int sampleRa
         std::vector<float> samples;
         const std::vector<float> input = toFloat(pcm, frames);
         m_speechResampler->push(input.data(), frames, samples);
-        m_mixer->withSource(SpeechChannel, [&](SoundSource* source) {
-            if (auto* speech = dynamic_cast<PcmSource*>(source)) {
-                speech->append(samples);
-                appended = true;
-            }
-        });
+        appended = m_mixer->append(SpeechChannel, samples);
     }
     if (appended)
         followActivity();
@@ -248,8 +246,10 @@ bool SoundPlayer::speechPlaying() const
 void SoundPlayer::dropAll()
 {
     if (m_mixer) {
-        for (int i = 0; i < Mixer::ChannelCount; ++i)
-            m_mixer->exchange(i, nullptr);
+        for (int i = 0; i < Mixer::ChannelCount; ++i) {
+            std::unique_ptr<SoundSource> old = m_mixer->exchange(i, nullptr);
+            old.reset(); // outside the mixer's lock
+        }
     }
     m_speechResampler.reset();
     m_speechRate = 0;

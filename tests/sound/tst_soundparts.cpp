@@ -110,9 +110,9 @@ private Q_SLOTS:
             return std::make_unique<PcmSource>(std::vector<float>(frames, level), 1);
         };
         Mixer mixer(44100);
-        mixer.exchange(0, constant(0.8f, 100));
-        mixer.exchange(1, constant(-0.7f, 100));
-        mixer.exchange(2, constant(-0.7f, 50));
+        QVERIFY(!mixer.exchange(0, constant(0.8f, 100)));
+        QVERIFY(!mixer.exchange(1, constant(-0.7f, 100)));
+        QVERIFY(!mixer.exchange(2, constant(-0.7f, 50)));
         std::vector<float> out(2 * 150, 9.0f);
         mixer.render(out.data(), 150);
         QCOMPARE(out[0], 0.8f - 0.7f - 0.7f);
@@ -121,8 +121,10 @@ private Q_SLOTS:
 
         // Two loud channels: the sum stops at full scale instead of wrapping, while each
         // channel's own counters still see its real level.
-        mixer.exchange(0, constant(0.8f, 10));
-        mixer.exchange(1, constant(0.5f, 10));
+        for (const auto& [channel, level] : {std::pair{0, 0.8f}, std::pair{1, 0.5f}}) {
+            const std::unique_ptr<SoundSource> ended = mixer.exchange(channel, constant(level, 10));
+            QVERIFY(ended && ended->finished());
+        }
         mixer.render(out.data(), 20);
         QCOMPARE(out[0], 1.0f);
         QCOMPARE(out[19], 1.0f);
@@ -133,6 +135,31 @@ private Q_SLOTS:
         QVERIFY(!mixer.anyPlaying());
         QCOMPARE(mixer.takeFinished().size(), size_t(3));
         QCOMPARE(mixer.takeFinished().size(), size_t(0));
+    }
+
+    // Audio added to a waveform that is playing, or has just ended, follows its last
+    // sample without a gap; the played part is dropped without moving what comes next.
+    void mixerAppendsToAPlayingWaveform()
+    {
+        Mixer mixer(44100);
+        QVERIFY(!mixer.append(0, std::vector<float>(10, 0.5f))); // nothing on the channel
+        QVERIFY(!mixer.exchange(0, std::make_unique<PcmSource>(std::vector<float>(100, 0.1f), 1)));
+        std::vector<float> out(2 * 200, 9.0f);
+        mixer.render(out.data(), 60);
+        QVERIFY(mixer.append(0, std::vector<float>(50, 0.2f)));
+        mixer.render(out.data(), 100);
+        QCOMPARE(out[2 * 39 + 1], 0.1f);
+        QCOMPARE(out[2 * 40], 0.2f);
+        QCOMPARE(out[2 * 89 + 1], 0.2f);
+        QCOMPARE(out[2 * 90], 0.0f);
+        QVERIFY(!mixer.isPlaying(0));
+
+        QVERIFY(mixer.append(0, std::vector<float>(5, 0.3f)));
+        QVERIFY(mixer.isPlaying(0));
+        mixer.render(out.data(), 10);
+        QCOMPARE(out[2 * 4], 0.3f);
+        QCOMPARE(out[2 * 5], 0.0f);
+        QCOMPARE(mixer.stats(0).frames, qint64(155));
     }
 
     void midiDuration_data()
