@@ -2,6 +2,7 @@
 // and real display elements standing in for the main window.
 #include "bench/HeadlessBenchmarkMain.h"
 #include "display/ChimeiCtl_DX.h"
+#include "display/DisplayStyle.h"
 #include "display/Lum_Degit.h"
 #include "settings/OptionTargets.h"
 #include "settings/SettingsTargets.h"
@@ -35,9 +36,30 @@ public:
     }
     void SetSeiriNumVisible(bool) override {}
     void SeirikenNumSet(qint16, qint16) override {}
-    Lum_Degit* Degit(int i) override { return i >= 1 && i <= 24 ? degits[i - 1] : nullptr; }
-    Lum_Degit* TimeDegit(int i) override { return i >= 0 && i <= 1 ? clocks[i] : nullptr; }
-    ChimeiCtl_DX* ChimeiCtl() override { return chimei; }
+    void SetDigitColours(const DigitColours& colours) override
+    {
+        for (Lum_Degit* d : degits)
+            applyTo(*d, colours);
+        for (Lum_Degit* t : clocks)
+            applyTo(*t, colours);
+    }
+    void SetStopNameStyle(const StopNameStyle& style) override { applyTo(*chimei, style); }
+    DigitFormats GetDigitFormats() override
+    {
+        DigitFormats formats{};
+        for (size_t i = 0; i < degits.size(); ++i)
+            formats[i] = {degits[i]->Shift(), degits[i]->ZeroMode(), degits[i]->FillZero()};
+        return formats;
+    }
+    void RestoreDigitFormats(const DigitFormats& formats) override
+    {
+        for (size_t i = 0; i < degits.size(); ++i) {
+            degits[i]->setZeroMode(formats[i].ZeroMode);
+            degits[i]->setShift(formats[i].Shift);
+            degits[i]->setFillZero(formats[i].FillZero);
+            degits[i]->setValue(QStringLiteral(" "));
+        }
+    }
     qint16 SelectedBacklightMode() override { return 0; }
     void Option4_Click(qint16) override {}
     void ClearCompanyList() override {}

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "display/DisplayStyle.h"
+
 #include <QtGlobal>
 
-class ChimeiCtl_DX;
-class Lum_Degit;
 class QComboBox;
 
 // What the options window applies to the other windows when its settings are applied
@@ -21,13 +21,12 @@ public:
     // nothing is selected) and the zero-fill flag (the Check2 value).
     virtual void SeirikenNumSet(qint16 nScheme, qint16 nZeroFill) = 0;
 
-    // Step 3: the fare digits Degit(1) to Degit(24) and the clock digits TimeDegit(0)
-    // and TimeDegit(1). nullptr where an element does not exist.
-    virtual Lum_Degit* Degit(int nIndex) = 0;
-    virtual Lum_Degit* TimeDegit(int nIndex) = 0;
+    // Step 3: the colours of the fare digits Degit(1) to Degit(24) and the clock digits
+    // TimeDegit(0) and TimeDegit(1).
+    virtual void SetDigitColours(const DigitColours& colours) = 0;
 
-    // Step 4: the main window's stop-name display.
-    virtual ChimeiCtl_DX* ChimeiCtl() = 0;
+    // Step 4: the look of the main window's stop-name display.
+    virtual void SetStopNameStyle(const StopNameStyle& style) = 0;
 
     // Step 5: the control panel's backlight mode whose button is selected (0 OFF, else
     // 1 ON1, else 2 ON2), and its switch, which re-applies the panel picture and the

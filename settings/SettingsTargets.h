@@ -1,26 +1,32 @@
 #pragma once
 
+#include "display/DisplayStyle.h"
 #include "settings/SettingsRecords.h"
 
-class ChimeiCtl_DX;
-class Lum_Degit;
+#include <array>
 
 // What the settings save and load touch beyond the options window: the fare and clock
 // digits, the stop-name display, the control panel's state and the main window's place.
-// The windows implement it. A class may implement this and OptionTargets together: the
-// element accessors have the same signatures in both.
+// The windows implement it and put the values on their own elements. A class may implement
+// this and OptionTargets together: the looks' setters have the same signatures in both.
 class SettingsTargets
 {
 public:
     virtual ~SettingsTargets() = default;
 
-    // The fare digits Degit(1) to Degit(24) and the clock digits TimeDegit(0..1);
-    // nullptr where an element does not exist.
-    virtual Lum_Degit* Degit(int nIndex) = 0;
-    virtual Lum_Degit* TimeDegit(int nIndex) = 0;
+    using DigitFormats = std::array<DegitSetInfo, SettingsData::DegitCount>;
 
-    // The main window's stop-name display.
-    virtual ChimeiCtl_DX* ChimeiCtl() = 0;
+    // The per-digit settings the fare digits Degit(1) to Degit(24) hold now (formats[0] is
+    // Degit(1)); zeros for a digit that does not exist.
+    virtual DigitFormats GetDigitFormats() = 0;
+
+    // Gives each fare digit its per-digit settings and blanks it until the fare panel is
+    // next filled.
+    virtual void RestoreDigitFormats(const DigitFormats& formats) = 0;
+
+    // The colours of the fare and clock digits, and the look of the stop-name display.
+    virtual void SetDigitColours(const DigitColours& colours) = 0;
+    virtual void SetStopNameStyle(const StopNameStyle& style) = 0;
 
     // The control panel's state: entry mode, the two scroll bars (widened to 32 bits),
     // late-night fare, preview open, and its place in 1/1440 inch (Units::pixelsToTwips).

@@ -3,7 +3,6 @@
 #include "companion/BgrColor.h"
 #include "companion/Companion.h"
 #include "companion/Units.h"
-#include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
 #include "preview/Fd4.h"
@@ -917,31 +916,18 @@ void frmOption::SetProp()
     t.SetSeiriNumVisible(Check1->isChecked());
     t.SeirikenNumSet(static_cast<qint16>(Combo2->currentIndex()), CheckValue(Check2));
 
-    const qint32 back = Command8[0]->Color();
-    const qint32 base = Command8[1]->Color();
-    const qint32 lit = Command8[2]->Color();
-    auto paint = [&](Lum_Degit* d) {
-        if (!d)
-            return;
-        d->setBackColor(back);
-        d->setBaseForeColor(base);
-        d->setDegitForeColor(lit);
-    };
-    for (int i = 1; i <= 24; ++i)
-        paint(t.Degit(i));
-    for (int j = 0; j <= 1; ++j)
-        paint(t.TimeDegit(j));
+    t.SetDigitColours({Command8[0]->Color(), Command8[1]->Color(), Command8[2]->Color()});
 
-    if (ChimeiCtl_DX* c = t.ChimeiCtl()) {
-        c->setBackColor(Command9[0]->Color());
-        c->setForeColor(Command9[1]->Color());
-        c->setFontMode(static_cast<qint16>(Combo3->currentIndex()));
-        c->setFontBold(CheckValue(Check4) == 1);
-        c->setTsugiwaMode(static_cast<qint16>(Combo6->currentIndex()));
-        c->setTsugiwaColor(Command9[2]->Color());
-        c->setTsugiwaFontMode(static_cast<qint16>(Combo5->currentIndex()));
-        c->setTsugiwaBold(CheckValue(Check5) == 1);
-    }
+    StopNameStyle name;
+    name.backColour = Command9[0]->Color();
+    name.foreColour = Command9[1]->Color();
+    name.face =
+        StopNameStyle::Face{static_cast<qint16>(Combo3->currentIndex()), CheckValue(Check4) == 1};
+    name.prefixMode = static_cast<qint16>(Combo6->currentIndex());
+    name.prefixColour = Command9[2]->Color();
+    name.prefixFontMode = static_cast<qint16>(Combo5->currentIndex());
+    name.prefixBold = CheckValue(Check5) == 1;
+    t.SetStopNameStyle(name);
 
     t.Option4_Click(t.SelectedBacklightMode());
 }

@@ -1,8 +1,6 @@
 #include "settings/mdlIniIoEx.h"
 
 #include "companion/RegularFile.h"
-#include "display/ChimeiCtl_DX.h"
-#include "display/Lum_Degit.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsTargets.h"
@@ -65,14 +63,7 @@ QString ErrorText(const SettingsError& error)
 SettingsData CollectSettings(frmOption& option, SettingsTargets& targets)
 {
     SettingsData data;
-    for (int i = 1; i <= SettingsData::DegitCount; ++i) {
-        DegitSetInfo& d = data.degits[static_cast<size_t>(i - 1)];
-        if (const Lum_Degit* digit = targets.Degit(i)) {
-            d.ZeroMode = digit->ZeroMode();
-            d.Shift = digit->Shift();
-            d.FillZero = digit->FillZero();
-        }
-    }
+    data.degits = targets.GetDigitFormats();
     data.option = option.GetOptionInfo();
     data.ctrl = targets.GetCtrlDataInfo();
     data.form = targets.GetFormInfo();
@@ -118,35 +109,19 @@ SettingsError ApplySettings(const SettingsData& data, frmOption& option, Setting
     option.custColors() = data.custColors;
 
     const OptionInfo& o = data.option;
-    for (int i = 1; i <= SettingsData::DegitCount; ++i) {
-        Lum_Degit* digit = targets.Degit(i);
-        if (!digit)
-            continue;
-        const DegitSetInfo& d = data.degits[static_cast<size_t>(i - 1)];
-        digit->setZeroMode(d.ZeroMode);
-        digit->setShift(d.Shift);
-        digit->setFillZero(d.FillZero);
-        digit->setBackColor(o.degit.DegitBackColor);
-        digit->setBaseForeColor(o.degit.DegitBaseColor);
-        digit->setDegitForeColor(o.degit.DegitLitColor);
-        // Blank until the fare panel is next filled.
-        digit->setValue(QStringLiteral(" "));
-    }
-    for (int j = 0; j <= 1; ++j) {
-        if (Lum_Degit* clock = targets.TimeDegit(j)) {
-            clock->setBackColor(o.degit.DegitBackColor);
-            clock->setBaseForeColor(o.degit.DegitBaseColor);
-            clock->setDegitForeColor(o.degit.DegitLitColor);
-        }
-    }
-    if (ChimeiCtl_DX* chimei = targets.ChimeiCtl()) {
-        chimei->setBackColor(o.chimei.NameBackColor);
-        chimei->setForeColor(o.chimei.NameForeColor);
-        chimei->setTsugiwaMode(o.chimei.PrefixMode);
-        chimei->setTsugiwaColor(o.chimei.PrefixColor);
-        chimei->setTsugiwaBold(o.chimei.PrefixBold != 0);
-        chimei->setTsugiwaFontMode(o.chimei.PrefixFontMode);
-    }
+    targets.RestoreDigitFormats(data.degits);
+    targets.SetDigitColours(
+        {o.degit.DegitBackColor, o.degit.DegitBaseColor, o.degit.DegitLitColor});
+    // The name's face is left to SetProp below, which runs only when the options window
+    // took every value.
+    StopNameStyle name;
+    name.backColour = o.chimei.NameBackColor;
+    name.foreColour = o.chimei.NameForeColor;
+    name.prefixMode = o.chimei.PrefixMode;
+    name.prefixColour = o.chimei.PrefixColor;
+    name.prefixFontMode = o.chimei.PrefixFontMode;
+    name.prefixBold = o.chimei.PrefixBold != 0;
+    targets.SetStopNameStyle(name);
 
     if (SettingsError e = option.SetOptionInfo(o); e.failed())
         return e;

@@ -1,5 +1,7 @@
 #include "windows/WindowTargets.h"
 
+#include "display/ChimeiCtl_DX.h"
+#include "display/Lum_Degit.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
@@ -17,19 +19,20 @@ void WindowTargets::SeirikenNumSet(qint16 nScheme, qint16 nZeroFill)
     m_main.SeirikenNumSet(nScheme, nZeroFill);
 }
 
-Lum_Degit* WindowTargets::Degit(int nIndex)
+void WindowTargets::SetDigitColours(const DigitColours& colours)
 {
-    return nIndex >= 0 && nIndex <= 24 ? m_main.Degit[nIndex] : nullptr;
+    for (int i = 1; i <= SettingsData::DegitCount; ++i)
+        if (Lum_Degit* digit = m_main.Degit[i])
+            applyTo(*digit, colours);
+    for (Lum_Degit* clock : m_main.TimeDegit)
+        if (clock)
+            applyTo(*clock, colours);
 }
 
-Lum_Degit* WindowTargets::TimeDegit(int nIndex)
+void WindowTargets::SetStopNameStyle(const StopNameStyle& style)
 {
-    return nIndex >= 0 && nIndex <= 1 ? m_main.TimeDegit[nIndex] : nullptr;
-}
-
-ChimeiCtl_DX* WindowTargets::ChimeiCtl()
-{
-    return m_main.ChimeiCtl;
+    if (m_main.ChimeiCtl)
+        applyTo(*m_main.ChimeiCtl, style);
 }
 
 qint16 WindowTargets::SelectedBacklightMode()
@@ -55,6 +58,34 @@ void WindowTargets::SetPreviewSize(qint32 nWidth, qint32 nHeight)
 QComboBox* WindowTargets::CompanyList()
 {
     return m_main.ctl().Combo1;
+}
+
+SettingsTargets::DigitFormats WindowTargets::GetDigitFormats()
+{
+    DigitFormats formats{};
+    for (int i = 1; i <= SettingsData::DegitCount; ++i) {
+        if (const Lum_Degit* digit = m_main.Degit[i]) {
+            DegitSetInfo& d = formats[static_cast<size_t>(i - 1)];
+            d.ZeroMode = digit->ZeroMode();
+            d.Shift = digit->Shift();
+            d.FillZero = digit->FillZero();
+        }
+    }
+    return formats;
+}
+
+void WindowTargets::RestoreDigitFormats(const DigitFormats& formats)
+{
+    for (int i = 1; i <= SettingsData::DegitCount; ++i) {
+        Lum_Degit* digit = m_main.Degit[i];
+        if (!digit)
+            continue;
+        const DegitSetInfo& d = formats[static_cast<size_t>(i - 1)];
+        digit->setZeroMode(d.ZeroMode);
+        digit->setShift(d.Shift);
+        digit->setFillZero(d.FillZero);
+        digit->setValue(QStringLiteral(" "));
+    }
 }
 
 CtrlDataInfo WindowTargets::GetCtrlDataInfo()

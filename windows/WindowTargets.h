@@ -19,9 +19,8 @@ public:
     // OptionTargets
     void SetSeiriNumVisible(bool visible) override;
     void SeirikenNumSet(qint16 nScheme, qint16 nZeroFill) override;
-    Lum_Degit* Degit(int nIndex) override;
-    Lum_Degit* TimeDegit(int nIndex) override;
-    ChimeiCtl_DX* ChimeiCtl() override;
+    void SetDigitColours(const DigitColours& colours) override;
+    void SetStopNameStyle(const StopNameStyle& style) override;
     qint16 SelectedBacklightMode() override;
     void Option4_Click(qint16 Index) override;
     void ClearCompanyList() override;
@@ -29,6 +28,8 @@ public:
     QComboBox* CompanyList() override;
 
     // SettingsTargets
+    DigitFormats GetDigitFormats() override;
+    void RestoreDigitFormats(const DigitFormats& formats) override;
     CtrlDataInfo GetCtrlDataInfo() override;
     SettingsError SetCtrlDataInfo(const CtrlDataInfo& info) override;
     FormInfo GetFormInfo() override;

@@ -1,34 +1,20 @@
 #pragma once
 
-#include "display/ChimeiCtl_DX.h"
-#include "display/Lum_Degit.h"
 #include "settings/OptionTargets.h"
 #include "settings/SettingsTargets.h"
 
 #include <QComboBox>
 #include <QList>
-#include <QPoint>
-#include <QWidget>
 
-#include <array>
 #include <functional>
 
-// Stands in for the main window and the control panel: real digit elements and a real
-// stop-name display, and plain fields for the labels, the backlight switch and the
-// control panel's values, so tests see exactly what the options window and the settings
-// load applied, and in which order.
+// Stands in for the main window and the control panel: plain fields that record what the
+// options window and the settings load hand over (the labels, the digits' settings and
+// colours, the stop-name look, the backlight switch, the control panel's values), and the
+// order of the calls, so tests see exactly what was applied.
 class FakeWindows final : public OptionTargets, public SettingsTargets
 {
 public:
-    FakeWindows()
-    {
-        for (int i = 1; i <= 24; ++i)
-            degit[static_cast<size_t>(i)] = new Lum_Degit(&face);
-        for (auto& t : timeDegit)
-            t = new Lum_Degit(&face);
-        chimei = new ChimeiCtl_DX(&face);
-    }
-
     // OptionTargets and SettingsTargets
     void SetSeiriNumVisible(bool visible) override
     {
@@ -39,15 +25,8 @@ public:
     {
         calls << QStringLiteral("SeirikenNumSet %1 %2").arg(nScheme).arg(nZeroFill);
     }
-    Lum_Degit* Degit(int nIndex) override
-    {
-        return nIndex >= 1 && nIndex <= 24 ? degit[static_cast<size_t>(nIndex)] : nullptr;
-    }
-    Lum_Degit* TimeDegit(int nIndex) override
-    {
-        return nIndex >= 0 && nIndex <= 1 ? timeDegit[static_cast<size_t>(nIndex)] : nullptr;
-    }
-    ChimeiCtl_DX* ChimeiCtl() override { return chimei; }
+    void SetDigitColours(const DigitColours& colours) override { digitColours = colours; }
+    void SetStopNameStyle(const StopNameStyle& style) override { stopName = style; }
     qint16 SelectedBacklightMode() override { return backlight; }
     void Option4_Click(qint16 Index) override
     {
@@ -70,6 +49,12 @@ public:
         return &companies;
     }
 
+    DigitFormats GetDigitFormats() override { return formats; }
+    void RestoreDigitFormats(const DigitFormats& restored) override
+    {
+        formats = restored;
+        digitsBlanked = true;
+    }
     CtrlDataInfo GetCtrlDataInfo() override { return ctrl; }
     SettingsError SetCtrlDataInfo(const CtrlDataInfo& info) override
     {
@@ -98,13 +83,13 @@ public:
     // What a start places before the settings are loaded.
     static CtrlDataInfo startCtrl() { return {0, 1, 0, 0, 0, 15 * 1000, 15 * 600}; }
 
-    QWidget face;
     QComboBox companies;
-    std::array<Lum_Degit*, 25> degit{};
-    std::array<Lum_Degit*, 2> timeDegit{};
-    ChimeiCtl_DX* chimei = nullptr;
 
     bool labelsVisible = false;
+    DigitFormats formats{};
+    bool digitsBlanked = false; // RestoreDigitFormats blanked the fare digits
+    DigitColours digitColours;
+    StopNameStyle stopName;
     qint16 backlight = 0;
     CtrlDataInfo ctrl = startCtrl();
     FormInfo form;

@@ -1,4 +1,5 @@
 #include "FakeWindows.h"
+#include "display/Lum_Degit.h"
 #include "settings/ColorButton.h"
 #include "settings/SettingsCodec.h"
 #include "settings/frmOption.h"
@@ -246,18 +247,14 @@ void TestFrmOption::okWithoutChangesReappliesEverything()
     QVERIFY(o.isHidden());
     QCOMPARE(w.calls, (QStringList{QStringLiteral("labels 1"), QStringLiteral("SeirikenNumSet 5 1"),
                                    QStringLiteral("Option4_Click 1")}));
-    for (int i = 1; i <= 24; ++i)
-        QCOMPARE(w.Degit(i)->BackColor(), 0x010101);
-    QCOMPARE(w.TimeDegit(0)->BackColor(), 0x010101);
-    QCOMPARE(w.TimeDegit(1)->DegitForeColor(), 0x72D2F8);
-    QCOMPARE(w.chimei->BackColor(), 0x112233);
-    QCOMPARE(w.chimei->ForeColor(), 0x00FFFF);
-    QCOMPARE(w.chimei->FontMode(), qint16(2));
-    QVERIFY(w.chimei->FontBold());
-    QCOMPARE(w.chimei->TsugiwaMode(), qint16(2));
-    QCOMPARE(w.chimei->TsugiwaColor(), 0x445566);
-    QCOMPARE(w.chimei->TsugiwaFontMode(), qint16(1));
-    QVERIFY(!w.chimei->TsugiwaBold());
+    QCOMPARE(w.digitColours, (DigitColours{0x010101, 0x969696, 0x72D2F8}));
+    QCOMPARE(w.stopName.backColour, 0x112233);
+    QCOMPARE(w.stopName.foreColour, 0x00FFFF);
+    QCOMPARE(w.stopName.face, (StopNameStyle::Face{2, true}));
+    QCOMPARE(w.stopName.prefixMode, qint16(2));
+    QCOMPARE(w.stopName.prefixColour, 0x445566);
+    QCOMPARE(w.stopName.prefixFontMode, qint16(1));
+    QVERIFY(!w.stopName.prefixBold);
 
     // A second "OK" applies the same again and no control moved.
     w.calls.clear();
@@ -290,11 +287,9 @@ void TestFrmOption::previewDigitChangesAtOnceMainWindowOnlyAfterOk()
     QCOMPARE(o.Command8[2]->Color(), 0x0000FF);
     QCOMPARE(o.Lum_Degit1->DegitForeColor(), 0x0000FF);
     QCOMPARE(o.Lum_Degit1->BackColor(), 0x808080);
-    QCOMPARE(w.Degit(1)->DegitForeColor(), 0x72D2F8);
+    QCOMPARE(w.digitColours.lit, 0x72D2F8);
     o.Command4->click();
-    QCOMPARE(w.Degit(1)->DegitForeColor(), 0x0000FF);
-    QCOMPARE(w.Degit(24)->DegitForeColor(), 0x0000FF);
-    QCOMPARE(w.TimeDegit(1)->DegitForeColor(), 0x0000FF);
+    QCOMPARE(w.digitColours, (DigitColours{0x808080, 0x969696, 0x0000FF}));
 }
 
 void TestFrmOption::colourChoiceSharesTheCustomColours()
@@ -315,13 +310,14 @@ void TestFrmOption::firstStartListsGiveNoPrefix()
 {
     ScriptedHost host;
     FakeWindows w;
-    w.chimei->setTsugiwaMode(2);
+    w.stopName.prefixMode = 2;
     frmOption o(&w);
     o.SetProp();
-    // -1 from the empty list is outside the prefix modes: the display takes 0, no "次は".
-    QCOMPARE(w.chimei->TsugiwaMode(), qint16(0));
-    QCOMPARE(w.chimei->FontMode(), qint16(-1));
-    QCOMPARE(w.chimei->TsugiwaFontMode(), qint16(-1));
+    // -1 from the empty lists is handed on as it is; -1 is outside the prefix modes, so
+    // the display takes 0 (its own test), no "次は".
+    QCOMPARE(w.stopName.prefixMode, qint16(-1));
+    QCOMPARE(w.stopName.face, (StopNameStyle::Face{-1, false}));
+    QCOMPARE(w.stopName.prefixFontMode, qint16(-1));
     QVERIFY(w.calls.contains(QStringLiteral("SeirikenNumSet 0 0")));
 }
 

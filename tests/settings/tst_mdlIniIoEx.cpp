@@ -1,4 +1,5 @@
 #include "FakeWindows.h"
+#include "display/Lum_Degit.h"
 #include "settings/ColorButton.h"
 #include "settings/SettingsCodec.h"
 #include "settings/frmOption.h"
@@ -67,18 +68,13 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// The start as the main window runs it: the fare digits at 0, the options window loaded,
-// SetProp, then the load.
+// The start as the main window runs it: the fare digits at 0 (not yet blanked), the options
+// window loaded, SetProp, then the load.
 struct Start
 {
     FakeWindows windows;
     frmOption option{&windows};
-    Start()
-    {
-        for (int i = 1; i <= 24; ++i)
-            windows.Degit(i)->setValue(QVariant::fromValue<qint16>(0));
-        option.SetProp();
-    }
+    Start() { option.SetProp(); }
 };
 
 // One field of the file as a reader that knows nothing of the program's records sees it.
@@ -130,11 +126,10 @@ void changeEverything(frmOption& o, FakeWindows& w)
     o.Label10->setText(QStringLiteral("2010/12/31"));
     o.custColors()[3] = 0xABCDEF;
     o.custColors()[16] = 0x00FF00;
-    for (int i = 1; i <= 24; ++i) {
-        w.Degit(i)->setZeroMode(static_cast<qint16>(i % 4));
-        w.Degit(i)->setShift(static_cast<qint16>(i % 3));
-        w.Degit(i)->setFillZero(static_cast<qint16>(i % 5));
-    }
+    for (int i = 1; i <= 24; ++i)
+        w.formats[static_cast<size_t>(i - 1)] = {.Shift = static_cast<qint16>(i % 3),
+                                                 .ZeroMode = static_cast<qint16>(i % 4),
+                                                 .FillZero = static_cast<qint16>(i % 5)};
     w.ctrl = {1, 1999, 3000, 1, 1, -15 * 20, 15 * 700};
     w.form = {15 * 33, 15 * 44};
 }
@@ -149,7 +144,7 @@ void TestMdlIniIoEx::firstStartWritesTheFirstStartValues()
     QVERIFY(!loaded.failed());
     QVERIFY(host.messages.isEmpty());
     // The fare digits keep the value 0 the start gave them (shown blank by ZeroMode 0).
-    QCOMPARE(start.windows.Degit(1)->Value().toString(), QStringLiteral("0"));
+    QVERIFY(!start.windows.digitsBlanked);
 
     QVERIFY(!mdlIniIoEx::SaveSettings(start.option, start.windows, path()).failed());
     const QByteArray bytes = readAll(path());
@@ -270,11 +265,11 @@ void TestMdlIniIoEx::saveThenLoadThenSaveGivesTheSameBytes()
     QCOMPARE(seenAtBacklight.mid(0, 2),
              (QStringList{QStringLiteral("/パネル/on2.bmp"), QStringLiteral("72d2f8")}));
     // The elements were given the restored settings.
-    QCOMPARE(second.windows.Degit(5)->ZeroMode(), qint16(1));
-    QCOMPARE(second.windows.Degit(5)->Value().toString(), QStringLiteral(" "));
-    QCOMPARE(second.windows.TimeDegit(1)->DegitForeColor(), qint32(0x0000FF));
-    QCOMPARE(second.windows.chimei->TsugiwaMode(), qint16(1));
-    QCOMPARE(second.windows.chimei->FontMode(), qint16(4));
+    QCOMPARE(second.windows.formats[4].ZeroMode, qint16(1));
+    QVERIFY(second.windows.digitsBlanked);
+    QCOMPARE(second.windows.digitColours.lit, qint32(0x0000FF));
+    QCOMPARE(second.windows.stopName.prefixMode, qint16(1));
+    QCOMPARE(second.windows.stopName.face->mode, qint16(4));
     QCOMPARE(o.Lum_Degit1->DegitForeColor(), qint32(0x0000FF));
 
     QVERIFY(!mdlIniIoEx::SaveSettings(second.option, second.windows, path("again.in4")).failed());
@@ -291,7 +286,7 @@ void TestMdlIniIoEx::perDigitRecordsReachAll24Digits()
     }
     for (int i = 0; i < 24; ++i)
         data.degits[i] = {.Shift = 3, .ZeroMode = qint16(i % 4), .FillZero = qint16(i % 5)};
-    data.degits[23].ZeroMode = 5; // corrected by the element to 0
+    data.degits[23].ZeroMode = 5; // handed on as read (the element corrects it to 0)
     QByteArray bytes = SettingsCodec::Serialize(data);
     const int countAt = bytes.size() - 144 - 2;
     bytes[countAt] = 7; // a digit count of 7
@@ -300,12 +295,13 @@ void TestMdlIniIoEx::perDigitRecordsReachAll24Digits()
     Start s;
     QVERIFY(!mdlIniIoEx::LoadSettings(s.option, s.windows, path()).failed());
     for (int i = 1; i <= 23; ++i) {
-        QCOMPARE(s.windows.Degit(i)->Shift(), qint16(3));
-        QCOMPARE(s.windows.Degit(i)->FillZero(), qint16((i - 1) % 5));
-        QCOMPARE(s.windows.Degit(i)->ZeroMode(), qint16((i - 1) % 4));
+        const DegitSetInfo& d = s.windows.formats[static_cast<size_t>(i - 1)];
+        QCOMPARE(d.Shift, qint16(3));
+        QCOMPARE(d.FillZero, qint16((i - 1) % 5));
+        QCOMPARE(d.ZeroMode, qint16((i - 1) % 4));
     }
-    QCOMPARE(s.windows.Degit(24)->ZeroMode(), qint16(0));
-    QCOMPARE(s.windows.Degit(24)->FillZero(), qint16(3));
+    QCOMPARE(s.windows.formats[23].ZeroMode, qint16(5));
+    QCOMPARE(s.windows.formats[23].FillZero, qint16(3));
 }
 
 void TestMdlIniIoEx::refusedValueStopsTheLoad_data()
@@ -409,7 +405,7 @@ void TestMdlIniIoEx::checkBoxValuesBeyondOneAreChecked()
     for (QCheckBox* box : {w.Check1, w.Check2, w.Check3[0], w.Check3[4], w.Check3[1], w.Check3[2],
                            w.Check3[3], w.Check4, w.Check5, w.chkUseSeiriPrev})
         QVERIFY2(box->isChecked(), qPrintable(box->text()));
-    QVERIFY(s.windows.chimei->FontBold());
+    QVERIFY(s.windows.stopName.face && s.windows.stopName.face->bold);
     QCOMPARE(w.txtSelectSound[6]->text(), QStringLiteral("tape3.wav"));
     QCOMPARE(w.Label10->text(), QStringLiteral("2011/02/03"));
     QCOMPARE(w.custColors()[16], 0x00FF00);
@@ -436,18 +432,18 @@ void TestMdlIniIoEx::fileCutAfterTheControlPanelLeavesTheRestAtZero()
     Start s;
     s.windows.form = {15 * 100, 15 * 200};
     s.option.custColors().fill(0x0000FF);
-    for (int i = 1; i <= 24; ++i)
-        s.windows.Degit(i)->setShift(2);
+    for (DegitSetInfo& d : s.windows.formats)
+        d.Shift = 2;
     QVERIFY(!mdlIniIoEx::LoadSettings(s.option, s.windows, path()).failed());
     QVERIFY(host.messages.isEmpty());
     QCOMPARE(s.windows.form.FormLeft, 0);
     QCOMPARE(s.windows.form.FormTop, 0);
     for (qint32 c : s.option.custColors())
         QCOMPARE(c, 0);
-    for (int i = 1; i <= 24; ++i) {
-        QCOMPARE(s.windows.Degit(i)->Shift(), qint16(0));
-        QCOMPARE(s.windows.Degit(i)->ZeroMode(), qint16(0));
-        QCOMPARE(s.windows.Degit(i)->FillZero(), qint16(0));
+    for (const DegitSetInfo& d : s.windows.formats) {
+        QCOMPARE(d.Shift, qint16(0));
+        QCOMPARE(d.ZeroMode, qint16(0));
+        QCOMPARE(d.FillZero, qint16(0));
     }
     // The records before the cut were all restored.
     QCOMPARE(s.windows.ctrl.ScrollSpeed, 1999);
@@ -499,7 +495,7 @@ void TestMdlIniIoEx::nameThatIsNoReadableFile()
     // Nothing was applied: the windows keep what the start gave them.
     QVERIFY(s.windows.calls.isEmpty());
     QCOMPARE(s.option.Text2[0]->text(), QStringLiteral("/before"));
-    QCOMPARE(s.windows.Degit(1)->Value().toString(), QStringLiteral("0")); // not blanked
+    QVERIFY(!s.windows.digitsBlanked);
     QCOMPARE(s.windows.ctrl.ScrollSpeed, FakeWindows::startCtrl().ScrollSpeed);
 }
 

@@ -7,9 +7,9 @@
 #include "settings/SettingsCodec.h"
 #include "windows/HScrollBar.h"
 
-#include <QLabel>
-
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -19,6 +19,7 @@ class tst_WindowSettings : public QObject
 
 private Q_SLOTS:
     void roundTrip();
+    void looksReachEveryElement();
     void refusedScrollValueStopsTheRestore();
 };
 
@@ -80,6 +81,44 @@ void tst_WindowSettings::roundTrip()
         QCOMPARE(next->Degit[i]->FillZero(), qint16(2));
         QCOMPARE(next->Degit[i]->ZeroMode(), qint16(1));
     }
+}
+
+void tst_WindowSettings::looksReachEveryElement()
+{
+    // The settings hand the windows plain colours and styles; the windows put them on
+    // every fare digit, both clock digits and the stop-name display.
+    WindowsFixture f;
+    frmOption& o = f.option();
+    o.Command8[0]->setColor(0x010101);
+    o.Command8[1]->setColor(0x020202);
+    o.Command8[2]->setColor(0x0000FF);
+    o.Command9[0]->setColor(0x112233);
+    o.Command9[1]->setColor(0x445566);
+    o.Command9[2]->setColor(0x778899);
+    o.Combo3->setCurrentIndex(2);
+    o.Check4->setChecked(true);
+    o.Combo6->setCurrentIndex(1);
+    o.Combo5->setCurrentIndex(1);
+    o.Check5->setChecked(true);
+    endWithYes(f);
+
+    std::unique_ptr<Form1> next = restart(f.form->settingsPath);
+    std::vector<Lum_Degit*> digits(next->Degit.begin() + 1, next->Degit.end());
+    digits.insert(digits.end(), next->TimeDegit.begin(), next->TimeDegit.end());
+    for (const Lum_Degit* d : digits) {
+        QCOMPARE(d->BackColor(), 0x010101);
+        QCOMPARE(d->BaseForeColor(), 0x020202);
+        QCOMPARE(d->DegitForeColor(), 0x0000FF);
+    }
+    const ChimeiCtl_DX& c = *next->ChimeiCtl;
+    QCOMPARE(c.BackColor(), 0x112233);
+    QCOMPARE(c.ForeColor(), 0x445566);
+    QCOMPARE(c.FontMode(), qint16(2));
+    QVERIFY(c.FontBold());
+    QCOMPARE(c.TsugiwaMode(), qint16(1));
+    QCOMPARE(c.TsugiwaColor(), 0x778899);
+    QCOMPARE(c.TsugiwaFontMode(), qint16(1));
+    QVERIFY(c.TsugiwaBold());
 }
 
 void tst_WindowSettings::refusedScrollValueStopsTheRestore()
