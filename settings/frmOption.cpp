@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <utility>
+
 namespace {
 
 constexpr qint32 kGrey = 0xC0C0C0;
@@ -288,8 +290,8 @@ void frmOption::buildPages()
     m_pageGroup = new QButtonGroup(this);
     m_pageGroup->setExclusive(true);
     for (int i = 0; i < 6; ++i) {
-        Option1[i] = pageButton(this, QString(), 4, 4 + i * 56, 83, 55);
-        Option1[i]->setText(wrapped(pageButtons[i], Option1[i]->fontMetrics(), 78));
+        Option1[i] = pageButton(this, pageButtons[i], 4, 4 + i * 56, 83, 55);
+        m_longCaptions.push_back({Option1[i], 78});
         m_pageGroup->addButton(Option1[i], i);
         Frame1[i] = group(this, pageTitles[i], 92, 2, 536, 312);
     }
@@ -521,7 +523,7 @@ void frmOption::buildSoundPage(QGroupBox* page)
         soundRow(s.frame, s.alwaysSound, 190, 68, 290);
         Option2[s.byData] = radio(s.frame, s.byDataText, 8, 90, 504, 36);
         exclusive(this, {Option2[s.always], Option2[s.byData]});
-        Option2[s.byData]->setText(wrapped(s.byDataText, Option2[s.byData]->fontMetrics(), 470));
+        m_longCaptions.push_back({Option2[s.byData], 470});
 
         int y = 130;
         if (s.frame == Frame2[1]) {
@@ -889,6 +891,16 @@ void frmOption::Command4_Click()
 {
     SetProp();
     accept(); // hides the window; a modal show returns
+}
+
+void frmOption::showEvent(QShowEvent* event)
+{
+    // Breaking the long captions shapes their text many times over; that is half the cost
+    // of building this window, which the program does at start while nobody sees it. The
+    // captions are broken once, before the window is first painted.
+    for (const LongCaption& c : std::exchange(m_longCaptions, {}))
+        c.button->setText(wrapped(c.button->text(), c.button->fontMetrics(), c.width));
+    QDialog::showEvent(event);
 }
 
 void frmOption::keyPressEvent(QKeyEvent* event)

@@ -10,10 +10,12 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class ColorButton;
 class Lum_Degit;
 class OptionTargets;
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -204,6 +206,7 @@ public:
     QPushButton* Command4 = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -218,6 +221,15 @@ private:
     void connectHandlers();
     void Form_Load();
     void applyPreviewColors();
+
+    // A caption longer than its button is wide, kept on one line until the window is first
+    // shown and then broken into lines of at most width pixels.
+    struct LongCaption
+    {
+        QAbstractButton* button;
+        int width;
+    };
+    std::vector<LongCaption> m_longCaptions;
 
     OptionTargets* m_targets = nullptr;
     CustColors m_custColors{};

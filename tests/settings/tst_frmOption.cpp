@@ -23,6 +23,8 @@ class TestFrmOption : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void loadLeavesTheFirstStartState();
+    void longCaptionsFitTheirButtonsOnceShown_data();
+    void longCaptionsFitTheirButtonsOnceShown();
     void schemeListTexts_data();
     void schemeListTexts();
     void check1SwitchesItsGroupAndOkHidesTheLabels();
@@ -121,6 +123,44 @@ void TestFrmOption::loadLeavesTheFirstStartState()
                  "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
                  "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"));
     QCOMPARE(oneLine(o.Option1[5]->text()), QStringLiteral("　　整理券　　　プレビュー"));
+}
+
+void TestFrmOption::longCaptionsFitTheirButtonsOnceShown_data()
+{
+    QTest::addColumn<int>("page");  // Option1 index, or -1
+    QTest::addColumn<int>("sound"); // Option2 index when page is -1
+    QTest::addColumn<int>("width");
+    for (int i = 0; i < 6; ++i)
+        QTest::addRow("Option1(%d)", i) << i << -1 << 78;
+    QTest::newRow("Option2(1)") << -1 << 1 << 470;
+    QTest::newRow("Option2(3)") << -1 << 3 << 470;
+}
+
+// The long captions are broken into lines before the window is first seen, each line as
+// wide as the button allows (blanks at a line's end show nothing and may stand out).
+void TestFrmOption::longCaptionsFitTheirButtonsOnceShown()
+{
+    QFETCH(int, page);
+    QFETCH(int, sound);
+    QFETCH(int, width);
+    ScriptedHost host;
+    frmOption o;
+    const QAbstractButton* b = page >= 0 ? static_cast<QAbstractButton*>(o.Option1[page])
+                                         : static_cast<QAbstractButton*>(o.Option2[sound]);
+    const QString caption = oneLine(b->text());
+    o.show();
+    const QFontMetrics fm = b->fontMetrics();
+    const auto visibleWidth = [&fm](QString line) {
+        while (line.endsWith(QChar(0x3000)))
+            line.chop(1);
+        return fm.horizontalAdvance(line);
+    };
+    QCOMPARE(oneLine(b->text()), caption);
+    const QStringList lines = b->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        QVERIFY2(visibleWidth(line) <= width, qPrintable(line));
+    QCOMPARE(lines.size() > 1, visibleWidth(caption) > width);
+    o.hide();
 }
 
 void TestFrmOption::schemeListTexts_data()
