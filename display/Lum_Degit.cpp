@@ -111,7 +111,7 @@ Lum_Degit::~Lum_Degit() = default;
 void Lum_Degit::markChanged(const QString& name)
 {
     m_propertiesChanged = true;
-    Q_EMIT PropertyChanged(name);
+    Q_EMIT propertyChanged(name);
 }
 
 void Lum_Degit::setBaseForeColor(qint32 color)
@@ -218,7 +218,7 @@ qint32 Lum_Degit::ShowSetDlg()
     return result;
 }
 
-void Lum_Degit::ReadProperties(const PropertyBag& bag)
+void Lum_Degit::readProperties(const PropertyBag& bag)
 {
     auto int16 = [&](const char* name, qint16 def) {
         return static_cast<qint16>(bag.read(QLatin1String(name), def).toInt());
@@ -244,7 +244,7 @@ void Lum_Degit::ReadProperties(const PropertyBag& bag)
     update();
 }
 
-void Lum_Degit::WriteProperties(PropertyBag& bag) const
+void Lum_Degit::writeProperties(PropertyBag& bag) const
 {
     bag.write(QStringLiteral("BaseForeColor"), m_baseForeColor, DefaultBaseForeColor);
     bag.write(QStringLiteral("DegitForeColor"), m_degitForeColor, DefaultDegitForeColor);

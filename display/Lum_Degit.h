@@ -79,8 +79,8 @@ public:
 
     // Stored properties: reading takes every value as it is (no limits, no resize, no
     // redraw); writing stores only values that differ from their defaults.
-    void ReadProperties(const PropertyBag& bag);
-    void WriteProperties(PropertyBag& bag) const;
+    void readProperties(const PropertyBag& bag);
+    void writeProperties(PropertyBag& bag) const;
 
     // True once a setter has marked the persisted state as changed.
     bool propertiesChanged() const { return m_propertiesChanged; }
@@ -95,7 +95,7 @@ Q_SIGNALS:
     // The user double-clicked the element.
     void DblClick();
     // A setter marked the persisted property name as changed.
-    void PropertyChanged(const QString& name);
+    void propertyChanged(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

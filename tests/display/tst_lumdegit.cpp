@@ -203,7 +203,7 @@ void tst_LumDegit::setterCorrections()
 
     Lum_Degit degit;
     degit.resize(200, 50); // a resize must come from Keta or DegitSize only
-    QSignalSpy changed(&degit, &Lum_Degit::PropertyChanged);
+    QSignalSpy changed(&degit, &Lum_Degit::propertyChanged);
     (degit.*number.set)(qint16(input));
     QCOMPARE(int((degit.*number.get)()), stored);
     QCOMPARE(degit.size(), size);
@@ -435,7 +435,7 @@ void tst_LumDegit::showSetDlg()
     degit.setFillZero(2);
     degit.setValue(5);
     degit.clearPropertiesChanged();
-    QSignalSpy changed(&degit, &Lum_Degit::PropertyChanged);
+    QSignalSpy changed(&degit, &Lum_Degit::propertyChanged);
 
     QCOMPARE(degit.ShowSetDlg(), result);
     QCOMPARE(host.digitCalls.size(), 1);
@@ -476,13 +476,13 @@ void tst_LumDegit::propertyBagRoundTrip()
     degit.setDegitForeColor(Lum_Degit::DefaultDegitForeColor);
 
     PropertyBag bag;
-    degit.WriteProperties(bag);
+    degit.writeProperties(bag);
     QCOMPARE(bag.values().keys(),
              (QStringList{"BackColor", "DegitSize", "DegitStyle", "Keta", "Shift", "Value"}));
     QCOMPARE(bag.read("Value", {}), QVariant(QStringLiteral("123")));
 
     Lum_Degit loaded;
-    loaded.ReadProperties(bag);
+    loaded.readProperties(bag);
     QCOMPARE(loaded.Keta(), qint16(6));
     QCOMPARE(loaded.DegitSize(), qint16(2));
     QCOMPARE(loaded.DegitStyle(), qint16(1));
@@ -493,14 +493,14 @@ void tst_LumDegit::propertyBagRoundTrip()
     QVERIFY(!loaded.propertiesChanged());
 
     PropertyBag again;
-    loaded.WriteProperties(again);
+    loaded.writeProperties(again);
     QCOMPARE(again.values(), bag.values());
 
     // A new element writes nothing; the value 0 as any number type is the default.
     PropertyBag none;
     Lum_Degit fresh;
     fresh.setValue(0);
-    fresh.WriteProperties(none);
+    fresh.writeProperties(none);
     QVERIFY(none.values().isEmpty());
 }
 
@@ -529,11 +529,11 @@ void tst_LumDegit::storedValueKeepsItsKind()
     Lum_Degit degit;
     degit.setValue(value);
     PropertyBag bag;
-    degit.WriteProperties(bag);
+    degit.writeProperties(bag);
     QCOMPARE(bag.contains(QStringLiteral("Value")), written);
 
     Lum_Degit loaded;
-    loaded.ReadProperties(bag);
+    loaded.readProperties(bag);
     if (written) {
         QCOMPARE(loaded.Value().metaType(), value.metaType());
         QCOMPARE(loaded.Value(), value);
@@ -552,7 +552,7 @@ void tst_LumDegit::readPropertiesTakesValuesAsTheyAre()
                                 {"BackColor", 0x00FF00}});
     Lum_Degit degit;
     degit.resize(76, 29);
-    degit.ReadProperties(bag);
+    degit.readProperties(bag);
     QCOMPARE(degit.Keta(), qint16(20));
     QCOMPARE(degit.Shift(), qint16(9));
     QCOMPARE(degit.ZeroMode(), qint16(7));
@@ -571,7 +571,7 @@ void tst_LumDegit::storedKetaBeyondTheSurface()
     // A stored element may carry a digit count far beyond its surface: the value still
     // ends at the right edge and the row of eights fills what is visible.
     Lum_Degit degit;
-    degit.ReadProperties(PropertyBag(QVariantMap{{"Keta", 30000}}));
+    degit.readProperties(PropertyBag(QVariantMap{{"Keta", 30000}}));
     useTestColours(degit);
     degit.setValue(QStringLiteral("-5"));
     using namespace SegmentTable;
