@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // How long a waited play may last beyond the sound's own length before the wait gives
@@ -51,12 +53,30 @@ std::vector<float> toFloat(const qint16* pcm, qsizetype frames)
     return samples;
 }
 
+// The player a Scoped has installed. Only the UI thread uses the player (speech posts its
+// sound there).
+SoundPlayer* g_installed = nullptr;
+
 } // namespace
 
 SoundPlayer& SoundPlayer::instance()
 {
+    if (SoundPlayer* installed = g_installed)
+        return *installed;
     static SoundPlayer player;
     return player;
+}
+
+SoundPlayer::Scoped::Scoped()
+    : m_player(new SoundPlayer)
+    , m_previous(std::exchange(g_installed, m_player.get()))
+{
+}
+
+SoundPlayer::Scoped::~Scoped()
+{
+    [[maybe_unused]] SoundPlayer* const removed = std::exchange(g_installed, m_previous);
+    Q_ASSERT(removed == m_player.get());
 }
 
 SoundPlayer::SoundPlayer()
@@ -66,6 +86,8 @@ SoundPlayer::SoundPlayer()
 
 SoundPlayer::~SoundPlayer()
 {
+    // The timer belongs to the application and calls back into this player.
+    delete m_idleTimer.data();
     // The device goes first, so the callback never sees a half-destroyed mixer.
     m_output.reset();
     dropAll();

@@ -35,8 +35,28 @@ public:
     // After this long without sound the device is closed, until the next sound.
     static constexpr int DeviceRestMs = 3000;
 
+    // The player mdlSndAPI and every caller use: the one a Scoped has installed, otherwise
+    // the program's own.
     static SoundPlayer& instance();
     ~SoundPlayer();
+
+    // A fresh player that instance() returns for the Scoped's lifetime, so that a test
+    // starts from nothing and leaves nothing behind for the next one.
+    class Scoped
+    {
+    public:
+        Scoped();
+        ~Scoped();
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+
+        SoundPlayer& player() const { return *m_player; }
+
+    private:
+        std::unique_ptr<SoundPlayer> m_player;
+        SoundPlayer* m_previous;
+    };
+
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 using namespace SoundFixtures;
 
@@ -57,6 +58,7 @@ private:
     QString m_long;
     QString m_short;
     QString m_midi;
+    std::optional<SoundPlayer::Scoped> m_player; // each test function's own
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -74,7 +76,12 @@ private Q_SLOTS:
         QVERIFY(writeBytes(m_midi, twoNoteMelody()));
     }
 
-    void init() { SoundPlayer::instance().useOfflineOutput(Rate); }
+    void init()
+    {
+        m_player.emplace();
+        m_player->player().useOfflineOutput(Rate);
+    }
+    void cleanup() { m_player.reset(); }
 
     void aliasesCarryTheExecutableName()
     {

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -51,7 +52,12 @@ class TestSoundParts : public QObject
 {
     Q_OBJECT
 
+    std::optional<SoundPlayer::Scoped> m_player; // each test function's own
+
 private Q_SLOTS:
+    void init() { m_player.emplace(); }
+    void cleanup() { m_player.reset(); }
+
     void resamplerLengthAndLevel_data()
     {
         QTest::addColumn<int>("from");
