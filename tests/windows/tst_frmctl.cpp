@@ -196,7 +196,9 @@ void tst_frmCtl::captionsAsLaidOut()
 void tst_frmCtl::placesAsLaidOut_data()
 {
     // Places and sizes in 1/1440 inch, relative to the window or the group holding the
-    // control; 15 units make a pixel.
+    // control; 15 units make a pixel. The controls inside the two entry faces are checked
+    // by a picture of each face (tst_entryfaces); the faces' own place on the panel, which
+    // no picture of a face shows, and the digit lists' size stay here.
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("twips");
     const auto row = [](const char* control, int x, int y, int w, int h) {
@@ -204,20 +206,7 @@ void tst_frmCtl::placesAsLaidOut_data()
     };
     row("Frame1(0)", 30, -60, 1995, 2625);
     row("Frame1(1)", 30, -60, 1995, 2625);
-    row("Command1(0)", 105, 1455, 1845, 315);
     row("List2(0)", 90, 915, 465, 315);
-    row("List2(1)", 285, 915, 465, 315);
-    row("List2(2)", 480, 915, 465, 315);
-    row("List2(3)", 675, 915, 465, 315);
-    row("List2(4)", 870, 915, 465, 315);
-    row("List3(0)", 1230, 915, 225, 315);
-    row("List3(2)", 1710, 915, 225, 315);
-    row("Label2(0)", 225, 180, 810, 315);
-    row("CommandButton1(7)", 330, 570, 450, 390);
-    row("CommandButton1(3)", 1290, 1395, 450, 390);
-    row("CommandButton1(0)", 330, 1815, 450, 405);
-    row("CommandButton1(11)", 1290, 1815, 450, 390);
-    row("Command1(1)", 330, 2250, 1380, 315);
     row("Check1", 2130, 75, 1275, 375);
     row("Command2(0)", 2070, 495, 645, 750);
     row("Command2(1)", 2730, 495, 690, 750);
@@ -246,20 +235,7 @@ void tst_frmCtl::placesAsLaidOut()
     const QMap<QString, QWidget*> controls = {
         {"Frame1(0)", c.Frame1[0]},
         {"Frame1(1)", c.Frame1[1]},
-        {"Command1(0)", c.Command1[0]},
         {"List2(0)", c.List2[0]},
-        {"List2(1)", c.List2[1]},
-        {"List2(2)", c.List2[2]},
-        {"List2(3)", c.List2[3]},
-        {"List2(4)", c.List2[4]},
-        {"List3(0)", c.List3[0]},
-        {"List3(2)", c.List3[2]},
-        {"Label2(0)", c.Label2[0]},
-        {"CommandButton1(7)", c.CommandButton1[7]},
-        {"CommandButton1(3)", c.CommandButton1[3]},
-        {"CommandButton1(0)", c.CommandButton1[0]},
-        {"CommandButton1(11)", c.CommandButton1[11]},
-        {"Command1(1)", c.Command1[1]},
         {"Check1", c.Check1},
         {"Command2(0)", c.Command2[0]},
         {"Command2(1)", c.Command2[1]},
