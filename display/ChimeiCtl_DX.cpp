@@ -62,12 +62,6 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
 
 ChimeiCtl_DX::~ChimeiCtl_DX() = default;
 
-void ChimeiCtl_DX::markChanged(const QString& name)
-{
-    m_propertiesChanged = true;
-    Q_EMIT propertyChanged(name);
-}
-
 void ChimeiCtl_DX::setBackColor(qint32 color)
 {
     m_backColor = color;
@@ -75,13 +69,12 @@ void ChimeiCtl_DX::setBackColor(qint32 color)
     // A new background clears the strip's image: the name is gone until the next SetChimei.
     clearStrip(m_strip.width());
     update();
-    markChanged(QStringLiteral("BackColor"));
+    m_persisted.markChanged(QStringLiteral("BackColor"));
 }
 
 void ChimeiCtl_DX::setForeColor(qint32 color)
 {
-    m_foreColor = color;
-    markChanged(QStringLiteral("ForeColor"));
+    m_persisted.assign(m_foreColor, color, QStringLiteral("ForeColor"));
 }
 
 void ChimeiCtl_DX::setSpeed(qint16 speed)
@@ -93,62 +86,54 @@ void ChimeiCtl_DX::setSpeed(qint16 speed)
     m_speed = speed;
     if (m_scrolling)
         scheduleScroll(m_lastTickMs);
-    markChanged(QStringLiteral("Speed"));
+    m_persisted.markChanged(QStringLiteral("Speed"));
 }
 
 void ChimeiCtl_DX::setScrollStartWait(qint32 ms)
 {
-    m_scrollStartWait = ms;
-    markChanged(QStringLiteral("ScrollStartWait"));
+    m_persisted.assign(m_scrollStartWait, ms, QStringLiteral("ScrollStartWait"));
 }
 
 void ChimeiCtl_DX::setMode(qint16 mode)
 {
-    m_mode = mode;
-    markChanged(QStringLiteral("Mode"));
+    m_persisted.assign(m_mode, mode, QStringLiteral("Mode"));
 }
 
 void ChimeiCtl_DX::setAppearance(qint16 appearance)
 {
     // The window has no border, so the flag changes nothing that is drawn.
-    m_appearance = appearance;
-    markChanged(QStringLiteral("Appearance"));
+    m_persisted.assign(m_appearance, appearance, QStringLiteral("Appearance"));
 }
 
 void ChimeiCtl_DX::setFontMode(qint16 mode)
 {
-    m_fontMode = mode;
-    markChanged(QStringLiteral("FontMode"));
+    m_persisted.assign(m_fontMode, mode, QStringLiteral("FontMode"));
 }
 
 void ChimeiCtl_DX::setFontBold(bool bold)
 {
-    m_fontBold = bold;
-    markChanged(QStringLiteral("FontBold"));
+    m_persisted.assign(m_fontBold, bold, QStringLiteral("FontBold"));
 }
 
 void ChimeiCtl_DX::setTsugiwaMode(qint16 mode)
 {
-    m_tsugiwaMode = (mode < 0 || mode > 2) ? qint16(0) : mode;
-    markChanged(QStringLiteral("TsugiwaMode"));
+    m_persisted.assign(m_tsugiwaMode, (mode < 0 || mode > 2) ? qint16(0) : mode,
+                       QStringLiteral("TsugiwaMode"));
 }
 
 void ChimeiCtl_DX::setTsugiwaColor(qint32 color)
 {
-    m_tsugiwaColor = color;
-    markChanged(QStringLiteral("TsugiwaColor"));
+    m_persisted.assign(m_tsugiwaColor, color, QStringLiteral("TsugiwaColor"));
 }
 
 void ChimeiCtl_DX::setTsugiwaFontMode(qint16 mode)
 {
-    m_tsugiwaFontMode = mode;
-    markChanged(QStringLiteral("TsugiwaFontMode"));
+    m_persisted.assign(m_tsugiwaFontMode, mode, QStringLiteral("TsugiwaFontMode"));
 }
 
 void ChimeiCtl_DX::setTsugiwaBold(bool bold)
 {
-    m_tsugiwaBold = bold;
-    markChanged(QStringLiteral("TsugiwaBold"));
+    m_persisted.assign(m_tsugiwaBold, bold, QStringLiteral("TsugiwaBold"));
 }
 
 void ChimeiCtl_DX::clearStrip(int width)

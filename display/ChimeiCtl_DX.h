@@ -2,6 +2,7 @@
 
 #include "display/DotFace.h"
 #include "display/DotMaskCache.h"
+#include "display/PersistedProperties.h"
 #include "display/PropertyBag.h"
 #include "display/ScrollPacer.h"
 #include "display/ScrollTimeline.h"
@@ -98,8 +99,8 @@ public:
     // 0x80C0FF.
     static PropertyBag mainWindowProperties();
     // True once a setter (or a scroll correcting Speed 0) changed a persisted value.
-    bool propertiesChanged() const { return m_propertiesChanged; }
-    void clearPropertiesChanged() { m_propertiesChanged = false; }
+    bool propertiesChanged() const { return m_persisted.changed(); }
+    void clearPropertiesChanged() { m_persisted.clear(); }
 
     // What the element holds, for the windows and for tests.
     const QImage& stripImage() const { return m_strip; } // the whole strip, 56 high
@@ -128,7 +129,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void markChanged(const QString& name);
     void clearStrip(int width);
     void paintWindow(QPainter& painter) const;
     void paintMask(const DotMask& mask, int x, int y, qint32 color);
@@ -154,7 +154,7 @@ private:
     qint32 m_backColor = 0x404040;
     qint32 m_foreColor = 0x80C0FF;
     qint32 m_windowColor = 0x808080;
-    bool m_propertiesChanged = false;
+    PersistedProperties<ChimeiCtl_DX> m_persisted{this};
 
     // The scratch surface's state that carries from one drawing to the next.
     DotFace m_scratchFace = DotFace::Gothic;

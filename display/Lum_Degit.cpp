@@ -108,85 +108,72 @@ Lum_Degit::Lum_Degit(QWidget* parent)
 
 Lum_Degit::~Lum_Degit() = default;
 
-void Lum_Degit::markChanged(const QString& name)
-{
-    m_propertiesChanged = true;
-    Q_EMIT propertyChanged(name);
-}
-
 void Lum_Degit::setBaseForeColor(qint32 color)
 {
-    m_baseForeColor = color;
-    markChanged(QStringLiteral("BaseForeColor"));
+    m_persisted.assign(m_baseForeColor, color, QStringLiteral("BaseForeColor"));
     DrawDegit();
 }
 
 void Lum_Degit::setDegitForeColor(qint32 color)
 {
-    m_degitForeColor = color;
-    markChanged(QStringLiteral("DegitForeColor"));
+    m_persisted.assign(m_degitForeColor, color, QStringLiteral("DegitForeColor"));
     DrawDegit();
 }
 
 void Lum_Degit::setFillZero(qint16 New_FillZero)
 {
-    m_fillZero = std::min(New_FillZero, m_keta);
-    markChanged(QStringLiteral("FillZero"));
+    m_persisted.assign(m_fillZero, std::min(New_FillZero, m_keta), QStringLiteral("FillZero"));
 }
 
 void Lum_Degit::setZeroMode(qint16 New_ZeroMode)
 {
-    m_zeroMode = New_ZeroMode >= 4 ? qint16(0) : New_ZeroMode;
-    markChanged(QStringLiteral("ZeroMode"));
+    m_persisted.assign(m_zeroMode, New_ZeroMode >= 4 ? qint16(0) : New_ZeroMode,
+                       QStringLiteral("ZeroMode"));
 }
 
 void Lum_Degit::setShift(qint16 New_Shift)
 {
     const int limited = std::max(0, std::min<int>(New_Shift, m_keta - 1));
-    m_shift = static_cast<qint16>(limited);
-    markChanged(QStringLiteral("Shift"));
+    m_persisted.assign(m_shift, static_cast<qint16>(limited), QStringLiteral("Shift"));
 }
 
 void Lum_Degit::setKeta(qint16 New_Keta)
 {
-    m_keta = (New_Keta <= 0 || New_Keta >= 16) ? DefaultKeta : New_Keta;
-    markChanged(QStringLiteral("Keta"));
+    m_persisted.assign(m_keta, (New_Keta <= 0 || New_Keta >= 16) ? DefaultKeta : New_Keta,
+                       QStringLiteral("Keta"));
     resizeToCells();
     DrawDegit();
 }
 
 void Lum_Degit::setDegitSize(qint16 New_DegitSize)
 {
-    m_degitSize = (New_DegitSize >= 1 && New_DegitSize <= 3) ? New_DegitSize : qint16(0);
-    markChanged(QStringLiteral("DegitSize"));
+    m_persisted.assign(m_degitSize,
+                       (New_DegitSize >= 1 && New_DegitSize <= 3) ? New_DegitSize : qint16(0),
+                       QStringLiteral("DegitSize"));
     resizeToCells();
     DrawDegit();
 }
 
 void Lum_Degit::setDegitStyle(qint16 New_DegitStyle)
 {
-    m_degitStyle = New_DegitStyle;
-    markChanged(QStringLiteral("DegitStyle"));
+    m_persisted.assign(m_degitStyle, New_DegitStyle, QStringLiteral("DegitStyle"));
     DrawDegit();
 }
 
 void Lum_Degit::setValue(const QVariant& New_Value)
 {
-    m_value = New_Value;
-    markChanged(QStringLiteral("Value"));
+    m_persisted.assign(m_value, New_Value, QStringLiteral("Value"));
     DrawDegit();
 }
 
 void Lum_Degit::setUserSet(bool New_UserSet)
 {
-    m_userSet = New_UserSet;
-    markChanged(QStringLiteral("UserSet"));
+    m_persisted.assign(m_userSet, New_UserSet, QStringLiteral("UserSet"));
 }
 
 void Lum_Degit::setBackColor(qint32 New_BackColor)
 {
-    m_backColor = New_BackColor;
-    markChanged(QStringLiteral("BackColor"));
+    m_persisted.assign(m_backColor, New_BackColor, QStringLiteral("BackColor"));
     DrawDegit();
 }
 

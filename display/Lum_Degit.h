@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/PersistedProperties.h"
+
 #include <QImage>
 #include <QVariant>
 #include <QWidget>
@@ -83,8 +85,8 @@ public:
     void writeProperties(PropertyBag& bag) const;
 
     // True once a setter has marked the persisted state as changed.
-    bool propertiesChanged() const { return m_propertiesChanged; }
-    void clearPropertiesChanged() { m_propertiesChanged = false; }
+    bool propertiesChanged() const { return m_persisted.changed(); }
+    void clearPropertiesChanged() { m_persisted.clear(); }
 
     // The backing image as last drawn (device pixels; its devicePixelRatio is set).
     const QImage& backingImage() const { return m_backing; }
@@ -107,7 +109,6 @@ private:
     struct Drawn; // what the last DrawDegit showed, so a resize can paint it again
     class Renderer;
 
-    void markChanged(const QString& name);
     void resizeToCells();
     void DrawDegit();
     void renderBacking();
@@ -126,7 +127,7 @@ private:
     qint32 m_charExtra = 0;
     bool m_degitBold = true;
     qint32 m_backColor = DefaultBackColor;
-    bool m_propertiesChanged = false;
+    PersistedProperties<Lum_Degit> m_persisted{this};
 
     std::unique_ptr<Drawn> m_drawn;
     std::unique_ptr<Renderer> m_renderer;
