@@ -2,6 +2,7 @@
 #include "CsvReader.h"
 #include "GtfsFares.h"
 #include "GtfsRoute.h"
+#include "tests/support/ToolRun.h"
 
 #include "companion/Cp932.h"
 #include "route/FareFile.h"
@@ -49,12 +50,7 @@ private Q_SLOTS:
     void usage();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = ToolRun;
     static Run hy3(const QStringList& args);
     QString path(const QString& name) const { return m_dir->filePath(name); }
     // A copy of the hand-made feed in the temporary folder.
@@ -73,15 +69,7 @@ private:
 
 TestGtfs::Run TestGtfs::hy3(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(HY3_EXECUTABLE), args);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(QStringLiteral(HY3_EXECUTABLE), args);
 }
 
 void TestGtfs::init()

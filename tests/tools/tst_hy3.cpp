@@ -1,5 +1,6 @@
 #include "companion/Cp932.h"
 #include "route/FareFile.h"
+#include "tests/support/ToolRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -29,12 +30,7 @@ private Q_SLOTS:
     void hugeInputReadWithABound();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = ToolRun;
     Run hy3(const QStringList& args, qint64 addressSpaceLimit = 0);
     QString file(const QString& name) const { return m_dir.filePath(name); }
     static QByteArray read(const QString& path);
@@ -52,14 +48,7 @@ TestHy3::Run TestHy3::hy3(const QStringList& args, qint64 addressSpaceLimit)
             setrlimit(RLIMIT_AS, &limit);
         });
     }
-    process.start(QStringLiteral(HY3_EXECUTABLE), args);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(process, QStringLiteral(HY3_EXECUTABLE), args);
 }
 
 QByteArray TestHy3::read(const QString& path)

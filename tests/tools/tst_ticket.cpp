@@ -2,6 +2,7 @@
 // reports, and tickets it draws that match the preview's own drawing and whose barcode
 // reads back.
 #include "preview/Fd4.h"
+#include "tests/support/ToolRun.h"
 
 #include <QFile>
 #include <QImage>
@@ -25,12 +26,7 @@ private Q_SLOTS:
     void help();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = ToolRun;
     static Run ticket(const QStringList& args);
     QString file(const QString& name) const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
@@ -47,15 +43,7 @@ QString sample(const QString& name)
 
 TestTicket::Run TestTicket::ticket(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(TICKET_EXECUTABLE), args);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(QStringLiteral(TICKET_EXECUTABLE), args);
 }
 
 void TestTicket::info_data()

@@ -1,4 +1,5 @@
 #include "companion/Cp932.h"
+#include "tests/support/ToolRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -27,12 +28,7 @@ private Q_SLOTS:
     void badUse();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = ToolRun;
     Run tp(const QStringList& args);
     QString file(const QString& name) const { return m_dir.filePath(name); }
     bool write(const QString& name, const QByteArray& bytes);
@@ -45,14 +41,7 @@ tst_Tp::Run tst_Tp::tp(const QStringList& args)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), file(QStringLiteral("config")));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TP_EXECUTABLE), args);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(process, QStringLiteral(TP_EXECUTABLE), args);
 }
 
 bool tst_Tp::write(const QString& name, const QByteArray& bytes)
