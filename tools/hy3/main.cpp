@@ -2,6 +2,7 @@
 
 #include "FareCsv.h"
 #include "GtfsCommand.h"
+#include "tools/ToolConsole.h"
 
 #include "companion/RegularFile.h"
 #include "route/DataIo.h"
@@ -18,24 +19,12 @@
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    stream.setEncoding(QStringConverter::Utf8);
-    return stream;
-}
-
-QTextStream& err()
-{
-    static QTextStream stream(stderr);
-    stream.setEncoding(QStringConverter::Utf8);
-    return stream;
-}
+using ToolConsole::err;
+using ToolConsole::out;
 
 int fail(const QString& message)
 {
-    err() << "hy3: " << message << Qt::endl;
-    return 1;
+    return ToolConsole::fail("hy3", message);
 }
 
 const char* const MainHelp = R"(Usage: hy3 COMMAND [ARGUMENTS]

@@ -5,6 +5,7 @@
 #include "preview/PlgInfo.h"
 #include "preview/TicketPluginFile.h"
 #include "route/FarePanel.h"
+#include "tools/ToolConsole.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -45,21 +46,12 @@ const char* const DrawHelp =
     "  --scale F        screen scale, 1 to 4 (default 1): the picture is F times larger\n"
     "                   and drawn at that resolution, as on a scaled screen\n";
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-QTextStream& err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
+using ToolConsole::err;
+using ToolConsole::out;
 
 int fail(const QString& message)
 {
-    err() << "ticket: " << message << '\n';
-    return 1;
+    return ToolConsole::fail("ticket", message);
 }
 
 std::optional<qint64> integer(const QString& text, qint64 lowest, qint64 highest)

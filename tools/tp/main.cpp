@@ -1,6 +1,7 @@
 // tp: read, speak, show and check the broadcast files of the fare display.
 
 #include "WaveFile.h"
+#include "tools/ToolConsole.h"
 
 #include "speech/EspeakBackend.h"
 #include "speech/KanaReader.h"
@@ -18,24 +19,12 @@
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    stream.setEncoding(QStringConverter::Utf8);
-    return stream;
-}
-
-QTextStream& err()
-{
-    static QTextStream stream(stderr);
-    stream.setEncoding(QStringConverter::Utf8);
-    return stream;
-}
+using ToolConsole::err;
+using ToolConsole::out;
 
 int fail(const QString& message)
 {
-    err() << "tp: " << message << Qt::endl;
-    return 1;
+    return ToolConsole::fail("tp", message);
 }
 
 const char* const MainHelp = R"(Usage: tp COMMAND [ARGUMENTS]
