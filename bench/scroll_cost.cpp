@@ -21,7 +21,7 @@
 //
 // Measured by hand, never by the tests: the figures depend on the machine and its load.
 
-#include "companion/Host.h"
+#include "companion/Clock.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/ScrollTimeline.h"
@@ -115,7 +115,7 @@ public:
         // read at the next event, when the paint event has run.
         settle();
         if (watched == &m_display && event->type() == QEvent::Paint) {
-            frames.push_back({Host::current().monotonicMs(), m_fine.nsecsElapsed(), 0});
+            frames.push_back({Clock::current().monotonicMs(), m_fine.nsecsElapsed(), 0});
             m_pending = true;
         } else if (event->type() == QEvent::Timer) {
             ++timerEvents;
@@ -156,12 +156,12 @@ void runFor(double seconds)
 // Where the host clock's millisecond 0 lies on the fine clock, found by watching it tick.
 qint64 hostMsOrigin(const QElapsedTimer& fine)
 {
-    const qint64 first = Host::current().monotonicMs();
+    const qint64 first = Clock::current().monotonicMs();
     qint64 now = first;
     qint64 ns = 0;
     while (now == first) {
         ns = fine.nsecsElapsed();
-        now = Host::current().monotonicMs();
+        now = Clock::current().monotonicMs();
     }
     return ns - now * 1'000'000;
 }
@@ -182,12 +182,12 @@ Figures measure(ChimeiCtl_DX& display, int speed, const Options& options)
     // Start on a fresh millisecond so that the display's clock and ours agree on it.
     qint64 startMs = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const qint64 tick = Host::current().monotonicMs();
-        while (Host::current().monotonicMs() == tick) {
+        const qint64 tick = Clock::current().monotonicMs();
+        while (Clock::current().monotonicMs() == tick) {
         }
-        startMs = Host::current().monotonicMs();
+        startMs = Clock::current().monotonicMs();
         display.SetChimei(kName);
-        if (Host::current().monotonicMs() == startMs)
+        if (Clock::current().monotonicMs() == startMs)
             break;
     }
     const int stripWidth = display.stripWidth();

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "companion/Installed.h"
+
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <functional>
 
 class QWidget;
 
-// The one narrow seam between the program and the services of its desktop: message
-// boxes, the dialogs of the companion library, the file manager, the clock and the
-// blocking waits. The program uses QtHost; tests install a scripted host instead
-// (tests/support/ScriptedHost.h) and assert the texts, titles, icons and buttons.
+// The one narrow seam between the program and the dialogs of its desktop: message boxes,
+// the dialogs of the companion library and the file manager. (The clock and the blocking
+// waits are seams of their own: companion/Clock.h, companion/Waits.h.) The program uses
+// QtHost; tests install a scripted host instead (tests/support/ScriptedHost.h) and assert
+// the texts, titles, icons and buttons.
 class Host
 {
 public:
@@ -73,35 +74,10 @@ public:
     // Shows a folder in the system's file manager. No shell is involved.
     virtual void openFolder(const QString& path) = 0;
 
-    // Wall-clock date and time.
-    virtual QDateTime now() const = 0;
-
-    // Monotonic milliseconds, for pacing animations.
-    virtual qint64 monotonicMs() const = 0;
-
-    // Blocks the caller for ms milliseconds. Windows keep repainting and timers run,
-    // but no user input is handled until the wait ends.
-    virtual void wait(int ms) = 0;
-
-    // Blocks the caller like wait() until done() returns true (checked at least every
-    // pollMs milliseconds) or timeoutMs has passed. Returns done().
-    virtual bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = 5) = 0;
-
     // The host in use; QtHost unless a test has installed another.
     static Host& current();
 
-    // Installs host (not owned) for the lifetime of a Scoped. Scopes nest: each one ends
-    // while the host it installed is the current one, which it asserts.
-    class Scoped
-    {
-    public:
-        explicit Scoped(Host& host);
-        ~Scoped();
-        Scoped(const Scoped&) = delete;
-        Scoped& operator=(const Scoped&) = delete;
-
-    private:
-        Host* m_installed;
-        Host* m_previous;
-    };
+    // Installs a host (not owned) for the lifetime of a Scoped; scopes nest, and each
+    // asserts that the host it removes is the one it installed.
+    using Scoped = Installed<Host>::Scoped;
 };

@@ -9,12 +9,9 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -40,16 +37,6 @@ QMessageBox::Icon toQt(Host::Icon icon)
         break;
     }
     return QMessageBox::NoIcon;
-}
-
-QElapsedTimer& monotonicClock()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock;
 }
 
 } // namespace
@@ -149,42 +136,4 @@ QString QtHost::folderDialog(QWidget* owner, const QString& title)
 void QtHost::openFolder(const QString& path)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-QDateTime QtHost::now() const
-{
-    return QDateTime::currentDateTime();
-}
-
-qint64 QtHost::monotonicMs() const
-{
-    return monotonicClock().elapsed();
-}
-
-void QtHost::wait(int ms)
-{
-    if (ms <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-bool QtHost::waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(std::max(pollMs, 1));
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || elapsed.elapsed() >= timeoutMs)
-            loop.quit();
-    });
-    poll.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return done();
 }

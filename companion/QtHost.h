@@ -2,8 +2,8 @@
 
 #include "companion/Host.h"
 
-// The desktop's own services: Qt message boxes and dialogs, QDesktopServices, the
-// system clock, and waits that run a local event loop which excludes user input.
+// The desktop's own dialogs: Qt message boxes and dialogs, and QDesktopServices for the
+// file manager.
 class QtHost final : public Host
 {
 public:
@@ -18,8 +18,4 @@ public:
                        const QString& title) override;
     QString folderDialog(QWidget* owner, const QString& title) override;
     void openFolder(const QString& path) override;
-    QDateTime now() const override;
-    qint64 monotonicMs() const override;
-    void wait(int ms) override;
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) override;
 };

@@ -2,7 +2,7 @@
 
 #include "companion/BgrColor.h"
 #include "companion/Cp932.h"
-#include "companion/Host.h"
+#include "companion/Clock.h"
 #include "display/ChimeiLayout.h"
 #include "display/JapaneseFaces.h"
 
@@ -184,7 +184,7 @@ void ChimeiCtl_DX::paintEvent(QPaintEvent*)
     if (m_scrolling) {
         // The paint event of a repaint comes only once the window system has let go of the
         // last frame, a round trip later: show the strip where the steps have it by now.
-        runDueSteps(Host::current().monotonicMs());
+        runDueSteps(Clock::current().monotonicMs());
         m_stripX = m_timeline.shownX();
     }
     QPainter painter(this);
@@ -298,7 +298,7 @@ void ChimeiCtl_DX::startScroll()
     m_scrolling = true;
     if (const QScreen* shownOn = screen())
         m_pacer.setRefreshRate(shownOn->refreshRate());
-    m_lastTickMs = Host::current().monotonicMs();
+    m_lastTickMs = Clock::current().monotonicMs();
     m_pacer.restart(m_lastTickMs);
     scheduleScroll(m_lastTickMs);
 }
@@ -333,7 +333,7 @@ void ChimeiCtl_DX::tickScroll()
 {
     if (!m_scrolling)
         return;
-    const qint64 now = Host::current().monotonicMs();
+    const qint64 now = Clock::current().monotonicMs();
     runDueSteps(now);
     if (m_timeline.shownX() != m_stripX) {
         moveStrip(m_timeline.shownX());

@@ -25,7 +25,7 @@ class QPainter;
 //
 // The widget keeps the rendered name in a backing image (the strip); paintEvent() only
 // blits it at its place. Scrolling runs from a single-shot timer that performs as many
-// one-millisecond steps as the host clock (Host::current().monotonicMs()) says have passed,
+// one-millisecond steps as the clock (Clock::current().monotonicMs()) says have passed,
 // then sleeps until the shown pixel next changes, or for one frame of the screen when the
 // strip moves faster than a pixel a frame; tests call tickScroll() after moving a scripted
 // clock.

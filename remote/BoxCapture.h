@@ -6,8 +6,8 @@
 
 // Installed for the length of one remote call: a message box that the call's handler
 // raises is not shown (a remote caller must never leave a modal box on the driver's
-// screen) but kept, so that its text becomes the call's answer. Waits and everything
-// else still go to the host in use.
+// screen) but kept, so that its text becomes the call's answer. The dialogs still go to
+// the host in use.
 class BoxCapture final : public ForwardingHost
 {
 public:

@@ -2,7 +2,9 @@
 
 CallGate::CallGate()
     : ForwardingHost(Host::current())
+    , m_waits(Waits::current())
     , m_scope(*this)
+    , m_waitsScope(*this)
 {
 }
 
@@ -66,11 +68,11 @@ QString CallGate::folderDialog(QWidget* owner, const QString& title)
 void CallGate::wait(int ms)
 {
     const Hold hold(*this);
-    ForwardingHost::wait(ms);
+    m_waits.wait(ms);
 }
 
 bool CallGate::waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs)
 {
     const Hold hold(*this);
-    return ForwardingHost::waitUntil(done, timeoutMs, pollMs);
+    return m_waits.waitUntil(done, timeoutMs, pollMs);
 }

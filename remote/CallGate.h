@@ -1,15 +1,17 @@
 #pragma once
 
+#include "companion/Waits.h"
 #include "remote/ForwardingHost.h"
 
 #include <functional>
 
-// Installed for as long as the unit takes remote calls, in front of the host in use. A
-// remote call must run the way a click does: never inside another handler. Every handler
-// that lets events in while it runs does so through the host (the route-selection wait, a
-// sound played to its end, a message box, a dialog); the gate counts those, so that a
-// call arriving meanwhile can be held back until the handler is done.
-class CallGate final : public ForwardingHost
+// Installed for as long as the unit takes remote calls, in front of the host and the
+// waits in use. A remote call must run the way a click does: never inside another
+// handler. Every handler that lets events in while it runs does so through the host (a
+// message box, a dialog) or the waits (the route-selection wait, a sound played to its
+// end); the gate counts those, so that a call arriving meanwhile can be held back until
+// the handler is done.
+class CallGate final : public ForwardingHost, public Waits
 {
 public:
     CallGate();
@@ -49,6 +51,8 @@ private:
         CallGate& m_gate;
     };
 
+    Waits& m_waits;
     int m_depth = 0;
     Host::Scoped m_scope;
+    Waits::Scoped m_waitsScope;
 };

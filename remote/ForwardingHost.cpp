@@ -42,23 +42,3 @@ void ForwardingHost::openFolder(const QString& path)
 {
     m_target.openFolder(path);
 }
-
-QDateTime ForwardingHost::now() const
-{
-    return m_target.now();
-}
-
-qint64 ForwardingHost::monotonicMs() const
-{
-    return m_target.monotonicMs();
-}
-
-void ForwardingHost::wait(int ms)
-{
-    m_target.wait(ms);
-}
-
-bool ForwardingHost::waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs)
-{
-    return m_target.waitUntil(done, timeoutMs, pollMs);
-}

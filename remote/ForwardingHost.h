@@ -25,10 +25,6 @@ public:
                        const QString& title) override;
     QString folderDialog(QWidget* owner, const QString& title) override;
     void openFolder(const QString& path) override;
-    QDateTime now() const override;
-    qint64 monotonicMs() const override;
-    void wait(int ms) override;
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) override;
 
 protected:
     Host& target() const { return m_target; }

@@ -1,6 +1,8 @@
 #include "route/RouteSelection.h"
 
+#include "companion/Clock.h"
 #include "companion/Host.h"
+#include "companion/Waits.h"
 #include "route/FarePanel.h"
 
 #include <optional>
@@ -119,13 +121,13 @@ bool RouteSelection::set(const QString& routeDigits, const QString& sectionText)
     }
 
     m_actions.showRouteSelection(SelectionText);
-    Host::current().wait(SelectionWaitMs);
+    Waits::current().wait(SelectionWaitMs);
     m_actions.ClearFares();
 
     m_actions.enableStepping();
 
     m_routeSetDate = options.dateChoice == 0 || options.dateChoice == 1
-                         ? FarePanel::dateText(Host::current().now().date())
+                         ? FarePanel::dateText(Clock::current().now().date())
                          : options.fixedDate;
 
     m_actions.restoreTsugiwaMode();

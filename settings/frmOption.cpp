@@ -1,6 +1,7 @@
 #include "settings/frmOption.h"
 
 #include "companion/BgrColor.h"
+#include "companion/Clock.h"
 #include "companion/Companion.h"
 #include "companion/Units.h"
 #include "display/JapaneseFaces.h"
@@ -671,7 +672,7 @@ void frmOption::Form_Load()
     fillNumbers(Combo4[4], 150);
     fillNumbers(Combo1, 150);
     AddComboItem();
-    const QDate today = Host::current().now().date();
+    const QDate today = Clock::current().now().date();
     Label10->setText(QStringLiteral("%1/%2/%3")
                          .arg(today.year(), 4, 10, QLatin1Char('0'))
                          .arg(today.month(), 2, 10, QLatin1Char('0'))

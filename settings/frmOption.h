@@ -57,7 +57,7 @@ class frmOption final : public QDialog
     Q_OBJECT
 public:
     // Builds the window with its design values and runs its load (lists filled, today's
-    // date in Label10 from Host::current().now()). targets may be set later.
+    // date in Label10 from Clock::current().now()). targets may be set later.
     explicit frmOption(OptionTargets* targets = nullptr, QWidget* parent = nullptr);
     ~frmOption() override;
 

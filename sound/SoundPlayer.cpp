@@ -1,6 +1,7 @@
 #include "sound/SoundPlayer.h"
 
-#include "companion/Host.h"
+#include "companion/Clock.h"
+#include "companion/Waits.h"
 #include "sound/AudioOutput.h"
 #include "sound/MidiFile.h"
 #include "sound/MidiSource.h"
@@ -186,18 +187,18 @@ void SoundPlayer::play(const QString& file, const QString& channel, bool wait, i
         // rounds its period down) must not shorten the sound either.
         const qint64 latencyMs =
             m_output ? qint64(m_output->bufferFrames()) * 1000 / m_output->sampleRate() : 0;
-        Host& host = Host::current();
-        const qint64 endsAt = host.monotonicMs() + durationMs + latencyMs;
+        Clock& clock = Clock::current();
+        const qint64 endsAt = clock.monotonicMs() + durationMs + latencyMs;
         Mixer* mixer = m_mixer.get();
-        host.waitUntil(
-            [mixer, index, &host, endsAt] {
-                return !mixer->isPlaying(index) && host.monotonicMs() >= endsAt;
+        Waits::current().waitUntil(
+            [mixer, index, &clock, endsAt] {
+                return !mixer->isPlaying(index) && clock.monotonicMs() >= endsAt;
             },
             timeout, PollMs);
         followActivity();
     }
     // A negative pause would be an endless sleep; it means none.
-    Host::current().wait(std::max(pauseMs, 0));
+    Waits::current().wait(std::max(pauseMs, 0));
 }
 
 void SoundPlayer::close(int channel)
@@ -345,7 +346,7 @@ void SoundPlayer::checkIdle()
     }
     if (m_output)
         m_output->pause();
-    const qint64 now = Host::current().monotonicMs();
+    const qint64 now = Clock::current().monotonicMs();
     if (m_idleSinceMs < 0)
         m_idleSinceMs = now;
     if (now - m_idleSinceMs < DeviceRestMs)

@@ -18,7 +18,7 @@
 //   leaves it closed too.
 // - nWait non-zero: returns when the sound has played to its end (a MIDI file when all
 //   its events have played and its voices have died away), then waits nPause ms. The
-//   wait runs through Host::current(), so windows repaint but user input is held back.
+//   wait runs through Waits::current(), so windows repaint but user input is held back.
 // - nWait zero: starts the sound and returns at once.
 void SndPlay(const QString& strFile, const QString& strChannel, qint16 nWait, qint16 nPause);
 

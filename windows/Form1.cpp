@@ -1,5 +1,6 @@
 #include "windows/Form1.h"
 
+#include "companion/Clock.h"
 #include "companion/Host.h"
 #include "companion/Units.h"
 #include "display/ChimeiCtl_DX.h"
@@ -242,7 +243,7 @@ void Form1::setPanelPicture(const QImage& picture)
 
 void Form1::Timer1_Timer()
 {
-    const QTime now = Host::current().now().time();
+    const QTime now = Clock::current().now().time();
     TimeDegit[0]->setValue(now.hour());
     TimeDegit[1]->setValue(now.minute());
 }

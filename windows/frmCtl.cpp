@@ -1,6 +1,7 @@
 #include "windows/frmCtl.h"
 
 #include "companion/BgrColor.h"
+#include "companion/Clock.h"
 #include "companion/Companion.h"
 #include "companion/Host.h"
 #include "companion/Units.h"
@@ -413,7 +414,7 @@ void frmCtl::drawPreview(const RouteRow& row, qint16 nIndex)
     const TicketPreviewOptions options = m_main.option().ticketPreviewOptions();
     const FarePanel::TicketPreviewData data = FarePanel::ticketPreview(
         row, nIndex, m_data.RouteText(), options.dateChoice, m_selection->RouteSetDate(),
-        options.fixedDate, Host::current().now(), Combo1->currentIndex());
+        options.fixedDate, Clock::current().now(), Combo1->currentIndex());
     clearPreview();
     if (!options.enabled)
         return;
@@ -817,7 +818,7 @@ QString frmCtl::versionText(const QString& model, int year)
 
 void frmCtl::Command8_Click()
 {
-    const QString text = versionText(modelName(), Host::current().now().date().year());
+    const QString text = versionText(modelName(), Clock::current().now().date().year());
     m_main.setEnabled(false);
     Call_dlg110(this, 1, text);
     m_main.setEnabled(true);

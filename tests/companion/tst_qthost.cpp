@@ -1,5 +1,6 @@
 #include "companion/Companion.h"
 #include "companion/QtHost.h"
+#include "companion/QtWaits.h"
 #include "support/ScriptedHost.h"
 
 #include <QApplication>
@@ -8,8 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
-// The desktop host's waits: they block the caller for their time while timers (and so
-// repaints and animations) keep running.
+// The desktop's waits, which block the caller for their time while timers (and so repaints
+// and animations) keep running, and its dialogs.
 class TestQtHost : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ private Q_SLOTS:
 
 void TestQtHost::waitRunsTimersAndBlocksForItsTime()
 {
-    QtHost host;
+    QtWaits waits;
     int ticks = 0;
     QTimer timer;
     timer.setInterval(2);
@@ -33,39 +34,50 @@ void TestQtHost::waitRunsTimersAndBlocksForItsTime()
     timer.start();
     QElapsedTimer elapsed;
     elapsed.start();
-    host.wait(40);
+    waits.wait(40);
     QVERIFY(elapsed.elapsed() >= 39);
     QVERIFY(ticks >= 3);
 }
 
 void TestQtHost::waitUntilEndsWhenDone()
 {
-    QtHost host;
+    QtWaits waits;
     bool done = false;
     QTimer::singleShot(10, this, [&] { done = true; });
     QElapsedTimer elapsed;
     elapsed.start();
-    QVERIFY(host.waitUntil([&] { return done; }, 5000, 1));
+    QVERIFY(waits.waitUntil([&] { return done; }, 5000, 1));
     QVERIFY(elapsed.elapsed() < 2000);
 }
 
 void TestQtHost::waitUntilGivesUpAtTimeout()
 {
-    QtHost host;
+    QtWaits waits;
     QElapsedTimer elapsed;
     elapsed.start();
-    QVERIFY(!host.waitUntil([] { return false; }, 20, 1));
+    QVERIFY(!waits.waitUntil([] { return false; }, 20, 1));
     QVERIFY(elapsed.elapsed() >= 19);
 }
 
 void TestQtHost::scopedHostIsInstalledAndRestored()
 {
     Host* before = &Host::current();
+    Clock* clockBefore = &Clock::current();
+    Waits* waitsBefore = &Waits::current();
     {
         ScriptedHost scripted;
         QCOMPARE(&Host::current(), static_cast<Host*>(&scripted));
+        QCOMPARE(&Clock::current(), static_cast<Clock*>(&scripted));
+        QCOMPARE(&Waits::current(), static_cast<Waits*>(&scripted));
+        {
+            ScriptedHost inner;
+            QCOMPARE(&Clock::current(), static_cast<Clock*>(&inner));
+        }
+        QCOMPARE(&Clock::current(), static_cast<Clock*>(&scripted));
     }
     QCOMPARE(&Host::current(), before);
+    QCOMPARE(&Clock::current(), clockBefore);
+    QCOMPARE(&Waits::current(), waitsBefore);
 }
 
 void TestQtHost::dateDialogFillsTheRecord()

@@ -3,6 +3,8 @@
 ScriptedHost::ScriptedHost()
     : clock(QDate(2008, 1, 11), QTime(9, 5, 7))
     , m_scope(*this)
+    , m_clockScope(*this)
+    , m_waitsScope(*this)
 {
 }
 

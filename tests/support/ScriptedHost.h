@@ -1,15 +1,19 @@
 #pragma once
 
+#include "companion/Clock.h"
 #include "companion/Host.h"
+#include "companion/Waits.h"
 
 #include <QList>
 #include <QQueue>
 
 #include <functional>
 
-// A host for tests: every message box and dialog is recorded and answered from a script,
-// the clock is fixed and only moves when the program waits, and no wait takes real time.
-class ScriptedHost final : public Host
+// The desktop for tests, installed as the host, the clock and the waits for its lifetime:
+// every message box and dialog is recorded and answered from a script, the clock is fixed
+// and only moves when the program waits (or the test advances it), and no wait takes real
+// time. The three stay in one object because the waits move the clock.
+class ScriptedHost final : public Host, public Clock, public Waits
 {
 public:
     struct Message
@@ -87,4 +91,6 @@ public:
 
 private:
     Host::Scoped m_scope;
+    Clock::Scoped m_clockScope;
+    Waits::Scoped m_waitsScope;
 };

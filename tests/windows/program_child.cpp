@@ -11,8 +11,9 @@
 // The first line is "pid N". A line "ready" (idle, time) or "waiting" tells the test when
 // to send its signal; "ended" is printed when a wait returns, "box: TEXT" for each box.
 
+#include "companion/Host.h"
 #include "companion/ProgramSignals.h"
-#include "companion/QtHost.h"
+#include "companion/Waits.h"
 #include "display/JapaneseFaces.h"
 #include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"
@@ -54,16 +55,6 @@ public:
     }
     QString folderDialog(QWidget*, const QString&) override { return {}; }
     void openFolder(const QString&) override {}
-    QDateTime now() const override { return m_desktop.now(); }
-    qint64 monotonicMs() const override { return m_desktop.monotonicMs(); }
-    void wait(int ms) override { m_desktop.wait(ms); }
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) override
-    {
-        return m_desktop.waitUntil(done, timeoutMs, pollMs);
-    }
-
-private:
-    QtHost m_desktop;
 };
 
 } // namespace
@@ -116,7 +107,7 @@ int main(int argc, char* argv[])
             SndPlay(file, QStringLiteral("S1"), 0, 0);
         say(QStringLiteral("waiting"));
         if (mode == QLatin1String("wait"))
-            Host::current().wait(10 * 60 * 1000);
+            Waits::current().wait(10 * 60 * 1000);
         else
             SndPlay(file, QStringLiteral("S2"), -1, 0);
         say(QStringLiteral("ended"));

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "companion/Clock.h"
+
+// The system's clock: the local date and time, and a monotonic count of milliseconds
+// since the first reading of any SystemClock.
+class SystemClock final : public Clock
+{
+public:
+    QDateTime now() const override;
+    qint64 monotonicMs() const override;
+};
