@@ -110,7 +110,8 @@ void BM_MidiOnNewChannel(benchmark::State& state)
         state.SkipWithError("no soundfont");
         return;
     }
-    SoundPlayer& player = SoundPlayer::instance();
+    const ScopedSoundPlayer sound;
+    SoundPlayer& player = sound.player();
     double openMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,7 +155,8 @@ void BM_SndPlayToFirstSample(benchmark::State& state)
 {
     const bool midi = state.range(0) != 0;
     const QString path = midi ? midiFixture() : wavFixture(QStringLiteral("chime.wav"), 22050, 1.0);
-    SoundPlayer& player = SoundPlayer::instance();
+    const ScopedSoundPlayer sound;
+    SoundPlayer& player = sound.player();
     player.useOfflineOutput(48000);
     SndPlay(path, QStringLiteral("S1"), 0, 0); // the channel's synthesiser is made once
     double openMs = 0.0;
@@ -176,7 +178,8 @@ BENCHMARK(BM_SndPlayToFirstSample)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 void BM_DeviceFirstSample(benchmark::State& state)
 {
     const QString path = wavFixture(QStringLiteral("chime.wav"), 22050, 1.0);
-    SoundPlayer& player = SoundPlayer::instance();
+    const ScopedSoundPlayer sound;
+    SoundPlayer& player = sound.player();
     player.useDeviceOutput();
     SndPlay(path, QStringLiteral("S2"), 0, 0); // opens the device
     if (!player.mixer()) {
@@ -212,7 +215,8 @@ void BM_MixOneSecond(benchmark::State& state)
     constexpr int Rate = 48000;
     const QString wav = wavFixture(QStringLiteral("long.wav"), 22050, 30.0);
     const QString fourth = withMidi ? midiFixture() : wav;
-    SoundPlayer& player = SoundPlayer::instance();
+    const ScopedSoundPlayer sound;
+    SoundPlayer& player = sound.player();
     player.useOfflineOutput(Rate);
     const auto start = [&] {
         SndPlay(wav, QStringLiteral("S1"), 0, 0);
@@ -258,7 +262,8 @@ double processCpuMs()
 void BM_IdleDevice(benchmark::State& state)
 {
     const QString path = wavFixture(QStringLiteral("click.wav"), 22050, 0.02);
-    SoundPlayer& player = SoundPlayer::instance();
+    const ScopedSoundPlayer sound;
+    SoundPlayer& player = sound.player();
     player.useDeviceOutput();
     SndPlay(path, QStringLiteral("S1"), 0, 0);
     if (!player.mixer()) {

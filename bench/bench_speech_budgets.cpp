@@ -7,6 +7,7 @@
 #include "companion/Cp932.h"
 #include "sound/Mixer.h"
 #include "sound/SoundPlayer.h"
+#include "sound/mdlSndAPI.h"
 #include "speech/KanaReader.h"
 #include "speech/VoiceEngine.h"
 #include "speech/mdlLum_Tape.h"
@@ -92,9 +93,10 @@ BENCHMARK(BM_EngineStart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMill
 
 void BM_SendToFirstSpeechSample_Offline(benchmark::State& state)
 {
-    SoundPlayer::instance().useOfflineOutput(48000);
+    const ScopedSoundPlayer sound;
+    sound.player().useOfflineOutput(48000);
     Voice voice;
-    Mixer& mixer = *SoundPlayer::instance().mixer();
+    Mixer& mixer = *sound.player().mixer();
     std::vector<float> block(2 * Mixer::MaxBlock);
     for (auto _ : state) {
         voice.reload();
@@ -119,16 +121,16 @@ BENCHMARK(BM_SendToFirstSpeechSample_Offline)->UseManualTime()->Unit(benchmark::
 // which the sound player opens or wakes at the first sound after a rest.
 void BM_SendToFirstSpeechSample_Device(benchmark::State& state)
 {
-    SoundPlayer::instance().useDeviceOutput();
+    const ScopedSoundPlayer sound; // on the device output, opened at the first sound
     Voice voice;
     for (auto _ : state) {
         voice.reload();
-        if (Mixer* m = SoundPlayer::instance().mixer())
+        if (Mixer* m = sound.player().mixer())
             m->resetStats();
         const auto start = std::chrono::steady_clock::now();
         voice.tape.TapeNext();
         const bool ok = spinUntil([&] {
-            Mixer* m = SoundPlayer::instance().mixer();
+            Mixer* m = sound.player().mixer();
             return m && m->stats(SoundPlayer::SpeechChannel).peak > 0.0f;
         });
         const auto end = std::chrono::steady_clock::now();
@@ -143,7 +145,8 @@ BENCHMARK(BM_SendToFirstSpeechSample_Device)->UseManualTime()->Unit(benchmark::k
 // What "送り" itself costs the UI thread: the step, the hand-over, the return.
 void BM_SendReturns(benchmark::State& state)
 {
-    SoundPlayer::instance().useOfflineOutput(48000);
+    const ScopedSoundPlayer sound;
+    sound.player().useOfflineOutput(48000);
     Voice voice;
     for (auto _ : state) {
         voice.reload();
@@ -168,7 +171,8 @@ double threadCpuMs()
 // thread, so that other processes of a busy machine do not count.
 void uiThreadCost(benchmark::State& state, bool speak)
 {
-    SoundPlayer::instance().useOfflineOutput(48000);
+    const ScopedSoundPlayer sound;
+    sound.player().useOfflineOutput(48000);
     Voice voice;
     QString longText;
     for (int i = 0; i < 10; ++i)

@@ -16,8 +16,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <utility>
-
 namespace {
 
 // How long a waited play may last beyond the sound's own length before the wait gives
@@ -54,31 +52,7 @@ std::vector<float> toFloat(const qint16* pcm, qsizetype frames)
     return samples;
 }
 
-// The player a Scoped has installed. Only the UI thread uses the player (speech posts its
-// sound there).
-SoundPlayer* g_installed = nullptr;
-
 } // namespace
-
-SoundPlayer& SoundPlayer::instance()
-{
-    if (SoundPlayer* installed = g_installed)
-        return *installed;
-    static SoundPlayer player;
-    return player;
-}
-
-SoundPlayer::Scoped::Scoped()
-    : m_player(new SoundPlayer)
-    , m_previous(std::exchange(g_installed, m_player.get()))
-{
-}
-
-SoundPlayer::Scoped::~Scoped()
-{
-    [[maybe_unused]] SoundPlayer* const removed = std::exchange(g_installed, m_previous);
-    Q_ASSERT(removed == m_player.get());
-}
 
 SoundPlayer::SoundPlayer()
     : m_executable(findExecutableName())

@@ -18,6 +18,9 @@ class Resampler;
 // paused whenever nothing sounds (closed after a longer rest). Files are decoded here, on
 // the UI thread, never in the audio callback.
 //
+// A plain object: mdlSndAPI owns the one the program's Snd functions drive, and a
+// ScopedSoundPlayer (mdlSndAPI.h) gives a test or a benchmark one of its own.
+//
 // Normally the mixer feeds the audio device, opened at the first sound. Tests and
 // benchmarks switch to the offline output instead: no device, and they pull the mixer
 // themselves, exactly as far as they want the sound to have played.
@@ -35,28 +38,8 @@ public:
     // After this long without sound the device is closed, until the next sound.
     static constexpr int DeviceRestMs = 3000;
 
-    // The player mdlSndAPI and every caller use: the one a Scoped has installed, otherwise
-    // the program's own.
-    static SoundPlayer& instance();
+    SoundPlayer();
     ~SoundPlayer();
-
-    // A fresh player that instance() returns for the Scoped's lifetime, so that a test
-    // starts from nothing and leaves nothing behind for the next one.
-    class Scoped
-    {
-    public:
-        Scoped();
-        ~Scoped();
-        Scoped(const Scoped&) = delete;
-        Scoped& operator=(const Scoped&) = delete;
-
-        SoundPlayer& player() const { return *m_player; }
-
-    private:
-        std::unique_ptr<SoundPlayer> m_player;
-        SoundPlayer* m_previous;
-    };
-
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
@@ -98,8 +81,6 @@ public:
     void checkIdle();
 
 private:
-    SoundPlayer();
-
     bool ensureMixer();
     std::unique_ptr<SoundSource> openSource(FileKind kind, const QString& file, int channel,
                                             qint64& durationMs);

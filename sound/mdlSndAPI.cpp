@@ -3,9 +3,31 @@
 #include "sound/SoundFont.h"
 #include "sound/SoundPlayer.h"
 
+namespace {
+
+SoundPlayer& player()
+{
+    // Only the UI thread calls in (speech posts its sound there), so no lock.
+    if (SoundPlayer* scoped = Installed<SoundPlayer>::get())
+        return *scoped;
+    // The program's own, made at the first call; it opens no device before a sound plays.
+    static SoundPlayer own;
+    return own;
+}
+
+} // namespace
+
+ScopedSoundPlayer::ScopedSoundPlayer()
+    : m_player(std::make_unique<SoundPlayer>())
+    , m_installed(*m_player)
+{
+}
+
+ScopedSoundPlayer::~ScopedSoundPlayer() = default;
+
 void SndPlay(const QString& strFile, const QString& strChannel, qint16 nWait, qint16 nPause)
 {
-    SoundPlayer::instance().play(strFile, strChannel, nWait != 0, nPause);
+    player().play(strFile, strChannel, nWait != 0, nPause);
 }
 
 void SndPrepare(const QStringList& files)
@@ -20,30 +42,30 @@ void SndPrepare(const QStringList& files)
 
 void SndCloseAll()
 {
-    SoundPlayer::instance().closeAll();
+    player().closeAll();
 }
 
 QString SndChannelAlias(const QString& strChannel)
 {
-    return SoundPlayer::instance().alias(strChannel);
+    return player().alias(strChannel);
 }
 
 void SndSpeechPlay(const qint16* pcm, qsizetype frames, int sampleRate)
 {
-    SoundPlayer::instance().speechPlay(pcm, frames, sampleRate);
+    player().speechPlay(pcm, frames, sampleRate);
 }
 
 void SndSpeechAppend(const qint16* pcm, qsizetype frames, int sampleRate)
 {
-    SoundPlayer::instance().speechAppend(pcm, frames, sampleRate);
+    player().speechAppend(pcm, frames, sampleRate);
 }
 
 void SndSpeechStop()
 {
-    SoundPlayer::instance().speechStop();
+    player().speechStop();
 }
 
 bool SndSpeechPlaying()
 {
-    return SoundPlayer::instance().speechPlaying();
+    return player().speechPlaying();
 }

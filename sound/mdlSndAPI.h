@@ -1,13 +1,23 @@
 #pragma once
 
+#include "companion/Installed.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <memory>
+
+class SoundPlayer;
 
 // The sound player of the unit: four named channels "S1" to "S4" that play WAV and MIDI
 // files, plus one internal channel for synthesised speech. All calls are made on the UI
 // thread. They are cheap and safe before any audio device exists: the device is opened
 // at the first sound that really plays, and failures are passed over in silence.
+//
+// These functions are the only way in for the program. They drive the module's one
+// SoundPlayer, made at the first call, unless a ScopedSoundPlayer (below) has put one of
+// its own in its place.
 
 // Plays strFile on channel strChannel ("S1" to "S4").
 // - An empty name, or a name of no existing file, does nothing at all: the channel's
@@ -44,3 +54,21 @@ void SndSpeechAppend(const qint16* pcm, qsizetype frames, int sampleRate);
 void SndSpeechStop();
 // True while the speech channel still has audio to play.
 bool SndSpeechPlaying();
+
+// A fresh SoundPlayer behind the functions above for the scope's lifetime, so that a test
+// function or a benchmark starts from nothing, can reach the player's mixer and output,
+// and leaves nothing behind for the next one. Scopes nest; they end in reverse order.
+class ScopedSoundPlayer
+{
+public:
+    ScopedSoundPlayer();
+    ~ScopedSoundPlayer();
+    ScopedSoundPlayer(const ScopedSoundPlayer&) = delete;
+    ScopedSoundPlayer& operator=(const ScopedSoundPlayer&) = delete;
+
+    SoundPlayer& player() const { return *m_player; }
+
+private:
+    std::unique_ptr<SoundPlayer> m_player;
+    Installed<SoundPlayer>::Scoped m_installed;
+};

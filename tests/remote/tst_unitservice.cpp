@@ -435,6 +435,7 @@ void tst_UnitService::refusedWhileTheOptionsWindowIsOpen()
 // announcements, and the unit says that its voice is not available.
 void tst_UnitService::withoutSpeechTheVoiceGroupIsRefused()
 {
+    const ScopedSoundPlayer sound;
     ScriptedHost host;
     QTemporaryDir dir;
     const VoiceGroup::ScopedEngineFactory noEngine{{}};

@@ -24,19 +24,6 @@ constexpr int S2 = 1;
 constexpr int S3 = 2;
 constexpr int S4 = 3;
 
-Mixer& mixer()
-{
-    return *SoundPlayer::instance().mixer();
-}
-
-// Lets the offline mixer play for ms milliseconds.
-std::vector<float> pull(int ms)
-{
-    std::vector<float> out(size_t(Rate * ms / 1000 * 2));
-    mixer().render(out.data(), int(out.size() / 2));
-    return out;
-}
-
 float peakOf(const std::vector<float>& samples, size_t from = 0, size_t to = SIZE_MAX)
 {
     float peak = 0.0f;
@@ -58,9 +45,19 @@ private:
     QString m_long;
     QString m_short;
     QString m_midi;
-    std::optional<SoundPlayer::Scoped> m_player; // each test function's own
+    std::optional<ScopedSoundPlayer> m_player; // each test function's own
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    SoundPlayer& player() const { return m_player->player(); }
+    Mixer& mixer() const { return *player().mixer(); }
+
+    // Lets the offline mixer play for ms milliseconds.
+    std::vector<float> pull(int ms) const
+    {
+        std::vector<float> out(size_t(Rate * ms / 1000 * 2));
+        mixer().render(out.data(), int(out.size() / 2));
+        return out;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -79,19 +76,33 @@ private Q_SLOTS:
     void init()
     {
         m_player.emplace();
-        m_player->player().useOfflineOutput(Rate);
+        player().useOfflineOutput(Rate);
     }
     void cleanup() { m_player.reset(); }
+
+    void aScopedPlayerTakesTheCallsWhileItLasts()
+    {
+        {
+            const ScopedSoundPlayer inner;
+            inner.player().useOfflineOutput(Rate);
+            SndPlay(m_short, QStringLiteral("S1"), 0, 0);
+            QVERIFY(inner.player().mixer()->isPlaying(S1));
+            QVERIFY(!mixer().isPlaying(S1));
+        }
+        // The test function's own player is behind the calls again.
+        SndPlay(m_short, QStringLiteral("S2"), 0, 0);
+        QVERIFY(mixer().isPlaying(S2));
+        QVERIFY(!mixer().isPlaying(S1));
+    }
 
     void aliasesCarryTheExecutableName()
     {
         QCOMPARE(SndChannelAlias(QStringLiteral("S1")), QStringLiteral("tst_sndapiS1"));
         QCOMPARE(SndChannelAlias(QStringLiteral("S4")), QStringLiteral("tst_sndapiS4"));
-        SoundPlayer& player = SoundPlayer::instance();
-        QCOMPARE(player.channelOfAlias(QStringLiteral("tst_sndapiS3")), S3);
-        QCOMPARE(player.channelOfAlias(QStringLiteral("TST_SNDAPIs2")), S2);
-        QCOMPARE(player.channelOfAlias(QStringLiteral("otherS1")), -1);
-        QCOMPARE(player.channelOfAlias(QStringLiteral("S1")), -1);
+        QCOMPARE(player().channelOfAlias(QStringLiteral("tst_sndapiS3")), S3);
+        QCOMPARE(player().channelOfAlias(QStringLiteral("TST_SNDAPIs2")), S2);
+        QCOMPARE(player().channelOfAlias(QStringLiteral("otherS1")), -1);
+        QCOMPARE(player().channelOfAlias(QStringLiteral("S1")), -1);
     }
 
     void fileTypeByLastThreeCharacters_data()
@@ -243,7 +254,7 @@ private Q_SLOTS:
         QFETCH(int, pause);
         QFETCH(int, expectedPause);
         ScriptedHost host;
-        host.onAdvance = [](int ms) { pull(ms); };
+        host.onAdvance = [this](int ms) { pull(ms); };
         bool playingDuringPause = true;
         host.onWait = [&](int) { playingDuringPause = mixer().isPlaying(S2); };
 
@@ -275,7 +286,7 @@ private Q_SLOTS:
         QFETCH(int, minMs);
         QFETCH(int, maxMs);
         ScriptedHost host;
-        host.onAdvance = [speed](int ms) {
+        host.onAdvance = [this, speed](int ms) {
             const int frames = int(Rate * ms * speed / 1000);
             std::vector<float> out(size_t(frames * 2));
             mixer().render(out.data(), frames);
@@ -299,7 +310,7 @@ private Q_SLOTS:
     void midiRendersAndEnds()
     {
         ScriptedHost host;
-        host.onAdvance = [](int ms) { pull(ms); };
+        host.onAdvance = [this](int ms) { pull(ms); };
         SndPlay(m_midi, QStringLiteral("S3"), -1, 0);
         // The two notes take one second; the piano's release rings on a little after.
         QVERIFY2(host.monotonic >= 1000, qPrintable(QString::number(host.monotonic)));
@@ -321,8 +332,8 @@ private Q_SLOTS:
         const std::vector<float> s3 = mixer().captured(S3);
         const std::vector<float> s4 = mixer().captured(S4);
         QVERIFY(peakOf(s3) > 0.02f);
-        QCOMPARE(s4, s3); // the same file from the same start sounds the same
-        SoundPlayer::instance().useOfflineOutput(Rate); // synthesisers go, the font stays
+        QCOMPARE(s4, s3);                // the same file from the same start sounds the same
+        player().useOfflineOutput(Rate); // synthesisers go, the font stays
         SndPlay(m_midi, QStringLiteral("S1"), 0, 0);
         QVERIFY(peakOf(pull(300)) > 0.02f);
     }
@@ -371,7 +382,7 @@ private Q_SLOTS:
         const QString file = path(name);
         QVERIFY(writeBytes(file, bytes));
         ScriptedHost host;
-        host.onAdvance = [](int ms) { pull(ms); };
+        host.onAdvance = [this](int ms) { pull(ms); };
 
         SndPlay(m_long, QStringLiteral("S1"), 0, 0);
         pull(20);
@@ -401,7 +412,7 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("low.wav"));
         QVERIFY(writeWav(file, tone(500, 200, 22050, 0.5), 22050));
         ScriptedHost host;
-        host.onAdvance = [](int ms) { pull(ms); };
+        host.onAdvance = [this](int ms) { pull(ms); };
         mixer().setCapture(true);
         SndPlay(file, QStringLiteral("S2"), -1, 0);
         QCOMPARE(mixer().stats(S2).frames, qint64(Rate / 5));
@@ -460,7 +471,7 @@ private Q_SLOTS:
             qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples/sounds/") + name;
         QVERIFY2(QFileInfo(file).size() < 100 * 1024, qPrintable(file));
         ScriptedHost host;
-        host.onAdvance = [](int ms) { pull(ms); };
+        host.onAdvance = [this](int ms) { pull(ms); };
         SndPlay(file, QStringLiteral("S3"), -1, 0);
         QVERIFY2(host.monotonic >= minMs && host.monotonic <= maxMs,
                  qPrintable(QString::number(host.monotonic)));
@@ -495,7 +506,7 @@ private Q_SLOTS:
         pull(450);
         const std::vector<float> whole = mixer().captured(SoundPlayer::SpeechChannel);
 
-        SoundPlayer::instance().useOfflineOutput(Rate);
+        player().useOfflineOutput(Rate);
         mixer().setCapture(true);
         const qsizetype pieces[] = {1, 777, 1500, 0};
         qsizetype at = 0;

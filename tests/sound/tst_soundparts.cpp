@@ -52,7 +52,7 @@ class TestSoundParts : public QObject
 {
     Q_OBJECT
 
-    std::optional<SoundPlayer::Scoped> m_player; // each test function's own
+    std::optional<ScopedSoundPlayer> m_player; // each test function's own
 
 private Q_SLOTS:
     void init() { m_player.emplace(); }
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QVERIFY(writeWav(file, tone(440, 100, 22050, 0.3), 22050));
         const QString melody = dir.filePath(QStringLiteral("melody.mid"));
         QVERIFY(writeBytes(melody, twoNoteMelody()));
-        SoundPlayer& player = SoundPlayer::instance();
+        SoundPlayer& player = m_player->player();
         player.useDeviceOutput();
         SndPlay(file, QStringLiteral("S1"), 0, 0);
         QVERIFY(player.output());
@@ -425,7 +425,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString chime = dir.filePath(QStringLiteral("chime.wav"));
         QVERIFY(writeWav(chime, tone(2000, 2000, 22050, 0.3), 22050));
-        SoundPlayer& player = SoundPlayer::instance();
+        SoundPlayer& player = m_player->player();
         player.useDeviceOutput();
         SndPlay(chime, QStringLiteral("S4"), 0, 0);
         QVERIFY(player.deviceRunning());
@@ -459,7 +459,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("tone.wav"));
         QVERIFY(writeWav(file, tone(440, 2000, 22050, 0.3), 22050));
-        SoundPlayer& player = SoundPlayer::instance();
+        SoundPlayer& player = m_player->player();
         player.useDeviceOutput();
         // Nothing to play: no device is needed, none is opened.
         SndPlay(QString(), QStringLiteral("S1"), 0, 0);

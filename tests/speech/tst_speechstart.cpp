@@ -1,3 +1,4 @@
+#include "sound/mdlSndAPI.h"
 #include "speech/VoiceEngine.h"
 
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@ private Q_SLOTS:
 
 void TestSpeechStart::earlyStartIsCollectedByTheFirstEngine()
 {
+    const ScopedSoundPlayer sound; // the speech below plays on a player of its own
     QTemporaryDir dir;
     const VoiceEngine::Config config{dir.filePath(QStringLiteral("voice.conf")),
                                      dir.filePath(QStringLiteral("readings.tsv"))};

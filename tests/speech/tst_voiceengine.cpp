@@ -3,6 +3,7 @@
 
 #include "sound/Mixer.h"
 #include "sound/SoundPlayer.h"
+#include "sound/mdlSndAPI.h"
 #include "speech/VoiceAdjustDialog.h"
 #include "speech/VoiceEngine.h"
 #include "speech/mdlLum_Tape.h"
@@ -18,25 +19,11 @@
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr int Rate = 22050;
-
-Mixer& mixer()
-{
-    return *SoundPlayer::instance().mixer();
-}
-
-// Plays the speech channel to its end; its seconds of sound.
-double playSpeechToTheEnd()
-{
-    std::vector<float> out(2 * Mixer::MaxBlock);
-    qint64 guard = 0;
-    while (mixer().isPlaying(SoundPlayer::SpeechChannel) && guard++ < 100000)
-        mixer().render(out.data(), Mixer::MaxBlock);
-    return double(mixer().stats(SoundPlayer::SpeechChannel).frames) / Rate;
-}
 
 } // namespace
 
@@ -45,6 +32,7 @@ class tst_VoiceEngine : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void cleanup() { m_sound.reset(); }
     void speaksThroughTheMixer();
     void speedReachesTheSynthesiser();
     void stopDropsWhatIsStillComing();
@@ -53,13 +41,28 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<VoiceEngine> makeEngine();
+    Mixer& mixer() const { return *m_sound->player().mixer(); }
+    double playSpeechToTheEnd() const;
+
     QTemporaryDir m_dir;
+    std::optional<ScopedSoundPlayer> m_sound; // each test function's own
 };
 
 void tst_VoiceEngine::init()
 {
-    SoundPlayer::instance().useOfflineOutput(Rate);
+    m_sound.emplace();
+    m_sound->player().useOfflineOutput(Rate);
     QFile::remove(m_dir.filePath(QStringLiteral("voice.conf")));
+}
+
+// Plays the speech channel to its end; its seconds of sound.
+double tst_VoiceEngine::playSpeechToTheEnd() const
+{
+    std::vector<float> out(2 * Mixer::MaxBlock);
+    qint64 guard = 0;
+    while (mixer().isPlaying(SoundPlayer::SpeechChannel) && guard++ < 100000)
+        mixer().render(out.data(), Mixer::MaxBlock);
+    return double(mixer().stats(SoundPlayer::SpeechChannel).frames) / Rate;
 }
 
 std::unique_ptr<VoiceEngine> tst_VoiceEngine::makeEngine()

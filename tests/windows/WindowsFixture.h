@@ -4,6 +4,7 @@
 #include "display/Lum_Degit.h"
 #include "route/FareFile.h"
 #include "settings/frmOption.h"
+#include "sound/mdlSndAPI.h"
 #include "speech/VoiceEngine.h"
 #include "support/ScriptedHost.h"
 #include "windows/Form1.h"
@@ -42,10 +43,12 @@ private:
     QWidget* m_watched;
 };
 
-// The three windows started as the program starts them, with a scripted host, a settings
-// file in a temporary folder (absent unless a test writes it) and fare files made there.
+// The three windows started as the program starts them, with a scripted host, a sound
+// player of their own, a settings file in a temporary folder (absent unless a test writes
+// it) and fare files made there.
 struct WindowsFixture
 {
+    ScopedSoundPlayer sound; // first: the windows' last sounds are closed before it goes
     ScriptedHost host;
     QTemporaryDir dir;
     // The real engine, with its configuration in the fixture's folder.

@@ -38,23 +38,26 @@ int shown(const WindowsFixture& f, int cell)
     return f.form->Degit[cell]->Value().toInt();
 }
 
-// The sound player mixes offline for the length of a test, so that what each channel
-// holds can be read without a device and without waiting; the device output comes back
-// afterwards for the other tests.
+// The fixture's sound player mixes offline from here on, so that what each channel holds
+// can be read without a device and without waiting.
 struct OfflineSound
 {
     static constexpr int Rate = 22050;
-    OfflineSound() { SoundPlayer::instance().useOfflineOutput(Rate); }
-    ~OfflineSound() { SoundPlayer::instance().useDeviceOutput(); }
-    OfflineSound(const OfflineSound&) = delete;
-    OfflineSound& operator=(const OfflineSound&) = delete;
+    explicit OfflineSound(WindowsFixture& f)
+        : player(f.sound.player())
+    {
+        player.useOfflineOutput(Rate);
+    }
+
+    SoundPlayer& player;
+    Mixer& mixer() const { return *player.mixer(); }
 
     // Channels S1 to S4 (0 to 3) that hold a sound still playing.
-    static QList<int> playing()
+    QList<int> playing() const
     {
         QList<int> channels;
         for (int c = 0; c < 4; ++c) {
-            if (SoundPlayer::instance().mixer()->isPlaying(c))
+            if (mixer().isPlaying(c))
                 channels.append(c);
         }
         return channels;
@@ -628,12 +631,12 @@ void tst_frmCtl::soundChannels()
         while (f.ctl().data().CurIndex() < kStops.size() - 1)
             f.ctl().Command2[1]->click();
     }
-    OfflineSound offline;
+    OfflineSound offline(f);
     const QString wav = f.dir.filePath(QStringLiteral("chime.wav"));
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(660, 300, OfflineSound::Rate, 0.2),
                                     OfflineSound::Rate));
     f.option().txtSelectSound[sound]->setText(wav);
-    QVERIFY(OfflineSound::playing().isEmpty());
+    QVERIFY(offline.playing().isEmpty());
 
     frmCtl& ctl = f.ctl();
     if (event == QLatin1String("key")) {
@@ -660,7 +663,7 @@ void tst_frmCtl::soundChannels()
         QCOMPARE(ctl.data().CurIndex(), qint16(1));
     }
 
-    QCOMPARE(OfflineSound::playing(), channel < 0 ? QList<int>{} : QList<int>{channel});
+    QCOMPARE(offline.playing(), channel < 0 ? QList<int>{} : QList<int>{channel});
 }
 
 void tst_frmCtl::displayErase()
@@ -718,19 +721,18 @@ void tst_frmCtl::voiceGroupStepsAnnouncementsAndFares()
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     for (QPushButton* b : {ctl.cmdTapeNext, ctl.cmdTapeBack, ctl.cmdTapeStop, ctl.cmdTapeSet})
         QVERIFY(b->isEnabled());
-    OfflineSound offline;
-    Mixer& mixer = *SoundPlayer::instance().mixer();
-    const auto speaking = [&] { return mixer.isPlaying(SoundPlayer::SpeechChannel); };
+    OfflineSound offline(f);
+    const auto speaking = [&] { return offline.mixer().isPlaying(SoundPlayer::SpeechChannel); };
 
     // Row 1 does not step the fares; its speech comes from the speech thread.
     ctl.cmdTapeNext->click();
     QCOMPARE(ctl.data().CurIndex(), qint16(0));
     QTRY_VERIFY(speaking());
-    QCOMPARE(OfflineSound::playing(), QList<int>{});
+    QCOMPARE(offline.playing(), QList<int>{});
 
     // Row 2: the flag-1 chime on S3, speech, and the fares one stop on.
     ctl.cmdTapeNext->click();
-    QCOMPARE(OfflineSound::playing(), QList<int>{2});
+    QCOMPARE(offline.playing(), QList<int>{2});
     QCOMPARE(ctl.data().CurIndex(), qint16(1));
     QCOMPARE(shown(f, 2), 202);
     QTRY_VERIFY(speaking());
@@ -748,7 +750,7 @@ void tst_frmCtl::voiceGroupStepsAnnouncementsAndFares()
     // Back to row 2: its chime on S2, and the fares back one stop.
     ctl.cmdTapeBack->click();
     QCOMPARE(ctl.voice().tape().TapeIndex(), 2);
-    QVERIFY(OfflineSound::playing().contains(1));
+    QVERIFY(offline.playing().contains(1));
     QCOMPARE(ctl.data().CurIndex(), qint16(2));
     QTRY_VERIFY(speaking());
     ctl.cmdTapeStop->click();
@@ -757,6 +759,7 @@ void tst_frmCtl::voiceGroupStepsAnnouncementsAndFares()
 
 void tst_frmCtl::voiceGroupWithoutEngine()
 {
+    const ScopedSoundPlayer sound;
     ScriptedHost host;
     QTemporaryDir dir;
     const VoiceGroup::ScopedEngineFactory noEngine{{}};
@@ -1103,7 +1106,7 @@ void tst_frmCtl::closeAnsweredNoKeepsEverything()
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     const QImage name = f.form->ChimeiCtl->windowImage();
-    OfflineSound offline;
+    OfflineSound offline(f);
     const QString wav = f.dir.filePath(QStringLiteral("long.wav"));
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(440, 500, OfflineSound::Rate, 0.2),
                                     OfflineSound::Rate));
@@ -1121,7 +1124,7 @@ void tst_frmCtl::closeAnsweredNoKeepsEverything()
     QVERIFY(f.form->isVisible());
     QVERIFY(!f.form->ending());
     QCOMPARE(f.form->ChimeiCtl->windowImage(), name);
-    QCOMPARE(OfflineSound::playing(), QList<int>{2});
+    QCOMPARE(offline.playing(), QList<int>{2});
     QVERIFY(!QFile::exists(f.form->settingsPath));
     // A close request on the face asks the same question.
     f.form->close();
@@ -1132,17 +1135,17 @@ void tst_frmCtl::closeAnsweredNoKeepsEverything()
 void tst_frmCtl::closeAnsweredYesSavesAndEnds()
 {
     WindowsFixture f;
-    OfflineSound offline;
+    OfflineSound offline(f);
     const QString wav = f.dir.filePath(QStringLiteral("long.wav"));
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(440, 500, OfflineSound::Rate, 0.2),
                                     OfflineSound::Rate));
     for (const char* channel : {"S1", "S2", "S3", "S4"})
         SndPlay(wav, QString::fromLatin1(channel), 0, 0);
-    QCOMPARE(OfflineSound::playing(), (QList<int>{0, 1, 2, 3}));
+    QCOMPARE(offline.playing(), (QList<int>{0, 1, 2, 3}));
     f.host.answers.enqueue(Host::Answer::Yes);
     QVERIFY(f.ctl().close());
     // Every channel is closed on the way out.
-    QVERIFY(OfflineSound::playing().isEmpty());
+    QVERIFY(offline.playing().isEmpty());
     QVERIFY(f.form->ending());
     QVERIFY(!f.ctl().isVisible());
     QVERIFY(!f.form->isVisible());
