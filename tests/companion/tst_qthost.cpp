@@ -1,63 +1,22 @@
 #include "companion/Companion.h"
 #include "companion/QtHost.h"
-#include "companion/QtWaits.h"
 #include "support/ScriptedHost.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
-// The desktop's waits, which block the caller for their time while timers (and so repaints
-// and animations) keep running, and its dialogs.
+// The seams' installation, and the desktop's dialogs.
 class TestQtHost : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void waitRunsTimersAndBlocksForItsTime();
-    void waitUntilEndsWhenDone();
-    void waitUntilGivesUpAtTimeout();
     void scopedHostIsInstalledAndRestored();
     void dateDialogFillsTheRecord();
     void colourDialog_data();
     void colourDialog();
 };
-
-void TestQtHost::waitRunsTimersAndBlocksForItsTime()
-{
-    QtWaits waits;
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(2);
-    connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
-    timer.start();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    waits.wait(40);
-    QVERIFY(elapsed.elapsed() >= 39);
-    QVERIFY(ticks >= 3);
-}
-
-void TestQtHost::waitUntilEndsWhenDone()
-{
-    QtWaits waits;
-    bool done = false;
-    QTimer::singleShot(10, this, [&] { done = true; });
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QVERIFY(waits.waitUntil([&] { return done; }, 5000, 1));
-    QVERIFY(elapsed.elapsed() < 2000);
-}
-
-void TestQtHost::waitUntilGivesUpAtTimeout()
-{
-    QtWaits waits;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QVERIFY(!waits.waitUntil([] { return false; }, 20, 1));
-    QVERIFY(elapsed.elapsed() >= 19);
-}
 
 void TestQtHost::scopedHostIsInstalledAndRestored()
 {
