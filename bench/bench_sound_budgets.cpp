@@ -310,7 +310,10 @@ void BM_DeviceReopen(benchmark::State& state)
         state.PauseTiming();
         output.rest();
         state.ResumeTiming();
-        output.resume();
+        if (!output.resume()) {
+            state.SkipWithError("the device did not open again");
+            return;
+        }
     }
     state.SetLabel(output.driverName().toStdString());
 }

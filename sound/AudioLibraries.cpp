@@ -45,12 +45,6 @@ void* sndfile()
     return handle;
 }
 
-void* fluidsynth()
-{
-    static void* const handle = open(kFluidsynth);
-    return handle;
-}
-
 template <typename Function>
 Function lookUp(void* library, const char* name)
 {
@@ -58,6 +52,44 @@ Function lookUp(void* library, const char* name)
     if (!symbol)
         missing(name, dlerror());
     return reinterpret_cast<Function>(symbol);
+}
+
+// The FluidSynth functions a MIDI source calls while it renders: on the audio thread, under
+// the mixer's lock. They are looked up when the library is opened (on the UI thread or the
+// soundfont's worker, by the first synthesiser or soundfont made), never on their own first
+// call: a look-up takes the dynamic loader's lock and may allocate.
+struct FluidRenderPath
+{
+    decltype(&::fluid_synth_write_float) writeFloat;
+    decltype(&::fluid_synth_all_notes_off) allNotesOff;
+    decltype(&::fluid_synth_get_active_voice_count) activeVoiceCount;
+    decltype(&::fluid_player_get_status) playerStatus;
+};
+
+struct Fluidsynth
+{
+    void* handle;
+    FluidRenderPath render;
+};
+
+const Fluidsynth& fluidsynthLibrary()
+{
+    static const Fluidsynth library = [] {
+        void* const handle = open(kFluidsynth);
+        using Path = FluidRenderPath;
+        return Fluidsynth{
+            handle,
+            {lookUp<decltype(Path::writeFloat)>(handle, "fluid_synth_write_float"),
+             lookUp<decltype(Path::allNotesOff)>(handle, "fluid_synth_all_notes_off"),
+             lookUp<decltype(Path::activeVoiceCount)>(handle, "fluid_synth_get_active_voice_count"),
+             lookUp<decltype(Path::playerStatus)>(handle, "fluid_player_get_status")}};
+    }();
+    return library;
+}
+
+void* fluidsynth()
+{
+    return fluidsynthLibrary().handle;
 }
 
 } // namespace
@@ -202,7 +234,7 @@ int fluid_synth_remove_sfont(fluid_synth_t* synth, fluid_sfont_t* sfont)
 
 int fluid_synth_all_notes_off(fluid_synth_t* synth, int chan)
 {
-    return AUDIO_REAL(fluidsynth, fluid_synth_all_notes_off)(synth, chan);
+    return fluidsynthLibrary().render.allNotesOff(synth, chan);
 }
 
 int fluid_synth_system_reset(fluid_synth_t* synth)
@@ -217,14 +249,13 @@ int fluid_synth_program_reset(fluid_synth_t* synth)
 
 int fluid_synth_get_active_voice_count(fluid_synth_t* synth)
 {
-    return AUDIO_REAL(fluidsynth, fluid_synth_get_active_voice_count)(synth);
+    return fluidsynthLibrary().render.activeVoiceCount(synth);
 }
 
 int fluid_synth_write_float(fluid_synth_t* synth, int len, void* lout, int loff, int lincr,
                             void* rout, int roff, int rincr)
 {
-    return AUDIO_REAL(fluidsynth, fluid_synth_write_float)(synth, len, lout, loff, lincr, rout,
-                                                           roff, rincr);
+    return fluidsynthLibrary().render.writeFloat(synth, len, lout, loff, lincr, rout, roff, rincr);
 }
 
 fluid_player_t* new_fluid_player(fluid_synth_t* synth)
@@ -254,7 +285,7 @@ int fluid_player_stop(fluid_player_t* player)
 
 int fluid_player_get_status(fluid_player_t* player)
 {
-    return AUDIO_REAL(fluidsynth, fluid_player_get_status)(player);
+    return fluidsynthLibrary().render.playerStatus(player);
 }
 
 } // extern "C"

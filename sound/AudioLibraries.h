@@ -9,7 +9,9 @@
 //
 // AudioLibraries.cpp defines every library function the sound code calls, with the
 // library's own signature (the compiler checks it against the library's header); the
-// first call opens the library and looks the function up. A library that cannot be
+// first call opens the library and looks the function up. The few functions a MIDI source
+// calls on the audio thread are looked up when their library opens, so that the audio
+// thread never enters the dynamic loader. A library that cannot be
 // opened is an installation fault, as it is for a program linked against it, which would
 // not start at all: the program names it on the error output and ends.
 namespace AudioLibraries {

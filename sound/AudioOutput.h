@@ -25,7 +25,7 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     // Opens the device; false when not even the dummy driver works.
-    bool open();
+    [[nodiscard]] bool open();
     // True while the device is open (not resting).
     bool isOpen() const { return m_device != 0; }
 
@@ -38,7 +38,7 @@ public:
 
     // Starts the callback, opening the device again after a rest. False when the device
     // cannot be opened again.
-    bool resume();
+    [[nodiscard]] bool resume();
     void pause();
     // Closes the device until the next resume(); the rate and format stay as they were.
     void rest();

@@ -19,8 +19,8 @@ public:
     // times multiply to hours or days would hold the panel for all of them.
     static constexpr int MaxSeconds = 180;
 
-    static std::optional<MidiFile> parse(const QByteArray& bytes);
-    static std::optional<MidiFile> load(const QString& path);
+    [[nodiscard]] static std::optional<MidiFile> parse(const QByteArray& bytes);
+    [[nodiscard]] static std::optional<MidiFile> load(const QString& path);
 
     const QByteArray& bytes() const { return m_bytes; }
     // Time from the start to the last event of the longest track, in microseconds; at

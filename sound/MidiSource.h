@@ -17,8 +17,8 @@ class MidiSource final : public SoundSource
 {
 public:
     // nullptr when the sequencer refuses the file.
-    static std::unique_ptr<MidiSource> create(std::shared_ptr<MidiSynth> synth,
-                                              const MidiFile& file);
+    [[nodiscard]] static std::unique_ptr<MidiSource> create(std::shared_ptr<MidiSynth> synth,
+                                                            const MidiFile& file);
     ~MidiSource() override;
     MidiSource(const MidiSource&) = delete;
     MidiSource& operator=(const MidiSource&) = delete;

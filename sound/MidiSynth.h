@@ -13,7 +13,7 @@ class MidiSynth
 {
 public:
     // nullptr when the synthesiser or the soundfont cannot be loaded.
-    static std::unique_ptr<MidiSynth> create(int sampleRate);
+    [[nodiscard]] static std::unique_ptr<MidiSynth> create(int sampleRate);
     ~MidiSynth();
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;

@@ -25,8 +25,8 @@ public:
     static qint64 outputFrames(qint64 inputFrames, int sourceRate, int targetRate);
 
     // Resamples a whole buffer in one go.
-    static std::vector<float> convert(const std::vector<float>& input, int channels, int sourceRate,
-                                      int targetRate);
+    [[nodiscard]] static std::vector<float> convert(const std::vector<float>& input, int channels,
+                                                    int sourceRate, int targetRate);
 
 private:
     float sampleAt(qint64 frame, int channel) const;

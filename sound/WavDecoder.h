@@ -28,7 +28,8 @@ public:
     static constexpr int MaxSeconds = 180;
 
     // std::nullopt when the file cannot be opened or is not a WAV file.
-    static std::optional<PcmBuffer> decode(const QString& path, int targetRate);
+    [[nodiscard]] static std::optional<PcmBuffer> decode(const QString& path, int targetRate);
     // The same for a file's bytes already in memory.
-    static std::optional<PcmBuffer> decodeBytes(const QByteArray& bytes, int targetRate);
+    [[nodiscard]] static std::optional<PcmBuffer> decodeBytes(const QByteArray& bytes,
+                                                              int targetRate);
 };

@@ -1,9 +1,41 @@
 #include "sound/AudioLibraries.h"
+#include "sound/MidiFile.h"
+#include "sound/MidiSource.h"
+#include "sound/MidiSynth.h"
+#include "sound/Mixer.h"
+#include "tests/sound/SoundFixtures.h"
 
 #include <SDL.h>
 #include <fluidsynth.h>
 
 #include <QTest>
+
+#include <atomic>
+#include <thread>
+
+#include <dlfcn.h>
+
+namespace {
+
+// Set on the thread that stands for the audio device's.
+thread_local bool t_audioThread = false;
+std::atomic<int> g_audioThreadLookUps{0};
+
+} // namespace
+
+// A stand-in in front of the dynamic loader's look-up, counting the look-ups made on the
+// audio thread. The sound library is linked into this program, so its calls come here.
+extern "C" void* dlsym(void* handle, const char* name)
+{
+    if (t_audioThread)
+        ++g_audioThreadLookUps;
+    using Real = void* (*)(void*, const char*);
+    static const Real real = [] {
+        void* found = dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.34");
+        return reinterpret_cast<Real>(found ? found : dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5"));
+    }();
+    return real(handle, name);
+}
 
 // The sound library opens SDL2 and FluidSynth on their first use. This program links the
 // sound library as the unit does, so neither is in the process until it is called.
@@ -13,6 +45,7 @@ class TestAudioLibraries : public QObject
 
 private Q_SLOTS:
     void openedOnFirstUse();
+    void midiRenderingLooksNothingUp();
 };
 
 void TestAudioLibraries::openedOnFirstUse()
@@ -35,6 +68,33 @@ void TestAudioLibraries::openedOnFirstUse()
 
     // A name the system has no library of is reported as not loaded, not loaded by asking.
     QVERIFY(!isLoaded(QStringLiteral("libkarimoa-no-such-library.so.0")));
+}
+
+void TestAudioLibraries::midiRenderingLooksNothingUp()
+{
+    // A MIDI source renders on the audio thread under the mixer's lock. A library function
+    // looked up there on its first call would take the loader's lock and may allocate, so
+    // the first MIDI play of the program could make the device miss its deadline.
+    constexpr int Rate = 22050;
+    std::shared_ptr<MidiSynth> synth = MidiSynth::create(Rate);
+    QVERIFY(synth);
+    const std::optional<MidiFile> melody = MidiFile::parse(SoundFixtures::twoNoteMelody());
+    QVERIFY(melody);
+    Mixer mixer(Rate);
+    QVERIFY(!mixer.exchange(0, MidiSource::create(synth, *melody)));
+    QVERIFY(mixer.isPlaying(0));
+
+    std::thread audio([&mixer] {
+        t_audioThread = true;
+        std::vector<float> out(2 * Mixer::MaxBlock);
+        // To the end: the release of held notes and the voices' fading are on this path too.
+        for (int block = 0; mixer.isPlaying(0) && block < 20 * Rate / Mixer::MaxBlock; ++block)
+            mixer.render(out.data(), Mixer::MaxBlock);
+    });
+    audio.join();
+    QVERIFY(!mixer.isPlaying(0));
+    QVERIFY(mixer.stats(0).peak > 0.01f);
+    QCOMPARE(g_audioThreadLookUps.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAudioLibraries)
