@@ -1,8 +1,6 @@
 #include "route/RouteSelection.h"
 
-#include "companion/Clock.h"
 #include "companion/Host.h"
-#include "companion/Waits.h"
 #include "route/FarePanel.h"
 
 #include <optional>
@@ -24,10 +22,13 @@ enum SoundIndex
 
 } // namespace
 
-RouteSelection::RouteSelection(DataIo& data, RouteSetActions& actions, OptionsSource options)
+RouteSelection::RouteSelection(DataIo& data, RouteSetActions& actions, OptionsSource options,
+                               Clock& clock, Waits& waits)
     : m_data(data)
     , m_actions(actions)
     , m_options(std::move(options))
+    , m_clock(clock)
+    , m_waits(waits)
 {
 }
 
@@ -121,13 +122,13 @@ bool RouteSelection::set(const QString& routeDigits, const QString& sectionText)
     }
 
     m_actions.showRouteSelection(SelectionText);
-    Waits::current().wait(SelectionWaitMs);
+    m_waits.wait(SelectionWaitMs);
     m_actions.ClearFares();
 
     m_actions.enableStepping();
 
     m_routeSetDate = options.dateChoice == 0 || options.dateChoice == 1
-                         ? FarePanel::dateText(Clock::current().now().date())
+                         ? FarePanel::dateText(m_clock.now().date())
                          : options.fixedDate;
 
     m_actions.restoreTsugiwaMode();

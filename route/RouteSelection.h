@@ -1,5 +1,7 @@
 #pragma once
 
+#include "companion/Clock.h"
+#include "companion/Waits.h"
 #include "route/DataIo.h"
 #include "route/RouteSetActions.h"
 #include "route/RouteSetOptions.h"
@@ -28,8 +30,11 @@ public:
 
     using OptionsSource = std::function<RouteSetOptions()>;
 
-    // data and actions must outlive this object.
-    RouteSelection(DataIo& data, RouteSetActions& actions, OptionsSource options);
+    // data, actions, the clock (the set's date) and the waits (the selection sequence's
+    // pause) must outlive this object.
+    RouteSelection(DataIo& data, RouteSetActions& actions, OptionsSource options,
+                   Clock& clock = Clock::whicheverIsCurrent(),
+                   Waits& waits = Waits::whicheverIsCurrent());
 
     // Keypad key CommandButton1(Index): 0 to 9 digits, 10 "系統", 11 "区間".
     void CommandButton1_Click(int index);
@@ -70,6 +75,8 @@ private:
     DataIo& m_data;
     RouteSetActions& m_actions;
     OptionsSource m_options;
+    Clock& m_clock;
+    Waits& m_waits;
     KeypadField m_field = KeypadField::Section;
     QString m_keypadRoute;
     QString m_keypadSection;

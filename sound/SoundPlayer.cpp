@@ -1,7 +1,5 @@
 #include "sound/SoundPlayer.h"
 
-#include "companion/Clock.h"
-#include "companion/Waits.h"
 #include "sound/AudioOutput.h"
 #include "sound/MidiFile.h"
 #include "sound/MidiSource.h"
@@ -54,8 +52,10 @@ std::vector<float> toFloat(const qint16* pcm, qsizetype frames)
 
 } // namespace
 
-SoundPlayer::SoundPlayer()
-    : m_executable(findExecutableName())
+SoundPlayer::SoundPlayer(Clock& clock, Waits& waits)
+    : m_clock(clock)
+    , m_waits(waits)
+    , m_executable(findExecutableName())
 {
 }
 
@@ -161,18 +161,17 @@ void SoundPlayer::play(const QString& file, const QString& channel, bool wait, i
         // rounds its period down) must not shorten the sound either.
         const qint64 latencyMs =
             m_output ? qint64(m_output->bufferFrames()) * 1000 / m_output->sampleRate() : 0;
-        Clock& clock = Clock::current();
-        const qint64 endsAt = clock.monotonicMs() + durationMs + latencyMs;
+        const qint64 endsAt = m_clock.monotonicMs() + durationMs + latencyMs;
         Mixer* mixer = m_mixer.get();
-        Waits::current().waitUntil(
-            [mixer, index, &clock, endsAt] {
-                return !mixer->isPlaying(index) && clock.monotonicMs() >= endsAt;
+        m_waits.waitUntil(
+            [this, mixer, index, endsAt] {
+                return !mixer->isPlaying(index) && m_clock.monotonicMs() >= endsAt;
             },
             timeout, PollMs);
         followActivity();
     }
     // A negative pause would be an endless sleep; it means none.
-    Waits::current().wait(std::max(pauseMs, 0));
+    m_waits.wait(std::max(pauseMs, 0));
 }
 
 void SoundPlayer::close(int channel)
@@ -320,7 +319,7 @@ void SoundPlayer::checkIdle()
     }
     if (m_output)
         m_output->pause();
-    const qint64 now = Clock::current().monotonicMs();
+    const qint64 now = m_clock.monotonicMs();
     if (m_idleSinceMs < 0)
         m_idleSinceMs = now;
     if (now - m_idleSinceMs < DeviceRestMs)

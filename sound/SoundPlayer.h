@@ -1,5 +1,7 @@
 #pragma once
 
+#include "companion/Clock.h"
+#include "companion/Waits.h"
 #include "sound/Mixer.h"
 
 #include <QPointer>
@@ -14,7 +16,7 @@ class QTimer;
 class Resampler;
 
 // The channels behind mdlSndAPI: finds a channel by its device alias, opens WAV and MIDI
-// files onto it, waits for a play's end through the host, and keeps the audio device
+// files onto it, waits for a play's end through its waits, and keeps the audio device
 // paused whenever nothing sounds (closed after a longer rest). Files are decoded here, on
 // the UI thread, never in the audio callback.
 //
@@ -38,7 +40,10 @@ public:
     // After this long without sound the device is closed, until the next sound.
     static constexpr int DeviceRestMs = 3000;
 
-    SoundPlayer();
+    // The clock times a waited play and the device's rest; the waits hold a waited play.
+    // Both must outlive the player.
+    explicit SoundPlayer(Clock& clock = Clock::whicheverIsCurrent(),
+                         Waits& waits = Waits::whicheverIsCurrent());
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -76,7 +81,7 @@ public:
     const AudioOutput* output() const { return m_output.get(); }
 
     // Once every channel is idle: pauses the device and frees the ended sounds, and after
-    // DeviceRestMs without sound (host clock) closes the device. A timer calls it while
+    // DeviceRestMs without sound (the player's clock) closes the device. A timer calls it while
     // something plays and for a while after.
     void checkIdle();
 
@@ -87,6 +92,8 @@ private:
     void dropAll();
     void followActivity();
 
+    Clock& m_clock;
+    Waits& m_waits;
     QString m_executable;
     std::array<QString, 4> m_channelNames{QStringLiteral("S1"), QStringLiteral("S2"),
                                           QStringLiteral("S3"), QStringLiteral("S4")};
@@ -98,5 +105,5 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<AudioOutput> m_output; // last: stops the callback before the mixer goes
     QPointer<QTimer> m_idleTimer;
-    qint64 m_idleSinceMs = -1; // host time when the last sound ended, -1 while sounding
+    qint64 m_idleSinceMs = -1; // clock time when the last sound ended, -1 while sounding
 };

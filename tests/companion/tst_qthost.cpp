@@ -13,6 +13,7 @@ class TestQtHost : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void scopedHostIsInstalledAndRestored();
+    void defaultsFollowTheSeamsInUse();
     void dateDialogFillsTheRecord();
     void colourDialog_data();
     void colourDialog();
@@ -37,6 +38,22 @@ void TestQtHost::scopedHostIsInstalledAndRestored()
     QCOMPARE(&Host::current(), before);
     QCOMPARE(&Clock::current(), clockBefore);
     QCOMPARE(&Waits::current(), waitsBefore);
+}
+
+void TestQtHost::defaultsFollowTheSeamsInUse()
+{
+    // What a class takes by default: taken before a test installs its clock and waits,
+    // they still read that clock and wait there (no real time passes).
+    Clock& clock = Clock::whicheverIsCurrent();
+    Waits& waits = Waits::whicheverIsCurrent();
+    ScriptedHost scripted;
+    scripted.advance(1234);
+    QCOMPARE(clock.monotonicMs(), qint64(1234));
+    QCOMPARE(clock.now(), scripted.clock);
+    waits.wait(3000);
+    QCOMPARE(scripted.waits, QList<int>{3000});
+    QVERIFY(waits.waitUntil([&] { return scripted.monotonic >= 4244; }, 20, 5));
+    QCOMPARE(scripted.monotonic, qint64(4244));
 }
 
 void TestQtHost::dateDialogFillsTheRecord()
