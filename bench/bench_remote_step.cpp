@@ -43,8 +43,8 @@ struct ServedUnit
         writeBenchRoute(dir.filePath(QStringLiteral("12.hy3")));
         form.settingsPath = dir.filePath(QStringLiteral("bench.in4"));
         form.Load();
-        form.option().Text2[0]->setText(dir.path());
-        form.option().Combo6->setCurrentIndex(1);
+        form.option().ui().Text2[0]->setText(dir.path());
+        form.option().ui().Combo6->setCurrentIndex(1);
         form.option().SetProp();
         remote = std::make_unique<RemoteControl>(form);
         served = remote->serve(QDBusConnection::sessionBus());

@@ -85,19 +85,19 @@ public:
 // A settings file with every text in use and non-default choices.
 void fill(frmOption& o)
 {
-    o.Text2[0]->setText(QStringLiteral("/home/driver/運賃データ"));
-    o.Text2[1]->setText(QStringLiteral("/home/driver/放送データ"));
-    for (QLineEdit* t : o.txtSelectSound)
+    o.ui().Text2[0]->setText(QStringLiteral("/home/driver/運賃データ"));
+    o.ui().Text2[1]->setText(QStringLiteral("/home/driver/放送データ"));
+    for (QLineEdit* t : o.ui().txtSelectSound)
         if (t)
             t->setText(QStringLiteral("/home/driver/サウンド/チャイム.wav"));
-    for (QLineEdit* t : o.txtSelectPanel)
+    for (QLineEdit* t : o.ui().txtSelectPanel)
         t->setText(QStringLiteral("/home/driver/パネル/panel.bmp"));
-    o.Combo2->setCurrentIndex(3);
-    o.Combo3->setCurrentIndex(1);
-    o.Combo5->setCurrentIndex(2);
-    o.Combo6->setCurrentIndex(1);
-    o.Check3[3]->setChecked(true);
-    o.Combo4[4]->setCurrentIndex(99);
+    o.ui().Combo2->setCurrentIndex(3);
+    o.ui().Combo3->setCurrentIndex(1);
+    o.ui().Combo5->setCurrentIndex(2);
+    o.ui().Combo6->setCurrentIndex(1);
+    o.ui().Check3[3]->setChecked(true);
+    o.ui().Combo4[4]->setCurrentIndex(99);
 }
 
 void BM_LoadAndApplySettings(benchmark::State& state)
@@ -109,9 +109,9 @@ void BM_LoadAndApplySettings(benchmark::State& state)
     frmOption option(&targets);
     mdlIniIoEx::SaveSettings(option, targets, plain);
     fill(option);
-    option.Check1->setChecked(false);
-    option.Option3[1]->setChecked(true);
-    option.chkUseSeiriPrev->setChecked(true);
+    option.ui().Check1->setChecked(false);
+    option.ui().Option3[1]->setChecked(true);
+    option.ui().chkUseSeiriPrev->setChecked(true);
     mdlIniIoEx::SaveSettings(option, targets, path);
     // The two files take turns, so every load changes the controls and their dependent
     // controls follow, as at a real start.

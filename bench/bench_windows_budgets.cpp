@@ -71,8 +71,8 @@ void BM_DataStep(benchmark::State& state)
     Form1 form;
     form.settingsPath = settingsPathIn(dir);
     form.Load();
-    form.option().Text2[0]->setText(dir.path());
-    form.option().Combo6->setCurrentIndex(1);
+    form.option().ui().Text2[0]->setText(dir.path());
+    form.option().ui().Combo6->setCurrentIndex(1);
     form.option().SetProp();
     frmCtl& ctl = form.ctl();
     ctl.CommandButton1_Click(10);

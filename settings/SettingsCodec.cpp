@@ -95,90 +95,12 @@ private:
     qsizetype m_pos = 0;
 };
 
-template <typename Io, typename Panel>
-void panelFields(Io& io, Panel& p)
-{
-    io(p.SeiriNumAuto);
-    for (auto& c : p.SeiriColor)
-        io(c);
-    io(p.SeiriNumMode);
-    io(p.SeiriZeroFill);
-    io(p.PanelAuto);
-    io(p.PanelEach);
-    io(p.PanelOffBuiltIn);
-    io(p.PanelOffUser);
-    io(p.PanelOn1BuiltIn);
-    io(p.PanelOn1User);
-    io(p.PanelOn2BuiltIn);
-    io(p.PanelOn2User);
-    for (auto& f : p.PanelFile)
-        io(f);
-}
-
 // The whole sequence, field by field, in file order. io(field) reads or writes one field;
 // the field's type chooses Int16, Int32 or Text.
 template <typename Io, typename Data>
 void allFields(Io& io, Data& d)
 {
-    auto& o = d.option;
-    io(o.dataDir.FareDataDir);
-    io(o.dataDir.TapeDataDir);
-
-    panelFields(io, o.panel);
-
-    auto& g = o.degit;
-    io(g.DegitBackColor);
-    io(g.DegitBaseColor);
-    io(g.DegitLitColor);
-    io(g.InfoStopShow);
-    io(g.InfoStopCell);
-    io(g.InfoStopFromZero);
-    io(g.InfoSeiriShow);
-    io(g.InfoSeiriCell);
-    io(g.InfoRouteShow);
-    io(g.InfoRouteCell);
-    io(g.InfoColumnShow);
-    io(g.InfoColumnNo);
-    io(g.InfoColumnCell);
-
-    auto& c = o.chimei;
-    io(c.NameBackColor);
-    io(c.NameForeColor);
-    io(c.NameFontMode);
-    io(c.NameBold);
-    io(c.PrefixMode);
-    io(c.PrefixColor);
-    io(c.PrefixFontMode);
-    io(c.PrefixBold);
-
-    auto& s = o.sound;
-    io(s.SetSound);
-    io(s.ResetSound);
-    io(s.StepAlways);
-    io(s.StepByColumn);
-    io(s.StepSync);
-    io(s.StepAsync);
-    io(s.StepSound);
-    io(s.StepColumn);
-    io(s.StepSound1);
-    io(s.StepSound2);
-    io(s.StepSound3);
-    io(s.TapeAlways);
-    io(s.TapeByFlag);
-    io(s.TapeSync);
-    io(s.TapeAsync);
-    io(s.TapeSound);
-    io(s.TapeSound1);
-    io(s.TapeSound2);
-    io(s.TapeSound3);
-
-    auto& p = o.preview;
-    io(p.UsePreview);
-    io(p.PluginFile);
-    io(p.DateNow);
-    io(p.DateAtSet);
-    io(p.DateFixed);
-    io(p.FixedDate);
+    SettingsCodec::optionFields(io, d.option);
 
     auto& t = d.ctrl;
     io(t.EntryMode);

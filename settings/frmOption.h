@@ -3,28 +3,18 @@
 #include "route/FarePanel.h"
 #include "route/RouteSetOptions.h"
 #include "settings/SettingsRecords.h"
+#include "settings/frmOptionUi.h"
 #include "speech/TapeActions.h"
 
 #include <QDialog>
 #include <QStringList>
 
-#include <array>
+#include <memory>
 #include <optional>
-#include <vector>
 
 class ColorButton;
-class Lum_Degit;
 class OptionTargets;
-class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 
 // What the control panel's backlight switch takes for one of the three modes.
@@ -51,7 +41,7 @@ struct TicketPreviewOptions
 //
 // Created once at start, hidden; shown modally by the control panel's "設定..."; "OK" is
 // the only way out and hides it (it is never destroyed, so the controls keep their values).
-// Controls are public and indexed as the window's documentation numbers them.
+// Its controls are laid out by frmOptionUi (ui()); this class holds the handlers.
 class frmOption final : public QDialog
 {
     Q_OBJECT
@@ -136,74 +126,11 @@ public:
     static qint16 CheckValue(const QCheckBox* box);
 
     // Fixed client size; with the dialog frame the window is 638 × 374.
-    static constexpr int ClientWidth = 632;
-    static constexpr int ClientHeight = 348;
+    static constexpr int ClientWidth = frmOptionUi::ClientWidth;
+    static constexpr int ClientHeight = frmOptionUi::ClientHeight;
 
-    // Page buttons and pages.
-    std::array<QPushButton*, 6> Option1{};
-    std::array<QGroupBox*, 6> Frame1{};
-
-    // Page 1: fare and broadcast data folders.
-    std::array<QLineEdit*, 2> Text2{};
-    std::array<QPushButton*, 2> Command3{};
-    std::array<QPushButton*, 2> Command10{};
-
-    // Page 2: ticket-number labels and panel pictures.
-    QCheckBox* Check1 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    std::array<ColorButton*, 3> Command5{};
-    QComboBox* Combo2 = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    std::array<QRadioButton*, 8> Option3{};
-    std::array<QGroupBox*, 3> Frame6{};
-    std::array<QLineEdit*, 3> txtSelectPanel{};
-    std::array<QPushButton*, 3> Command6{};
-
-    // Page 3: digit colours and information digits.
-    std::array<QGroupBox*, 2> Frame5{};
-    std::array<ColorButton*, 3> Command8{};
-    Lum_Degit* Lum_Degit1 = nullptr;
-    std::array<QCheckBox*, 5> Check3{};
-    std::array<QComboBox*, 5> Combo4{};
-
-    // Page 4: stop name and prefix.
-    QGroupBox* Frame11 = nullptr;
-    QGroupBox* Frame12 = nullptr;
-    std::array<ColorButton*, 3> Command9{};
-    QComboBox* Combo3 = nullptr;
-    QCheckBox* Check4 = nullptr;
-    QComboBox* Combo6 = nullptr;
-    QComboBox* Combo5 = nullptr;
-    QCheckBox* Check5 = nullptr;
-
-    // Page 5: sounds. There is no txtSelectSound(2) / cmdSelectSound(2): null there.
-    std::array<QLineEdit*, 11> txtSelectSound{};
-    std::array<QPushButton*, 11> cmdSelectSound{};
-    std::array<QPushButton*, 2> Option5{};
-    std::array<QGroupBox*, 2> Frame2{};
-    QGroupBox* Frame8 = nullptr;
-    QGroupBox* Frame9 = nullptr;
-    std::array<QRadioButton*, 2> Option6{};
-    std::array<QRadioButton*, 4> Option2{};
-    QComboBox* Combo1 = nullptr;
-    std::array<QRadioButton*, 2> Option7{};
-
-    // Page 6: ticket preview.
-    QCheckBox* chkUseSeiriPrev = nullptr;
-    QGroupBox* Frame10 = nullptr;
-    QGroupBox* Frame7 = nullptr;
-    QLineEdit* txtSeiriPlgDir = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command11 = nullptr;
-    QListWidget* List1 = nullptr;
-    QPlainTextEdit* txtPlginComment = nullptr;
-    std::array<QRadioButton*, 3> Option4{};
-    QLabel* Label10 = nullptr;
-    QPushButton* Command7 = nullptr;
-
-    // "OK".
-    QPushButton* Command4 = nullptr;
+    // The window's controls, laid out on their pages.
+    frmOptionUi& ui();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -211,28 +138,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildPages();
-    void buildDataPage(QGroupBox* page);
-    void buildPanelPage(QGroupBox* page);
-    void buildDegitPage(QGroupBox* page);
-    void buildChimeiPage(QGroupBox* page);
-    void buildSoundPage(QGroupBox* page);
-    void buildPreviewPage(QGroupBox* page);
     void connectHandlers();
     void Form_Load();
     void applyPreviewColors();
 
-    // A caption longer than its button is wide, kept on one line until the window is first
-    // shown and then broken into lines of at most width pixels.
-    struct LongCaption
-    {
-        QAbstractButton* button;
-        int width;
-    };
-    std::vector<LongCaption> m_longCaptions;
-
+    std::unique_ptr<frmOptionUi> m_ui;
     OptionTargets* m_targets = nullptr;
     CustColors m_custColors{};
-    QButtonGroup* m_pageGroup = nullptr;
-    QButtonGroup* m_soundPageGroup = nullptr;
 };

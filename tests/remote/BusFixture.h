@@ -57,7 +57,7 @@ struct BusFixture : WindowsFixture
                                                           "次は市役所前です,1,0\r\n"
                                                           "次は中央病院です,1,0\r\n")));
         broadcast.close();
-        option().Text2[1]->setText(dir.path());
+        option().ui().Text2[1]->setText(dir.path());
         served = remote.serve(QDBusConnection::sessionBus());
         client = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                QStringLiteral("client%1").arg(++connections));

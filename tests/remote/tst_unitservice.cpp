@@ -256,9 +256,9 @@ void tst_UnitService::backlightPictureFailureIsAnswered()
     BusFixture f;
     const QString notAPicture = f.dir.filePath(QStringLiteral("panel.bmp"));
     QVERIFY(FareFixture::write(notAPicture, "not a picture"));
-    f.option().Option3[1]->setChecked(true);
-    f.option().Option3[frmOption::userPanelOption(1)]->setChecked(true);
-    f.option().txtSelectPanel[1]->setText(notAPicture);
+    f.option().ui().Option3[1]->setChecked(true);
+    f.option().ui().Option3[frmOption::userPanelOption(1)]->setChecked(true);
+    f.option().ui().txtSelectPanel[1]->setText(notAPicture);
 
     QCOMPARE(answered(f.call(QStringLiteral("SetBacklight"), {1})),
              refused(Backlight::errorText(481)));
@@ -450,8 +450,8 @@ void tst_UnitService::withoutSpeechTheVoiceGroupIsRefused()
     const QByteArray route = FareFixture::rows(3);
     QVERIFY(FareFixture::write(dir.filePath(QStringLiteral("5.hy3")), route));
     QVERIFY(FareFixture::write(dir.filePath(QStringLiteral("5tp.csv")), "a,1,0\r\nb,1,0\r\n"));
-    form.option().Text2[0]->setText(dir.path());
-    form.option().Text2[1]->setText(dir.path());
+    form.option().ui().Text2[0]->setText(dir.path());
+    form.option().ui().Text2[1]->setText(dir.path());
     QCOMPARE(unit.setRoute(QStringLiteral("5"), QStringLiteral("1")).ok, true);
 
     const RemoteAnswer next = unit.announce(1);

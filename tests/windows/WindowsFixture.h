@@ -91,7 +91,7 @@ struct WindowsFixture
         QVERIFY(encoded.ok());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(encoded.bytes);
-        option().Text2[0]->setText(dir.path());
+        option().ui().Text2[0]->setText(dir.path());
     }
 
     // Types a route and a section on the keypad and presses its "リセット".

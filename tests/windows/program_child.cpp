@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
         return 0;
 
     // A change of this run that only the save can keep.
-    face.option().Text2[0]->setText(QStringLiteral("/quit-marker"));
+    face.option().ui().Text2[0]->setText(QStringLiteral("/quit-marker"));
     const QString mode = args[2];
     const QString file = args.value(3);
     const QStringList files = args.mid(3);

@@ -283,7 +283,7 @@ void tst_Form1::applyingOptionsReappliesTheSelectedMode()
     const qint32 colours[3] = {0x0000FF, 0x00FF00, 0xFF0000}; // red, green, blue as 0x00BBGGRR
     const QColor shown[3] = {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)};
     for (int m = 0; m < 3; ++m)
-        f.option().Command5[m]->setColor(colours[m]);
+        f.option().ui().Command5[m]->setColor(colours[m]);
     QVERIFY(f.form->lblSeiriNum[9]->palette().color(QPalette::WindowText) != shown[mode]);
 
     f.option().SetProp();
@@ -298,9 +298,9 @@ namespace {
 // Chooses a user panel file for a mode in the options window.
 void chooseUserPanel(WindowsFixture& f, int mode, const QString& path)
 {
-    f.option().Option3[1]->setChecked(true);
-    f.option().Option3[frmOption::userPanelOption(mode)]->setChecked(true);
-    f.option().txtSelectPanel[mode]->setText(path);
+    f.option().ui().Option3[1]->setChecked(true);
+    f.option().ui().Option3[frmOption::userPanelOption(mode)]->setChecked(true);
+    f.option().ui().txtSelectPanel[mode]->setText(path);
 }
 
 } // namespace
@@ -356,7 +356,7 @@ void tst_Form1::userPanels()
     QVERIFY(qAbs(QColor(shown.pixel(50, 50)).red() - 200) < 12);
     QCOMPARE(shown.pixel(570, 200) | 0xFF000000, Form1::BackgroundGrey);
     // The built-in face comes back with the built-in choice.
-    f.option().Option3[0]->setChecked(true);
+    f.option().ui().Option3[0]->setChecked(true);
     f.ctl().Option4_Click(2);
     QCOMPARE(f.form->panelPicture(), Form1::builtInPanel());
 }
@@ -370,7 +370,7 @@ void tst_Form1::missingUserPanelKeepsFaceButColours()
     QVERIFY(on1.save(on1Path, "BMP"));
     chooseUserPanel(f, 1, on1Path);
     chooseUserPanel(f, 2, f.dir.filePath(QStringLiteral("gone.bmp")));
-    f.option().Command5[2]->setColor(0x0000FF); // red in 0x00BBGGRR
+    f.option().ui().Command5[2]->setColor(0x0000FF); // red in 0x00BBGGRR
 
     f.ctl().Option4[1]->click();
     const QImage on1Face = f.form->panelPicture();
@@ -387,16 +387,16 @@ void tst_Form1::missingUserPanelKeepsFaceButColours()
 void tst_Form1::ticketNumberScheme()
 {
     WindowsFixture f;
-    f.option().Combo2->setCurrentIndex(3);
+    f.option().ui().Combo2->setCurrentIndex(3);
     f.option().SetProp();
     QCOMPARE(f.form->lblSeiriNum[1]->text(), QStringLiteral("な し"));
     QCOMPARE(f.form->lblSeiriNum[1]->font().pixelSize(), 16);
     QCOMPARE(f.form->lblSeiriNum[2]->text(), QStringLiteral("２"));
-    f.option().Combo2->setCurrentIndex(0);
+    f.option().ui().Combo2->setCurrentIndex(0);
     f.option().SetProp();
     QCOMPARE(f.form->lblSeiriNum[1]->text(), QStringLiteral("１"));
     QCOMPARE(f.form->lblSeiriNum[1]->font().pixelSize(), 19);
-    f.option().Check1->setChecked(false);
+    f.option().ui().Check1->setChecked(false);
     f.option().SetProp();
     QVERIFY(!f.form->lblSeiriNum[12]->isVisible());
 }

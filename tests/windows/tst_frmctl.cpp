@@ -348,7 +348,7 @@ void tst_frmCtl::sampleRouteFromTheSamplesFolder()
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(samples));
     WindowsFixture f;
-    QVERIFY(f.option().Text2[0]->text().isEmpty());
+    QVERIFY(f.option().ui().Text2[0]->text().isEmpty());
     f.setOnKeypad(QStringLiteral("12"), QString());
     QDir::setCurrent(previous);
 
@@ -408,7 +408,7 @@ void tst_frmCtl::setFailures()
     QFETCH(QString, section);
     QFETCH(QString, message);
     WindowsFixture f;
-    f.option().Text2[0]->setText(f.dir.path());
+    f.option().ui().Text2[0]->setText(f.dir.path());
     if (!file.isEmpty()) {
         QFile out(f.dir.filePath(QStringLiteral("7.hy3")));
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -435,7 +435,7 @@ void tst_frmCtl::routeSelectionSequence()
 {
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
-    f.option().Combo6->setCurrentIndex(1); // the prefix mode is on, yet not for this text
+    f.option().ui().Combo6->setCurrentIndex(1); // the prefix mode is on, yet not for this text
     f.option().SetProp();
     const QImage selecting = f.chimeiReference(QStringLiteral("系統選別中"), 0);
     int checked = 0;
@@ -491,7 +491,7 @@ void tst_frmCtl::prefixFollowsTheFirstRowRule()
 {
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
-    f.option().Combo6->setCurrentIndex(2);
+    f.option().ui().Combo6->setCurrentIndex(2);
     f.option().SetProp();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[0], 0));
@@ -524,16 +524,16 @@ void tst_frmCtl::informationDigits()
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     frmOption& o = f.option();
-    o.Check3[0]->setChecked(true); // stop order, counted from 0, in cell 1
-    o.Check3[4]->setChecked(true);
-    o.Combo4[0]->setCurrentIndex(0);
-    o.Check3[1]->setChecked(true); // ticket number in cell 3
-    o.Combo4[1]->setCurrentIndex(2);
-    o.Check3[2]->setChecked(true); // route number as typed, in cell 5
-    o.Combo4[2]->setCurrentIndex(4);
-    o.Check3[3]->setChecked(true); // data column 150 in cell 24, never doubled
-    o.Combo4[4]->setCurrentIndex(149);
-    o.Combo4[3]->setCurrentIndex(23);
+    o.ui().Check3[0]->setChecked(true); // stop order, counted from 0, in cell 1
+    o.ui().Check3[4]->setChecked(true);
+    o.ui().Combo4[0]->setCurrentIndex(0);
+    o.ui().Check3[1]->setChecked(true); // ticket number in cell 3
+    o.ui().Combo4[1]->setCurrentIndex(2);
+    o.ui().Check3[2]->setChecked(true); // route number as typed, in cell 5
+    o.ui().Combo4[2]->setCurrentIndex(4);
+    o.ui().Check3[3]->setChecked(true); // data column 150 in cell 24, never doubled
+    o.ui().Combo4[4]->setCurrentIndex(149);
+    o.ui().Combo4[3]->setCurrentIndex(23);
     f.ctl().Check2->setChecked(true);
 
     f.setOnKeypad(QStringLiteral("00012"), QStringLiteral("1"));
@@ -572,11 +572,11 @@ void tst_frmCtl::stepSound()
     const QString wav = f.dir.filePath(QStringLiteral("step.wav"));
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(440, 200, 22050, 0.2), 22050));
     frmOption& o = f.option();
-    o.txtSelectSound[7]->setText(wav);
-    o.txtSelectSound[9]->setText(wav);
-    o.Option2[byColumn ? 1 : 0]->setChecked(true);
-    o.Option6[synchronous ? 0 : 1]->setChecked(true);
-    o.Combo1->setCurrentIndex(column - 1);
+    o.ui().txtSelectSound[7]->setText(wav);
+    o.ui().txtSelectSound[9]->setText(wav);
+    o.ui().Option2[byColumn ? 1 : 0]->setChecked(true);
+    o.ui().Option6[synchronous ? 0 : 1]->setChecked(true);
+    o.ui().Combo1->setCurrentIndex(column - 1);
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     const QDateTime before = f.host.clock;
     const qsizetype waits = f.host.waits.size();
@@ -635,7 +635,7 @@ void tst_frmCtl::soundChannels()
     const QString wav = f.dir.filePath(QStringLiteral("chime.wav"));
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(660, 300, OfflineSound::Rate, 0.2),
                                     OfflineSound::Rate));
-    f.option().txtSelectSound[sound]->setText(wav);
+    f.option().ui().txtSelectSound[sound]->setText(wav);
     QVERIFY(offline.playing().isEmpty());
 
     frmCtl& ctl = f.ctl();
@@ -649,7 +649,7 @@ void tst_frmCtl::soundChannels()
                           QPoint(6, list->visualItemRect(list->item(0)).center().y()));
         QCOMPARE(list->selectedItems().size(), 1);
     } else if (event == QLatin1String("set")) {
-        f.option().Text2[0]->setText(f.dir.filePath(QStringLiteral("nowhere")));
+        f.option().ui().Text2[0]->setText(f.dir.filePath(QStringLiteral("nowhere")));
         ctl.Command1_Click(1);
         QCOMPARE(f.host.messages.size(), 1);
     } else if (event == QLatin1String("back at the first row")) {
@@ -710,13 +710,13 @@ void tst_frmCtl::voiceGroupStepsAnnouncementsAndFares()
                                                   "\"次は、県立図書館・美術館入口です\",1,0\r\n")));
     broadcast.close();
     frmOption& o = f.option();
-    o.Text2[1]->setText(f.dir.path());
+    o.ui().Text2[1]->setText(f.dir.path());
     const QString chime = f.dir.filePath(QStringLiteral("chime.wav"));
     QVERIFY(SoundFixtures::writeWav(chime, SoundFixtures::tone(660, 300, OfflineSound::Rate, 0.2),
                                     OfflineSound::Rate));
-    o.txtSelectSound[4]->setText(chime);
-    o.Option2[3]->setChecked(true); // the sound by the file's flag
-    o.Option7[1]->setChecked(true); // speech starts while the sound plays
+    o.ui().txtSelectSound[4]->setText(chime);
+    o.ui().Option2[3]->setChecked(true); // the sound by the file's flag
+    o.ui().Option7[1]->setChecked(true); // speech starts while the sound plays
     frmCtl& ctl = f.ctl();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     for (QPushButton* b : {ctl.cmdTapeNext, ctl.cmdTapeBack, ctl.cmdTapeStop, ctl.cmdTapeSet})

@@ -57,7 +57,7 @@ QImage white(QSize size)
 // Chooses a plug-in through the options window's "..." and switches the preview on.
 void choosePlugin(WindowsFixture& f, const QString& path)
 {
-    f.option().chkUseSeiriPrev->setChecked(true);
+    f.option().ui().chkUseSeiriPrev->setChecked(true);
     f.host.fileAnswers.enqueue(path);
     f.option().Command1_Click();
 }
@@ -77,7 +77,7 @@ void tst_Preview::drawnAtEveryStop()
     const QString plugin = sample(QStringLiteral("barcode.4SP"));
     choosePlugin(f, plugin);
     QVERIFY(f.host.messages.isEmpty());
-    QCOMPARE(f.option().txtSeiriPlgDir->text(), plugin);
+    QCOMPARE(f.option().ui().txtSeiriPlgDir->text(), plugin);
     QCOMPARE(ctl.picSeirikenPrev->size(), QSize(220, 93));
     QCOMPARE(ctl.Combo1->count(), 2);
     QCOMPARE(ctl.Combo1->currentIndex(), 0);
@@ -120,8 +120,8 @@ void tst_Preview::dateText()
                "text f 0 0 220 93 center \"{date}\"\n");
     file.close();
     choosePlugin(f, plugin);
-    f.option().Option4[choice]->setChecked(true);
-    f.option().Label10->setText(QStringLiteral("2008/01/11"));
+    f.option().ui().Option4[choice]->setChecked(true);
+    f.option().ui().Label10->setText(QStringLiteral("2008/01/11"));
 
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     f.host.clock = QDateTime(QDate(2008, 1, 12), QTime(0, 0, 5));
@@ -136,7 +136,7 @@ void tst_Preview::noCompaniesPassesMinusOne()
     f.writeRoute(QStringLiteral("7"), WindowsFixture::rows(kStops));
     const QString plugin = sample(QStringLiteral("plain.4SP"));
     choosePlugin(f, plugin);
-    QCOMPARE(f.option().List1->count(), 6);
+    QCOMPARE(f.option().ui().List1->count(), 6);
     QCOMPARE(f.ctl().Combo1->count(), 0);
     QCOMPARE(f.ctl().Combo1->currentIndex(), -1);
     f.setOnKeypad(QStringLiteral("7"), QStringLiteral("2")); // starts at the second stop
@@ -152,7 +152,7 @@ void tst_Preview::uncheckedClearsAndDrawsNothing()
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QVERIFY(f.ctl().previewImage() != white(QSize(220, 93)));
 
-    f.option().chkUseSeiriPrev->setChecked(false);
+    f.option().ui().chkUseSeiriPrev->setChecked(false);
     QVERIFY(f.ctl().previewImage() != white(QSize(220, 93))); // until the next stop is shown
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QCOMPARE(f.ctl().previewImage(), white(QSize(220, 93)));

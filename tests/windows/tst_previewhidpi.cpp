@@ -22,7 +22,7 @@ void tst_PreviewHiDpi::drawnAtTheScreensPixels()
                  WindowsFixture::rows({QStringLiteral("駅前"), QStringLiteral("終点")}));
     const QString plugin =
         qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples/plugins/barcode.4SP");
-    f.option().chkUseSeiriPrev->setChecked(true);
+    f.option().ui().chkUseSeiriPrev->setChecked(true);
     f.host.fileAnswers.enqueue(plugin);
     f.option().Command1_Click();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));

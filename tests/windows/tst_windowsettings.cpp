@@ -53,7 +53,7 @@ void tst_WindowSettings::roundTrip()
     f.ctl().Check2->setChecked(true);
     f.ctl().Check4->click();
     f.ctl().Option4[1]->click(); // not kept: every start is OFF
-    f.option().Command5[0]->setColor(0x00FF00);
+    f.option().ui().Command5[0]->setColor(0x00FF00);
     f.host.digitAnswers.enqueue({1, 1, 1, 2});
     f.form->Degit_DblClick(4);
     // The list face was never sent behind: EntryMode 0 brings the keypad to the front.
@@ -89,17 +89,17 @@ void tst_WindowSettings::looksReachEveryElement()
     // every fare digit, both clock digits and the stop-name display.
     WindowsFixture f;
     frmOption& o = f.option();
-    o.Command8[0]->setColor(0x010101);
-    o.Command8[1]->setColor(0x020202);
-    o.Command8[2]->setColor(0x0000FF);
-    o.Command9[0]->setColor(0x112233);
-    o.Command9[1]->setColor(0x445566);
-    o.Command9[2]->setColor(0x778899);
-    o.Combo3->setCurrentIndex(2);
-    o.Check4->setChecked(true);
-    o.Combo6->setCurrentIndex(1);
-    o.Combo5->setCurrentIndex(1);
-    o.Check5->setChecked(true);
+    o.ui().Command8[0]->setColor(0x010101);
+    o.ui().Command8[1]->setColor(0x020202);
+    o.ui().Command8[2]->setColor(0x0000FF);
+    o.ui().Command9[0]->setColor(0x112233);
+    o.ui().Command9[1]->setColor(0x445566);
+    o.ui().Command9[2]->setColor(0x778899);
+    o.ui().Combo3->setCurrentIndex(2);
+    o.ui().Check4->setChecked(true);
+    o.ui().Combo6->setCurrentIndex(1);
+    o.ui().Combo5->setCurrentIndex(1);
+    o.ui().Check5->setChecked(true);
     endWithYes(f);
 
     std::unique_ptr<Form1> next = restart(f.form->settingsPath);
