@@ -20,10 +20,7 @@ Mixer::Mixer(int sampleRate)
 void Mixer::render(float* out, int frames)
 {
     std::lock_guard renderLock(m_renderMutex);
-    {
-        std::lock_guard lock(m_tapMutex);
-        m_renderedFrames += std::max(frames, 0);
-    }
+    m_renderedFrames.fetch_add(std::max(frames, 0), std::memory_order_relaxed);
     while (frames > 0) {
         const int block = std::min(frames, MaxBlock);
         renderBlock(out, block);
@@ -68,23 +65,30 @@ void Mixer::renderBlock(float* out, int frames)
 
 void Mixer::tapBlock(const float* out, int frames, const std::array<Stats, ChannelCount>& measured)
 {
-    const int samples = frames * 2;
-    std::lock_guard lock(m_tapMutex);
-    for (size_t c = 0; c < m_taps.size(); ++c) {
-        Tap& tap = m_taps[c];
+    for (size_t c = 0; c < m_meters.size(); ++c) {
+        Meter& meter = m_meters[c];
         const Stats& block = measured[c];
-        tap.stats.peak = std::max(tap.stats.peak, block.peak);
-        tap.stats.energy += block.energy;
-        tap.stats.frames += block.frames;
-        if (m_capturing) {
-            const auto begin = m_blocks[c].begin();
-            const int count = int(block.frames) * 2;
-            tap.capture.insert(tap.capture.end(), begin, begin + count);
-            tap.capture.resize(tap.capture.size() + size_t(samples - count), 0.0f);
+        float peak = meter.peak.load(std::memory_order_relaxed);
+        while (block.peak > peak &&
+               !meter.peak.compare_exchange_weak(peak, block.peak, std::memory_order_relaxed)) {
         }
+        meter.energy.fetch_add(block.energy, std::memory_order_relaxed);
+        meter.frames.fetch_add(block.frames, std::memory_order_relaxed);
     }
-    if (m_capturing)
-        m_mixCapture.insert(m_mixCapture.end(), out, out + samples);
+    if (!m_capturing.load(std::memory_order_relaxed))
+        return;
+    const int samples = frames * 2;
+    std::lock_guard lock(m_captureMutex);
+    if (!m_capturing.load(std::memory_order_relaxed))
+        return; // turned off meanwhile
+    for (size_t c = 0; c < m_captures.size(); ++c) {
+        std::vector<float>& capture = m_captures[c];
+        const auto begin = m_blocks[c].begin();
+        const int count = int(measured[c].frames) * 2;
+        capture.insert(capture.end(), begin, begin + count);
+        capture.resize(capture.size() + size_t(samples - count), 0.0f);
+    }
+    m_mixCapture.insert(m_mixCapture.end(), out, out + samples);
 }
 
 std::unique_ptr<SoundSource> Mixer::exchange(int channel, std::unique_ptr<SoundSource> source)
@@ -149,31 +153,34 @@ std::vector<std::unique_ptr<SoundSource>> Mixer::takeFinished()
 
 qint64 Mixer::renderedFrames() const
 {
-    std::lock_guard lock(m_tapMutex);
-    return m_renderedFrames;
+    return m_renderedFrames.load(std::memory_order_relaxed);
 }
 
 Mixer::Stats Mixer::stats(int channel) const
 {
     if (!valid(channel))
         return {};
-    std::lock_guard lock(m_tapMutex);
-    return m_taps[size_t(channel)].stats;
+    const Meter& meter = m_meters[size_t(channel)];
+    return {meter.peak.load(std::memory_order_relaxed),
+            meter.energy.load(std::memory_order_relaxed),
+            meter.frames.load(std::memory_order_relaxed)};
 }
 
 void Mixer::resetStats()
 {
-    std::lock_guard lock(m_tapMutex);
-    for (Tap& tap : m_taps)
-        tap.stats = {};
+    for (Meter& meter : m_meters) {
+        meter.peak.store(0.0f, std::memory_order_relaxed);
+        meter.energy.store(0.0, std::memory_order_relaxed);
+        meter.frames.store(0, std::memory_order_relaxed);
+    }
 }
 
 void Mixer::setCapture(bool on)
 {
-    std::lock_guard lock(m_tapMutex);
-    m_capturing = on;
-    for (Tap& tap : m_taps)
-        tap.capture.clear();
+    std::lock_guard lock(m_captureMutex);
+    m_capturing.store(on, std::memory_order_relaxed);
+    for (std::vector<float>& capture : m_captures)
+        capture.clear();
     m_mixCapture.clear();
 }
 
@@ -181,12 +188,12 @@ std::vector<float> Mixer::captured(int channel) const
 {
     if (!valid(channel))
         return {};
-    std::lock_guard lock(m_tapMutex);
-    return m_taps[size_t(channel)].capture;
+    std::lock_guard lock(m_captureMutex);
+    return m_captures[size_t(channel)];
 }
 
 std::vector<float> Mixer::capturedMix() const
 {
-    std::lock_guard lock(m_tapMutex);
+    std::lock_guard lock(m_captureMutex);
     return m_mixCapture;
 }

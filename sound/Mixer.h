@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,9 +19,11 @@
 // a soundfont or the heap.
 //
 // For tests every channel counts what it produced (peak, energy, frames), and a capture
-// can record each channel and the sum sample by sample. Both are kept under a lock of
-// their own, after the audio lock has been let go; the capture allocates, so it is for
-// the offline output only.
+// can record each channel and the sum sample by sample. Both are kept after the audio
+// lock has been let go. The counts are atomics the renderer adds to without any lock, so
+// a reader never holds up the audio thread. The capture has a lock of its own, taken by
+// the renderer only while a capture is on; it allocates, so it is for the offline output
+// only.
 class Mixer
 {
 public:
@@ -73,11 +76,12 @@ public:
     std::vector<float> capturedMix() const;
 
 private:
-    // What the test statistics and the capture keep of one channel.
-    struct Tap
+    // A channel's counts: written only by the renderer, read and reset from any thread.
+    struct Meter
     {
-        Stats stats;
-        std::vector<float> capture;
+        std::atomic<float> peak{0.0f};
+        std::atomic<double> energy{0.0};
+        std::atomic<qint64> frames{0};
     };
     using Block = std::array<float, MaxBlock * 2>;
 
@@ -92,9 +96,11 @@ private:
     mutable std::mutex m_mutex; // the audio lock: the sources
     std::array<std::unique_ptr<SoundSource>, ChannelCount> m_sources;
 
-    mutable std::mutex m_tapMutex; // the statistics and the capture
-    std::array<Tap, ChannelCount> m_taps;
-    qint64 m_renderedFrames = 0;
-    bool m_capturing = false;
+    std::array<Meter, ChannelCount> m_meters;
+    std::atomic<qint64> m_renderedFrames{0};
+
+    std::atomic<bool> m_capturing{false};
+    mutable std::mutex m_captureMutex; // the recordings below
+    std::array<std::vector<float>, ChannelCount> m_captures;
     std::vector<float> m_mixCapture;
 };
