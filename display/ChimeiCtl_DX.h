@@ -98,9 +98,6 @@ public:
     // The values the main window's instance stores: "BackColor" 0x404040, "ForeColor"
     // 0x80C0FF.
     static PropertyBag mainWindowProperties();
-    // True once a setter (or a scroll correcting Speed 0) changed a persisted value.
-    bool propertiesChanged() const { return m_persisted.changed(); }
-    void clearPropertiesChanged() { m_persisted.clear(); }
 
     // What the element holds, for the windows and for tests.
     const QImage& stripImage() const { return m_strip; } // the whole strip, 56 high

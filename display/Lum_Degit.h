@@ -84,10 +84,6 @@ public:
     void readProperties(const PropertyBag& bag);
     void writeProperties(PropertyBag& bag) const;
 
-    // True once a setter has marked the persisted state as changed.
-    bool propertiesChanged() const { return m_persisted.changed(); }
-    void clearPropertiesChanged() { m_persisted.clear(); }
-
     // The backing image as last drawn (device pixels; its devicePixelRatio is set).
     const QImage& backingImage() const { return m_backing; }
 

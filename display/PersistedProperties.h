@@ -5,9 +5,10 @@
 
 #include <utility>
 
-// Whether a display element's stored properties were changed by a setter since the owner
-// last cleared the mark, and the owner's propertyChanged signal for each change. Both
-// elements keep one of these instead of their own flag and markChanged.
+// Marks a display element's stored properties as changed: the owner's propertyChanged
+// signal, raised for each change, tells whoever keeps the element's stored state that it
+// has to be written again. Both elements keep one of these instead of their own
+// markChanged.
 //
 // A setter marks its name on every assignment, also when the value stays the same, as the
 // elements always have: an owner that assigns a property expects it to be kept, whether or
@@ -21,14 +22,7 @@ public:
     {
     }
 
-    bool changed() const { return m_changed; }
-    void clear() { m_changed = false; }
-
-    void markChanged(const QString& name)
-    {
-        m_changed = true;
-        Q_EMIT m_owner->propertyChanged(name);
-    }
+    void markChanged(const QString& name) { Q_EMIT m_owner->propertyChanged(name); }
 
     // The plain setter: stores value (already corrected by the caller), then marks name.
     template <class T, class V>
@@ -40,5 +34,4 @@ public:
 
 private:
     Owner* const m_owner;
-    bool m_changed = false;
 };

@@ -624,6 +624,7 @@ void TestChimeiCtl::newElementDefaults()
 void TestChimeiCtl::persistedProperties()
 {
     ChimeiCtl_DX fresh;
+    QSignalSpy changed(&fresh, &ChimeiCtl_DX::propertyChanged);
     // A stored element without entries takes the stored defaults.
     fresh.readProperties(PropertyBag());
     QCOMPARE(fresh.BackColor(), 0x808080);
@@ -632,14 +633,13 @@ void TestChimeiCtl::persistedProperties()
     QCOMPARE(fresh.ScrollStartWait(), 1500);
     QCOMPARE(fresh.Appearance(), qint16(1));
     QCOMPARE(fresh.TsugiwaColor(), 0x79B9FF);
-    QVERIFY(!fresh.propertiesChanged());
+    QCOMPARE(changed.count(), 0); // loading is no change of the stored state
     PropertyBag empty;
     fresh.writeProperties(empty);
     QVERIFY(empty.values().isEmpty());
 
     // The main window's instance keeps its two colours.
     PropertyBag main;
-    m_chimei->clearPropertiesChanged();
     ChimeiCtl_DX mainInstance;
     mainInstance.readProperties(ChimeiCtl_DX::mainWindowProperties());
     QCOMPARE(mainInstance.BackColor(), 0x404040);
@@ -674,9 +674,8 @@ void TestChimeiCtl::persistedProperties()
 void TestChimeiCtl::settersMarkChanged()
 {
     QSignalSpy spy(m_chimei.get(), &ChimeiCtl_DX::propertyChanged);
-    m_chimei->clearPropertiesChanged();
     m_chimei->setScrollStartWait(200);
-    QVERIFY(m_chimei->propertiesChanged());
+    QCOMPARE(spy.size(), 1);
     m_chimei->setTsugiwaBold(true);
     QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("ScrollStartWait"));
@@ -726,14 +725,12 @@ void TestChimeiCtl::settersLeaveThePicture()
     m_chimei->SetChimei(QStringLiteral("駅前"));
     const QImage strip = m_chimei->stripImage();
     const QImage window = m_chimei->windowImage();
-    m_chimei->clearPropertiesChanged();
     QSignalSpy spy(m_chimei.get(), &ChimeiCtl_DX::propertyChanged);
 
     setter(*m_chimei);
 
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), property);
-    QVERIFY(m_chimei->propertiesChanged());
     QCOMPARE(m_chimei->stripImage(), strip);
     QCOMPARE(m_chimei->windowImage(), window);
     // The next SetChimei shows the change.
@@ -869,13 +866,11 @@ void TestChimeiCtl::speedChangeMidScroll()
 void TestChimeiCtl::speedZeroBecomesOne()
 {
     m_chimei->setSpeed(0);
-    m_chimei->clearPropertiesChanged();
     m_chimei->SetChimei(QStringLiteral("駅前")); // no scroll: Speed stays
     QCOMPARE(m_chimei->Speed(), qint16(0));
     QSignalSpy spy(m_chimei.get(), &ChimeiCtl_DX::propertyChanged);
     m_chimei->SetChimei(QStringLiteral("国立大学附属病院前"));
     QCOMPARE(m_chimei->Speed(), qint16(1));
-    QVERIFY(m_chimei->propertiesChanged());
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Speed"));
 }

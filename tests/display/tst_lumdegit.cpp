@@ -152,7 +152,6 @@ void tst_LumDegit::newElement()
     QImage plain(degit.backingImage().size(), QImage::Format_RGB32);
     plain.fill(QColor(0x80, 0x80, 0x80));
     QCOMPARE(degit.backingImage().convertToFormat(QImage::Format_RGB32), plain);
-    QVERIFY(!degit.propertiesChanged());
 }
 
 void tst_LumDegit::setterCorrections_data()
@@ -209,7 +208,6 @@ void tst_LumDegit::setterCorrections()
     QCOMPARE(degit.size(), size);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toString(), property);
-    QVERIFY(degit.propertiesChanged());
 }
 
 void tst_LumDegit::ketaLeavesShiftAndFillZero()
@@ -434,7 +432,6 @@ void tst_LumDegit::showSetDlg()
     degit.setShift(1);
     degit.setFillZero(2);
     degit.setValue(5);
-    degit.clearPropertiesChanged();
     QSignalSpy changed(&degit, &Lum_Degit::propertyChanged);
 
     QCOMPARE(degit.ShowSetDlg(), result);
@@ -447,7 +444,6 @@ void tst_LumDegit::showSetDlg()
     QCOMPARE(degit.ZeroMode(), qint16(1));
     QCOMPARE(degit.Shift(), qint16(9));
     QCOMPARE(degit.FillZero(), qint16(3));
-    QVERIFY(!degit.propertiesChanged());
     QCOMPARE(changed.count(), 0);
     // Redrawn with the new numbers: "005" moved nine cells to the left is off the row.
     QCOMPARE(countInk(degit.backingImage(), Ink::Lit), 0);
@@ -482,6 +478,7 @@ void tst_LumDegit::propertyBagRoundTrip()
     QCOMPARE(bag.read("Value", {}), QVariant(QStringLiteral("123")));
 
     Lum_Degit loaded;
+    QSignalSpy changed(&loaded, &Lum_Degit::propertyChanged);
     loaded.readProperties(bag);
     QCOMPARE(loaded.Keta(), qint16(6));
     QCOMPARE(loaded.DegitSize(), qint16(2));
@@ -490,7 +487,7 @@ void tst_LumDegit::propertyBagRoundTrip()
     QCOMPARE(loaded.BackColor(), 0x404040);
     QCOMPARE(loaded.DegitForeColor(), Lum_Degit::DefaultDegitForeColor);
     QCOMPARE(loaded.Value(), QVariant(QStringLiteral("123")));
-    QVERIFY(!loaded.propertiesChanged());
+    QCOMPARE(changed.count(), 0); // loading is no change of the stored state
 
     PropertyBag again;
     loaded.writeProperties(again);
@@ -533,6 +530,7 @@ void tst_LumDegit::storedValueKeepsItsKind()
     QCOMPARE(bag.contains(QStringLiteral("Value")), written);
 
     Lum_Degit loaded;
+    QSignalSpy changed(&loaded, &Lum_Degit::propertyChanged);
     loaded.readProperties(bag);
     if (written) {
         QCOMPARE(loaded.Value().metaType(), value.metaType());
