@@ -79,13 +79,16 @@ void ChimeiCtl_DX::setForeColor(qint32 color)
 
 void ChimeiCtl_DX::setSpeed(qint16 speed)
 {
-    // The steps due so far ran at the old speed; the new one counts from the next step on
-    // and decides how long the timer sleeps.
-    if (m_scrolling)
+    // The steps due so far ran at the old speed, all of them up to the clock (a frame
+    // showing its own millisecond would leave the last one or two for the new speed); the
+    // new one counts from the next step on and decides how long the timer sleeps.
+    if (m_scrolling) {
+        runDueSteps(Clock::current().monotonicMs());
         tickScroll();
+    }
     m_speed = speed;
     if (m_scrolling)
-        scheduleScroll(m_lastTickMs);
+        scheduleScroll(Clock::current().monotonicMs());
     m_persisted.markChanged(QStringLiteral("Speed"));
 }
 
@@ -183,8 +186,9 @@ void ChimeiCtl_DX::paintEvent(QPaintEvent*)
     // one device pixel wider or narrower by turns, never blurred.
     if (m_scrolling) {
         // The paint event of a repaint comes only once the window system has let go of the
-        // last frame, a round trip later: show the strip where the steps have it by now.
-        runDueSteps(Clock::current().monotonicMs());
+        // last frame, a round trip later: show the strip where the steps have it by now,
+        // or at the frame's own millisecond while it is on time.
+        runDueSteps(ScrollPacer::shownMs(Clock::current().monotonicMs(), m_frameDueMs));
         m_stripX = m_timeline.shownX();
     }
     QPainter painter(this);
@@ -312,9 +316,12 @@ void ChimeiCtl_DX::stopScroll()
 void ChimeiCtl_DX::scheduleScroll(qint64 nowMs)
 {
     // Sleep until the shown pixel changes: at Speed 1 about 200 ms, and through a pause
-    // in one go. A strip faster than a pixel a frame wakes once per frame instead.
+    // in one go. A strip faster than a pixel a frame wakes once per frame instead. The
+    // change counts from the last step run, which an on-time frame leaves a millisecond
+    // or two behind the clock.
     const qint64 untilChange = m_timeline.msUntilShownChanges(m_speed, m_scrollStartWait);
-    m_scrollTimer.start(m_pacer.sleepMs(nowMs, untilChange));
+    m_frameDueMs = m_pacer.frameDueMs(m_lastTickMs + untilChange);
+    m_scrollTimer.start(ScrollPacer::sleepUntil(nowMs, m_frameDueMs));
 }
 
 bool ChimeiCtl_DX::runDueSteps(qint64 nowMs)
@@ -334,13 +341,14 @@ void ChimeiCtl_DX::tickScroll()
     if (!m_scrolling)
         return;
     const qint64 now = Clock::current().monotonicMs();
-    runDueSteps(now);
+    // A frame shows its own millisecond, not the moment the timer happened to wake.
+    const qint64 shown = ScrollPacer::shownMs(now, m_frameDueMs);
+    runDueSteps(shown);
     if (m_timeline.shownX() != m_stripX) {
         moveStrip(m_timeline.shownX());
-        m_pacer.frameShown(now);
+        m_pacer.frameShown(shown);
     }
-    // From the last step run, which the paint may have brought a millisecond further on.
-    scheduleScroll(m_lastTickMs);
+    scheduleScroll(now);
 }
 
 void ChimeiCtl_DX::readProperties(const PropertyBag& bag)

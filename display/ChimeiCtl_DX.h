@@ -164,5 +164,6 @@ private:
     ScrollTimeline m_timeline;
     ScrollPacer m_pacer;
     QTimer m_scrollTimer{this}; // a child, so tests can see whether it runs and for how long
-    qint64 m_lastTickMs = 0;
+    qint64 m_lastTickMs = 0;    // the scroll's time: steps have run up to here
+    qint64 m_frameDueMs = 0;    // the millisecond the frame the timer sleeps for shows
 };

@@ -18,21 +18,34 @@ void ScrollPacer::restart(qint64 nowMs)
     m_nextFrameMs = double(nowMs);
 }
 
-void ScrollPacer::frameShown(qint64 nowMs)
+void ScrollPacer::frameShown(qint64 shownMs)
 {
-    const double now = double(nowMs);
-    // The timer wakes on whole milliseconds at or after the grid's fractional times, so a
-    // frame on time lies up to a millisecond after its place; stepping the grid rather than
-    // restarting it from the wake-up keeps a 60 Hz pace at 16.67 ms, not 17.
-    if (now >= m_nextFrameMs && now < m_nextFrameMs + m_periodMs)
+    const double shown = double(shownMs);
+    // Frames show the grid's places rounded to whole milliseconds, up to half a
+    // millisecond either side; stepping the grid rather than restarting it from the frame
+    // keeps a 60 Hz pace at 16.67 ms, not 17.
+    if (shown >= m_nextFrameMs - 0.5 && shown < m_nextFrameMs + m_periodMs)
         m_nextFrameMs += m_periodMs;
     else
-        m_nextFrameMs = now + m_periodMs;
+        m_nextFrameMs = shown + m_periodMs;
+}
+
+qint64 ScrollPacer::frameDueMs(qint64 changeMs) const
+{
+    return std::max(changeMs, qint64(std::llround(m_nextFrameMs)));
 }
 
 int ScrollPacer::sleepMs(qint64 nowMs, qint64 msUntilChange) const
 {
-    const double due = std::max(double(nowMs) + double(msUntilChange), m_nextFrameMs);
-    const double sleep = std::ceil(due - double(nowMs));
-    return int(std::clamp(sleep, 1.0, double(kMaxSleepMs)));
+    return sleepUntil(nowMs, frameDueMs(nowMs + msUntilChange));
+}
+
+int ScrollPacer::sleepUntil(qint64 nowMs, qint64 dueMs)
+{
+    return int(std::clamp<qint64>(dueMs - nowMs, 1, kMaxSleepMs));
+}
+
+qint64 ScrollPacer::shownMs(qint64 nowMs, qint64 dueMs)
+{
+    return (nowMs >= dueMs && nowMs - dueMs <= kOnTimeMs) ? dueMs : nowMs;
 }

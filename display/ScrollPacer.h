@@ -2,11 +2,12 @@
 
 #include <QtGlobal>
 
-// When the scroll's timer should next wake. A slow scroll sleeps until its shown pixel
-// changes (at the first-start speed about five times a second); a fast one, which moves
-// more than a pixel per frame, wakes once per frame of the screen, on a grid of the
-// screen's refresh period so that every frame covers the same time and the strip moves
-// evenly. Plain numbers in, plain numbers out: the display asks, tests check.
+// When the scroll's timer should next wake, and which millisecond of the scroll the frame
+// it wakes for shows. A slow scroll sleeps until its shown pixel changes (at the
+// first-start speed about five times a second); a fast one, which moves more than a pixel
+// per frame, wakes once per frame of the screen, on a grid of the screen's refresh period
+// so that every frame covers the same time and the strip moves evenly. Plain numbers in,
+// plain numbers out: the display asks, tests check.
 class ScrollPacer
 {
 public:
@@ -21,13 +22,31 @@ public:
 
     // A new scroll: its first frame may come at once.
     void restart(qint64 nowMs);
-    // A frame was shown at nowMs. A frame within one period of its place on the grid keeps
-    // the grid; one later than that (the thread was busy) starts a new grid from now.
-    void frameShown(qint64 nowMs);
+    // A frame showing the scroll at shownMs went up. A frame at its place on the grid, or
+    // within one period after it, keeps the grid; one later than that (the thread was
+    // busy), or one the strip's own change brought ahead of it, starts a new grid from
+    // shownMs.
+    void frameShown(qint64 shownMs);
 
-    // Whole milliseconds to sleep from nowMs, at least 1: until the shown pixel changes
-    // (msUntilChange from now), but not before the next frame is due.
+    // The whole millisecond the next frame shows: changeMs, when the shown pixel changes,
+    // but not before the next place on the grid, taken to its nearest millisecond.
+    qint64 frameDueMs(qint64 changeMs) const;
+
+    // Whole milliseconds to sleep from nowMs, at least 1, until the frame for a pixel
+    // change msUntilChange from now is due (frameDueMs).
     int sleepMs(qint64 nowMs, qint64 msUntilChange) const;
+    // The same from nowMs to a frame due at dueMs.
+    static int sleepUntil(qint64 nowMs, qint64 dueMs);
+
+    // The millisecond of the scroll a frame due at dueMs shows when its timer wakes at
+    // nowMs. The wake-up itself lands a little after dueMs by chance: the event loop rounds
+    // its waits up to whole milliseconds, and the clock reads whole milliseconds. Showing
+    // the steps up to nowMs would then move the strip 15 ms' worth in one frame and 18 in
+    // the next, so a frame that wakes within kOnTimeMs shows dueMs, and the steps after it
+    // go into the next frame. A frame woken later than that, or before it (a tick of its
+    // own), shows nowMs.
+    static qint64 shownMs(qint64 nowMs, qint64 dueMs);
+    static constexpr int kOnTimeMs = 2;
 
     // The longest sleep handed out; a pause of any stored length wakes at least this often.
     static constexpr int kMaxSleepMs = 3600 * 1000;

@@ -2,6 +2,7 @@
 #include "display/ChimeiCtl_DX.h"
 #include "display/DotMaskCache.h"
 #include "display/JapaneseFaces.h"
+#include "display/ScrollTimeline.h"
 
 #include "tests/support/ScriptedHost.h"
 #include <QFontDatabase>
@@ -10,8 +11,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 // One call on the element.
 using ChimeiCall = std::function<void(ChimeiCtl_DX&)>;
@@ -94,6 +97,19 @@ QTimer* scrollTimer(ChimeiCtl_DX& c)
     return c.findChild<QTimer*>();
 }
 
+// Where the one-millisecond step loop shows the strip after each whole millisecond.
+std::vector<int> loopPositions(int stripWidth, qint16 speed, qint32 wait, int ms)
+{
+    ScrollTimeline loop(ChimeiCtl_DX::kWindowWidth);
+    loop.start(stripWidth);
+    std::vector<int> shown{loop.shownX()};
+    for (int t = 1; t <= ms; ++t) {
+        loop.advance(1, speed, wait, 1000);
+        shown.push_back(loop.shownX());
+    }
+    return shown;
+}
+
 } // namespace
 
 class TestChimeiCtl : public QObject
@@ -142,6 +158,7 @@ private Q_SLOTS:
     void timerSleepsUntilThePixelChanges_data();
     void timerSleepsUntilThePixelChanges();
     void speedChangeAfterALongSleep();
+    void fastFramesMoveEvenlyThoughWakesJitter();
     void stepsRepaintOnlyTheDisplay();
 
 private:
@@ -964,6 +981,40 @@ void TestChimeiCtl::speedChangeAfterALongSleep()
     m_host->advance(1);
     m_chimei->tickScroll();
     QCOMPARE(m_chimei->stripX(), 421);
+}
+
+void TestChimeiCtl::fastFramesMoveEvenlyThoughWakesJitter()
+{
+    // The event loop wakes a timer up to a millisecond after its time and the clock reads
+    // whole milliseconds, so a frame's tick reads its due millisecond or one or two after
+    // it. Every frame still shows the step loop's strip at its own place on the 60 Hz grid
+    // from the start (the first change at 1 ms, then n × 16.67 to the nearest
+    // millisecond): 32 or 34 pixels a frame at Speed 200, through the wraps, instead of 30
+    // in one frame and 36 in the next.
+    m_chimei->setSpeed(200);
+    m_chimei->setScrollStartWait(0);
+    m_chimei->SetChimei(QStringLiteral("中央図書館前経由新港行き"));
+    QCOMPARE(m_chimei->stripWidth(), 648);
+    const std::vector<int> loop = loopPositions(648, 200, 0, 2000);
+    const auto gridPlace = [](int frame) {
+        return frame == 0 ? 1 : std::llround(frame * 1000.0 / 60);
+    };
+    QTimer* timer = scrollTimer(*m_chimei);
+    const int lateBy[] = {0, 2, 1, 1, 0, 2, 2, 0, 1};
+    int frame = 0;
+    for (; frame < 100; ++frame) { // 1.7 s: three passes
+        m_host->advance(timer->interval() + lateBy[frame % 9]);
+        m_chimei->tickScroll();
+        QCOMPARE(m_chimei->stripX(), loop[gridPlace(frame)]);
+    }
+    // A frame later than that shows the strip where the loop has it as it comes ...
+    m_host->advance(timer->interval() + ScrollPacer::kOnTimeMs + 1);
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), loop[m_host->monotonic]);
+    // ... and the next one is back on the grid.
+    m_host->advance(timer->interval());
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), loop[gridPlace(frame + 1)]);
 }
 
 void TestChimeiCtl::stepsRepaintOnlyTheDisplay()
