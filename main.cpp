@@ -2,7 +2,6 @@
 #include "display/JapaneseFaces.h"
 #include "remote/RemoteClient.h"
 #include "remote/RemoteControl.h"
-#include "speech/VoiceEngine.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
@@ -23,9 +22,6 @@ int main(int argc, char* argv[])
     // SIGTERM, SIGINT and the session's end save the settings and end, as a confirmed quit.
     ProgramSignals programSignals;
     JapaneseFaces::install();
-    // The control panel's voice group asks for the speech engine before the first frame;
-    // its dictionary and voice open meanwhile, beside the building of the windows.
-    VoiceEngine::startEarly(VoiceEngine::defaultConfig());
     Form1 face;
     QObject::connect(&programSignals, &ProgramSignals::quitRequested, &face,
                      [&face] { face.ctl().Unload(); });

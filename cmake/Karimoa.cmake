@@ -37,10 +37,10 @@ function(karimoa_tests folder)
     endforeach()
 endfunction()
 
-# karimoa_audio_headers(<target> <imported library targets>...)
+# karimoa_runtime_headers(<target> <imported library targets>...)
 # Gives <target> the include directories and compile options of libraries it opens at run
 # time rather than links.
-function(karimoa_audio_headers target)
+function(karimoa_runtime_headers target)
     foreach(lib ${ARGN})
         target_include_directories(${target} PUBLIC
             $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
@@ -48,13 +48,13 @@ function(karimoa_audio_headers target)
     endforeach()
 endfunction()
 
-# karimoa_audio_soname(<target> <definition> <soname>)
+# karimoa_runtime_soname(<target> <definition> <soname>)
 # Defines <definition> as the soname of a library <target> opens at run time, after making
 # sure the system has a library of that name.
-function(karimoa_audio_soname target definition soname)
+function(karimoa_runtime_soname target definition soname)
     find_library(${definition}_PATH NAMES ${soname})
     if(NOT ${definition}_PATH)
-        message(FATAL_ERROR "${soname} not found: install the audio runtime libraries (scripts/setup)")
+        message(FATAL_ERROR "${soname} not found: install the runtime libraries (scripts/setup)")
     endif()
     target_compile_definitions(${target} PRIVATE ${definition}="${soname}")
 endfunction()

@@ -1,5 +1,8 @@
 #include "preview/BarcodeSymbol.h"
 
+#include "companion/RuntimeLibrary.h"
+#include "preview/BarcodeLibrary.h"
+
 #include <QPainter>
 
 #include <zint.h>
@@ -33,6 +36,14 @@ int zintSymbology(TicketPlugin::Symbology symbology)
 std::optional<BarcodeSymbol> BarcodeSymbol::encode(TicketPlugin::Symbology symbology,
                                                    const QString& data, QString* error)
 {
+    // Without the library no barcode is drawn, as for data it cannot code; the rest of the
+    // ticket still is.
+    QString why;
+    if (!BarcodeLibrary::zint().load(&why)) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    }
     const std::unique_ptr<zint_symbol, ZintDelete> symbol(ZBarcode_Create());
     if (!symbol) {
         if (error)

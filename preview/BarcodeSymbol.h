@@ -16,7 +16,7 @@ class BarcodeSymbol
 {
 public:
     // Encodes data (QR: as UTF-8); std::nullopt with zint's reason when the data cannot be
-    // coded in the symbology.
+    // coded in the symbology, or the loader's when libzint cannot be opened.
     static std::optional<BarcodeSymbol> encode(TicketPlugin::Symbology symbology,
                                                const QString& data, QString* error = nullptr);
 

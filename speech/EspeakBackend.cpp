@@ -1,5 +1,10 @@
 #include "speech/EspeakBackend.h"
 
+#include "companion/RuntimeLibrary.h"
+#include "speech/SpeechLibraries.h"
+
+#include <QFile>
+
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -33,17 +38,22 @@ int onSamples(short* wav, int frames, espeak_EVENT* events)
 
 } // namespace
 
-std::unique_ptr<EspeakBackend> EspeakBackend::create(QString* error)
+std::unique_ptr<EspeakBackend> EspeakBackend::create(QString* error, const QString& dataFolder)
 {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return nullptr;
     };
+    QString why;
+    if (!SpeechLibraries::espeak().load(&why))
+        return fail(QStringLiteral("eSpeak NG cannot be loaded: %1").arg(why));
     if (g_inUse.exchange(true))
         return fail(QStringLiteral("the synthesiser is in use"));
+    const QByteArray path = QFile::encodeName(dataFolder);
     const int rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMs, nullptr, espeakINITIALIZE_DONT_EXIT);
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMs,
+                          path.isEmpty() ? nullptr : path.constData(), espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
         g_inUse = false;
         return fail(QStringLiteral("eSpeak NG cannot be started (its data files are missing)"));

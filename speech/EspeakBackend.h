@@ -13,8 +13,10 @@ public:
     static constexpr const char* Language = "ja";
 
     // nullptr, with a reason, when the library or its Japanese voice cannot be loaded, or
-    // when another back end exists.
-    static std::unique_ptr<EspeakBackend> create(QString* error);
+    // when another back end exists. dataFolder: the synthesiser's data folder (empty: the
+    // one the library finds itself).
+    static std::unique_ptr<EspeakBackend> create(QString* error,
+                                                 const QString& dataFolder = QString());
     ~EspeakBackend() override;
 
     int sampleRate() const override { return m_rate; }

@@ -1,7 +1,9 @@
 #include "speech/KanaReader.h"
 
+#include "companion/RuntimeLibrary.h"
 #include "speech/KanaText.h"
 #include "speech/NumberReading.h"
+#include "speech/SpeechLibraries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,15 +35,21 @@ KanaReader::KanaReader(std::unique_ptr<MeCab::Tagger> tagger, QString userTableP
 
 KanaReader::~KanaReader() = default;
 
-std::unique_ptr<KanaReader> KanaReader::create(const QString& userTablePath, QString* error)
+std::unique_ptr<KanaReader> KanaReader::create(const QString& userTablePath, QString* error,
+                                               const QString& dictionaryFolder)
 {
-    const QByteArray args = QByteArray("-d ") + DictionaryFolder;
+    QString why;
+    if (!SpeechLibraries::mecab().load(&why)) {
+        if (error)
+            *error = QStringLiteral("the dictionary library cannot be loaded: %1").arg(why);
+        return nullptr;
+    }
+    const QByteArray args = "-d " + QFile::encodeName(dictionaryFolder);
     std::unique_ptr<MeCab::Tagger> tagger(MeCab::createTagger(args.constData()));
     if (!tagger) {
         if (error)
             *error = QStringLiteral("the dictionary %1 cannot be loaded: %2")
-                         .arg(QString::fromUtf8(DictionaryFolder),
-                              QString::fromUtf8(MeCab::getTaggerError()));
+                         .arg(dictionaryFolder, QString::fromUtf8(MeCab::getTaggerError()));
         return nullptr;
     }
     return std::unique_ptr<KanaReader>(new KanaReader(std::move(tagger), userTablePath));

@@ -24,8 +24,10 @@ public:
     static constexpr const char* DictionaryFolder = "/var/lib/mecab/dic/ipadic-utf8";
 
     // userTablePath: the user's readings.tsv (may be absent, or empty for none). Returns
-    // nullptr, with a reason, when the dictionary cannot be loaded.
-    static std::unique_ptr<KanaReader> create(const QString& userTablePath, QString* error);
+    // nullptr, with a reason, when the dictionary or its library cannot be loaded.
+    static std::unique_ptr<KanaReader>
+    create(const QString& userTablePath, QString* error,
+           const QString& dictionaryFolder = QString::fromLatin1(DictionaryFolder));
     ~KanaReader();
     KanaReader(const KanaReader&) = delete;
     KanaReader& operator=(const KanaReader&) = delete;

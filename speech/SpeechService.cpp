@@ -7,7 +7,6 @@
 #include <QMetaObject>
 
 #include <chrono>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -18,53 +17,64 @@ namespace {
 // is released only lets go of its share.
 std::mutex g_serviceMutex;
 std::shared_ptr<SpeechService> g_service;
-// Started early and not yet collected by acquire().
-std::optional<std::pair<std::shared_ptr<SpeechService>, std::future<QString>>> g_starting;
+
+// Hands call(engine) to the engine's thread, unless the engine is gone. The lock keeps the
+// engine from going away while the call is posted; once posted, a call to an engine that
+// is destroyed is dropped with it.
+template <typename Call>
+bool post(SpeechService::Delivery& delivery, Call call)
+{
+    std::lock_guard lock(delivery.mutex);
+    VoiceEngine* engine = delivery.engine;
+    if (!engine)
+        return false;
+    QMetaObject::invokeMethod(
+        engine, [engine, call = std::move(call)] { call(*engine); }, Qt::QueuedConnection);
+    return true;
+}
 
 } // namespace
 
-SpeechService::Starting SpeechService::start(const QString& userReadings)
+std::shared_ptr<SpeechService> SpeechService::start(const Data& data)
 {
     std::shared_ptr<SpeechService> service(new SpeechService);
-    // Shared with the thread: an early start returns before the thread has answered.
+    // Shared with the thread, which answers after start() has returned.
     auto started = std::make_shared<std::promise<QString>>();
-    std::future<QString> outcome = started->get_future();
-    service->m_thread = std::thread(
-        [raw = service.get(), userReadings, started] { raw->run(userReadings, *started); });
-    return {std::move(service), std::move(outcome)};
+    service->m_outcome = started->get_future().share();
+    service->m_thread =
+        std::thread([raw = service.get(), data, started] { raw->run(data, *started); });
+    return service;
 }
 
-void SpeechService::startEarly(const QString& userReadings)
+std::shared_ptr<SpeechService> SpeechService::obtain(const Data& data)
 {
     std::lock_guard lock(g_serviceMutex);
-    if (g_service || g_starting)
-        return;
-    Starting starting = start(userReadings);
-    g_starting.emplace(std::move(starting.service), std::move(starting.outcome));
-}
-
-std::shared_ptr<SpeechService> SpeechService::acquire(const QString& userReadings, QString* error)
-{
-    std::lock_guard lock(g_serviceMutex);
-    if (g_service)
-        return g_service;
-    Starting starting;
-    if (g_starting) {
-        starting = {std::move(g_starting->first), std::move(g_starting->second)};
-        g_starting.reset();
-    } else {
-        starting = start(userReadings);
-    }
-    // Starting takes a few milliseconds (dictionary and voice data are mapped, not read).
-    const QString why = starting.outcome.get();
-    if (!why.isEmpty()) {
-        starting.service->m_thread.join();
-        if (error)
-            *error = why;
-        return nullptr;
-    }
-    g_service = starting.service;
+    if (!g_service || g_service->startFailed())
+        g_service = start(data);
     return g_service;
+}
+
+bool SpeechService::anyStarted()
+{
+    std::lock_guard lock(g_serviceMutex);
+    return g_service != nullptr;
+}
+
+QString SpeechService::waitStarted() const
+{
+    return m_outcome.get();
+}
+
+bool SpeechService::startFailed() const
+{
+    return m_outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+           !m_outcome.get().isEmpty();
+}
+
+void SpeechService::fail(const Job& job)
+{
+    post(*job.delivery,
+         [generation = job.generation](VoiceEngine& e) { e.deliverEnd(generation, false); });
 }
 
 SpeechService::~SpeechService()
@@ -91,21 +101,41 @@ void SpeechService::wake()
 
 void SpeechService::submit(Job job)
 {
+    bool failed = false;
     {
         std::lock_guard lock(m_mutex);
-        std::erase_if(m_queue, [&](const Job& queued) { return queued.delivery == job.delivery; });
-        m_queue.push_back(std::move(job));
+        failed = m_failed;
+        if (!failed) {
+            std::erase_if(m_queue,
+                          [&](const Job& queued) { return queued.delivery == job.delivery; });
+            m_queue.push_back(std::move(job));
+        }
     }
-    m_wake.notify_one();
+    if (failed)
+        fail(job);
+    else
+        m_wake.notify_one();
 }
 
-void SpeechService::run(const QString& userReadings, std::promise<QString>& started)
+void SpeechService::run(const Data& data, std::promise<QString>& started)
 {
     QString why;
-    std::unique_ptr<KanaReader> reader = KanaReader::create(userReadings, &why);
-    std::unique_ptr<EspeakBackend> backend = reader ? EspeakBackend::create(&why) : nullptr;
+    std::unique_ptr<KanaReader> reader =
+        KanaReader::create(data.userReadings, &why, data.dictionaryFolder);
+    std::unique_ptr<EspeakBackend> backend =
+        reader ? EspeakBackend::create(&why, data.voiceFolder) : nullptr;
     if (!reader || !backend) {
+        // What waited for the start ends as a failed synthesis, and so does what comes later.
+        std::deque<Job> waiting;
+        {
+            std::lock_guard lock(m_mutex);
+            m_failed = true;
+            waiting.swap(m_queue);
+        }
+        // The outcome first: an engine told of the failure that starts again finds it.
         started.set_value(why.isEmpty() ? QStringLiteral("speech cannot be started") : why);
+        for (const Job& job : waiting)
+            fail(job);
         return;
     }
     m_sampleRate = backend->sampleRate();
@@ -131,18 +161,6 @@ void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& back
 {
     Delivery& delivery = *job.delivery;
     const auto wanted = [&] { return delivery.current.load() == job.generation; };
-    // Hands call(engine) to the engine's thread, unless the engine is gone. The lock
-    // keeps the engine from going away while the call is posted; once posted, a call to an
-    // engine that is destroyed is dropped with it.
-    const auto post = [&](auto call) {
-        std::lock_guard lock(delivery.mutex);
-        VoiceEngine* engine = delivery.engine;
-        if (!engine)
-            return false;
-        QMetaObject::invokeMethod(
-            engine, [engine, call = std::move(call)] { call(*engine); }, Qt::QueuedConnection);
-        return true;
-    };
     if (!wanted())
         return;
     reader.refreshUserTable();
@@ -173,9 +191,8 @@ void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& back
                 return false;
         }
         deliveredMs += 1000.0 * double(n) / rate;
-        return post([generation, piece = std::vector<qint16>(pcm, pcm + n)](VoiceEngine& e) {
-            e.deliverSound(generation, piece);
-        });
+        return post(delivery, [generation, piece = std::vector<qint16>(pcm, pcm + n)](
+                                  VoiceEngine& e) { e.deliverSound(generation, piece); });
     });
-    post([generation, ok](VoiceEngine& e) { e.deliverEnd(generation, ok); });
+    post(delivery, [generation, ok](VoiceEngine& e) { e.deliverEnd(generation, ok); });
 }

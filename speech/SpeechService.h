@@ -18,11 +18,21 @@ class VoiceEngine;
 // The thread that reads and synthesises. It owns the reader and the synthesiser, which
 // live and die on it (the synthesiser has global state and must stay on one thread), and
 // works through the texts handed to it one at a time. The sound goes back to the UI
-// thread piece by piece as queued calls, so the UI thread never waits for synthesis.
-// One service per process, started by the first engine and kept until the program ends.
+// thread piece by piece as queued calls, so the UI thread never waits for synthesis, nor
+// for the start: the thread opens the libraries, the dictionary and the voice first, and
+// texts handed to it meanwhile wait for them. One service per process, started by the
+// first text to speak and kept until the program ends.
 class SpeechService
 {
 public:
+    // What the service's thread opens.
+    struct Data
+    {
+        QString userReadings;     // the user's reading table
+        QString dictionaryFolder; // the morphological dictionary
+        QString voiceFolder;      // the synthesiser's data
+    };
+
     // Where one engine's sound goes. The engine clears engine (under mutex) before it
     // goes away, and moves current on to cancel what it no longer wants.
     struct Delivery
@@ -40,48 +50,51 @@ public:
         std::shared_ptr<Delivery> delivery;
     };
 
-    // The running service, started on first use. userReadings: the user's reading table
-    // (taken from the first caller). nullptr with a reason when the reader or the
-    // synthesiser cannot be made (a later call tries again).
-    static std::shared_ptr<SpeechService> acquire(const QString& userReadings, QString* error);
-    // Starts the service's thread now without waiting for it, so that opening the
-    // dictionary and the voice data overlaps with the rest of the program's start; the first
-    // acquire() then only collects the outcome. Does nothing once a service runs or starts.
-    static void startEarly(const QString& userReadings);
+    // The process's service, running or still starting; a new one is started when none has
+    // been yet or when the last one could not start (data taken from the caller that starts
+    // it). Returns at once.
+    static std::shared_ptr<SpeechService> obtain(const Data& data);
+    // True when a service of this process has been started (whatever its outcome).
+    static bool anyStarted();
     ~SpeechService();
     SpeechService(const SpeechService&) = delete;
     SpeechService& operator=(const SpeechService&) = delete;
 
+    // Waits for the start to be over: the empty text when the service runs, else why it
+    // could not start.
+    QString waitStarted() const;
+    // True once the start is over and failed (does not wait).
+    bool startFailed() const;
+
+    // Known once the start is over (0 and none before, or after a failed start).
     int sampleRate() const { return m_sampleRate; }
     QList<SpeechBackend::Voice> voices() const { return m_voices; }
 
     // How far ahead of its playing the sound of a text is handed to the UI thread.
     static constexpr double LeadMs = 1000;
 
-    // Queues job; a job of the same delivery still waiting is dropped for it.
+    // Queues job; a job of the same delivery still waiting is dropped for it. After a failed
+    // start the job ends at once, as a failed synthesis does.
     void submit(Job job);
     // A delivery's generation has moved on: a synthesis waiting for its sound to play
     // looks again at once.
     void wake();
 
 private:
-    // A service whose thread has been started, and the outcome of its start (empty: it runs).
-    struct Starting
-    {
-        std::shared_ptr<SpeechService> service;
-        std::future<QString> outcome;
-    };
-
     SpeechService() = default;
-    static Starting start(const QString& userReadings);
-    void run(const QString& userReadings, std::promise<QString>& started);
+    static std::shared_ptr<SpeechService> start(const Data& data);
+    void run(const Data& data, std::promise<QString>& started);
     void work(const Job& job, class KanaReader& reader, SpeechBackend& backend);
+    // Posts job's end, failed, to its engine.
+    static void fail(const Job& job);
 
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
     bool m_stopping = false;
+    bool m_failed = false; // the start failed: nothing is queued any more
+    std::shared_future<QString> m_outcome;
     int m_sampleRate = 0;
     QList<SpeechBackend::Voice> m_voices;
 };

@@ -25,20 +25,17 @@ VoiceEngine::Config VoiceEngine::defaultConfig()
 
 std::unique_ptr<VoiceEngine> VoiceEngine::create(const Config& config, QString* error)
 {
-    std::shared_ptr<SpeechService> service = SpeechService::acquire(config.userReadings, error);
-    if (!service)
+    const QString missing = VoiceData::missing(config.dictionaryFolder, config.voiceFolder);
+    if (!missing.isEmpty()) {
+        if (error)
+            *error = missing;
         return nullptr;
-    return std::unique_ptr<VoiceEngine>(new VoiceEngine(std::move(service), config));
+    }
+    return std::unique_ptr<VoiceEngine>(new VoiceEngine(config));
 }
 
-void VoiceEngine::startEarly(const Config& config)
-{
-    SpeechService::startEarly(config.userReadings);
-}
-
-VoiceEngine::VoiceEngine(std::shared_ptr<SpeechService> service, Config config)
-    : m_service(std::move(service))
-    , m_delivery(std::make_shared<SpeechService::Delivery>())
+VoiceEngine::VoiceEngine(Config config)
+    : m_delivery(std::make_shared<SpeechService::Delivery>())
     , m_config(std::move(config))
     , m_params(loadParams(m_config.settingsFile))
 {
@@ -84,8 +81,18 @@ void VoiceEngine::setParams(const SpeechBackend::Params& params)
     settings.setValue(NameKey, params.voice);
 }
 
-QList<SpeechBackend::Voice> VoiceEngine::voices() const
+SpeechService& VoiceEngine::service()
 {
+    if (!m_service || m_service->startFailed()) {
+        m_service = SpeechService::obtain(
+            {m_config.userReadings, m_config.dictionaryFolder, m_config.voiceFolder});
+    }
+    return *m_service;
+}
+
+QList<SpeechBackend::Voice> VoiceEngine::voices()
+{
+    service().waitStarted();
     return m_service->voices();
 }
 
@@ -100,7 +107,7 @@ bool VoiceEngine::speakWith(const QString& text, const SpeechBackend::Params& pa
     if (text.trimmed().isEmpty())
         return true;
     m_state = State::Preparing;
-    m_service->submit({m_generation, text, params, m_delivery});
+    service().submit({m_generation, text, params, m_delivery});
     return true;
 }
 
@@ -110,7 +117,8 @@ void VoiceEngine::StopSpeaking()
     // dropped, there and here.
     ++m_generation;
     m_delivery->current = m_generation;
-    m_service->wake();
+    if (m_service)
+        m_service->wake();
     if (m_started || m_state != State::Idle)
         SndSpeechStop();
     m_started = false;

@@ -3,6 +3,7 @@
 #include "speech/SpeechBackend.h"
 #include "speech/SpeechEngine.h"
 #include "speech/SpeechService.h"
+#include "speech/VoiceData.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,10 @@
 // the first piece while the rest is still being made. Speed, pitch, volume and voice are
 // kept in the user's configuration (a QSettings file), never in the unit's settings file.
 // Lives on the UI thread.
+//
+// Creating the engine only looks whether the dictionary and the Japanese voice are on the
+// disk; the speech thread, the libraries and their data start with the first text to
+// speak (or the first look at the voices), so a run that never speaks never loads them.
 class VoiceEngine final : public QObject, public SpeechEngine
 {
     Q_OBJECT
@@ -23,15 +28,14 @@ public:
     {
         QString settingsFile; // QSettings in INI form: [Voice] Rate, Pitch, Volume, Name
         QString userReadings; // the user's readings.tsv
+        QString dictionaryFolder = VoiceData::dictionaryFolder();
+        QString voiceFolder = VoiceData::voiceFolder();
     };
     // In the user's configuration folder: voice.conf and readings.tsv.
     static Config defaultConfig();
 
-    // nullptr, with a reason, when no Japanese voice or no dictionary can be loaded.
+    // nullptr, with a reason, when no Japanese voice or no dictionary can be found.
     static std::unique_ptr<VoiceEngine> create(const Config& config, QString* error = nullptr);
-    // Begins opening the dictionary and the voice in the background, so that a create()
-    // later in the start finds them ready instead of waiting for them.
-    static void startEarly(const Config& config);
     ~VoiceEngine() override;
 
     bool Speak(const QString& text) override;
@@ -39,8 +43,9 @@ public:
     qint32 QueryStatus() const override;
     void AdjustDialog(QWidget* owner, const QString& title) override;
 
-    // What the adjustment dialog works with.
-    QList<SpeechBackend::Voice> voices() const;
+    // What the adjustment dialog works with (waits for the speech thread's start: empty
+    // when it could not start).
+    QList<SpeechBackend::Voice> voices();
     SpeechBackend::Params params() const { return m_params; }
     // Keeps params for every later Speak and writes them to the settings file.
     void setParams(const SpeechBackend::Params& params);
@@ -69,7 +74,9 @@ private:
         Failed
     };
 
-    VoiceEngine(std::shared_ptr<SpeechService> service, Config config);
+    explicit VoiceEngine(Config config);
+    // The speech thread, started on the first call; again after a start that failed.
+    SpeechService& service();
 
     std::shared_ptr<SpeechService> m_service;
     std::shared_ptr<SpeechService::Delivery> m_delivery;

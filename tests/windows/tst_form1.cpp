@@ -3,7 +3,11 @@
 
 #include "WindowsFixture.h"
 
+#include "companion/RuntimeLibrary.h"
+#include "preview/BarcodeLibrary.h"
 #include "settings/ColorButton.h"
+#include "sound/AudioLibraries.h"
+#include "speech/SpeechLibraries.h"
 #include "windows/Backlight.h"
 
 #include "windows/HScrollBar.h"
@@ -87,6 +91,14 @@ void tst_Form1::startUpPlacesAndState()
     QCOMPARE(ctl.grpLum_Tape->title(), QStringLiteral("音合使用可"));
     QVERIFY(ctl.grpLum_Tape->isEnabled());
     QVERIFY(!ctl.cmdTapeNext->isEnabled());
+    // The start knows that speech can be used without loading it: none of the libraries
+    // behind sound, speech and barcodes is in the process yet (libsndfile is, for the
+    // fixtures' own files).
+    for (const QString& library :
+         {AudioLibraries::sdlName(), AudioLibraries::fluidsynthName(),
+          SpeechLibraries::espeak().soname(), SpeechLibraries::mecab().soname(),
+          BarcodeLibrary::zint().soname()})
+        QVERIFY2(!RuntimeLibrary::isLoaded(library), qPrintable(library));
     QVERIFY(ctl.Option4[0]->isChecked());
     QCOMPARE(ctl.HScroll1[0]->Value(), 1);
     QCOMPARE(ctl.HScroll1[1]->Value(), 0);

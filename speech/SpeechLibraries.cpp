@@ -1,0 +1,77 @@
+#include "speech/SpeechLibraries.h"
+
+#include "companion/RuntimeLibrary.h"
+
+#include <espeak-ng/speak_lib.h>
+#include <mecab.h>
+
+RuntimeLibrary& SpeechLibraries::espeak()
+{
+    static RuntimeLibrary library(KARIMOA_ESPEAKNG_SONAME);
+    return library;
+}
+
+RuntimeLibrary& SpeechLibraries::mecab()
+{
+    static RuntimeLibrary library(KARIMOA_MECAB_SONAME);
+    return library;
+}
+
+#define ESPEAK_REAL(NAME) RUNTIME_LIBRARY_CALL(SpeechLibraries::espeak(), NAME)
+
+extern "C" {
+
+// --- eSpeak NG -----------------------------------------------------------------------------
+
+int espeak_Initialize(espeak_AUDIO_OUTPUT output, int buflength, const char* path, int options)
+{
+    return ESPEAK_REAL(espeak_Initialize)(output, buflength, path, options);
+}
+
+void espeak_SetSynthCallback(t_espeak_callback* SynthCallback)
+{
+    ESPEAK_REAL(espeak_SetSynthCallback)(SynthCallback);
+}
+
+espeak_ERROR espeak_Synth(const void* text, size_t size, unsigned int position,
+                          espeak_POSITION_TYPE position_type, unsigned int end_position,
+                          unsigned int flags, unsigned int* unique_identifier, void* user_data)
+{
+    return ESPEAK_REAL(espeak_Synth)(text, size, position, position_type, end_position, flags,
+                                     unique_identifier, user_data);
+}
+
+espeak_ERROR espeak_SetParameter(espeak_PARAMETER parameter, int value, int relative)
+{
+    return ESPEAK_REAL(espeak_SetParameter)(parameter, value, relative);
+}
+
+espeak_ERROR espeak_SetVoiceByName(const char* name)
+{
+    return ESPEAK_REAL(espeak_SetVoiceByName)(name);
+}
+
+espeak_ERROR espeak_Terminate(void)
+{
+    return ESPEAK_REAL(espeak_Terminate)();
+}
+
+} // extern "C"
+
+// --- MeCab ---------------------------------------------------------------------------------
+// C++ functions: looked up by their mangled names. The tagger's own functions are virtual
+// and reached through the object the library made.
+
+MeCab::Tagger* MeCab::createTagger(const char* arg)
+{
+    using Create = Tagger* (*)(const char*);
+    return RUNTIME_LIBRARY_FUNCTION(SpeechLibraries::mecab(), Create,
+                                    "_ZN5MeCab12createTaggerEPKc")(arg);
+}
+
+const char* MeCab::getTaggerError()
+{
+    using Error = const char* (*)();
+    return RUNTIME_LIBRARY_FUNCTION(SpeechLibraries::mecab(), Error,
+                                    "_ZN5MeCab14getTaggerErrorEv")();
+}
