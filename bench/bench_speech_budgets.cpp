@@ -1,6 +1,7 @@
-// The voice announcements' budgets: from "送り" to the first speech sample, the reading of
-// a stop name, and what synthesis costs the UI thread (nothing but the hand-over and the
-// pieces of sound it queues into the mixer).
+// The voice announcements' budgets: from "送り" to the first speech sample (the first "送り"
+// of a process too, which starts the speech engine), the reading of a stop name, and what
+// synthesis costs the UI thread (nothing but the hand-over and the pieces of sound it
+// queues into the mixer).
 
 #include "HeadlessBenchmarkMain.h"
 
@@ -74,22 +75,60 @@ bool spinUntil(const std::function<bool()>& done)
     return done();
 }
 
-// The engine's start at the control panel's load, which the panel waits for to know its
-// caption: the speech thread, the dictionary and the voice. Once per process (the
-// synthesiser cannot be started twice), so it runs first and once.
-void BM_EngineStart(benchmark::State& state)
+// The engine's creation at the control panel's load, which the panel waits for to know its
+// caption: a look on the disk for the dictionary and the voice, nothing loaded.
+void BM_EngineCreate(benchmark::State& state)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         auto engine = VoiceEngine::create({dir.filePath(QStringLiteral("voice.conf")), QString()});
-        const auto end = std::chrono::steady_clock::now();
         if (!engine)
             state.SkipWithError("no engine");
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        benchmark::DoNotOptimize(engine);
     }
 }
-BENCHMARK(BM_EngineStart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineCreate)->Unit(benchmark::kMicrosecond);
+
+// Pulls the offline mixer as a device would, until the speech is in its output; false after a
+// second.
+bool untilSpeechSounds(Mixer& mixer)
+{
+    std::vector<float> block(2 * Mixer::MaxBlock);
+    return spinUntil([&] {
+        mixer.render(block.data(), 64);
+        return mixer.stats(SoundPlayer::SpeechChannel).peak > 0.0f;
+    });
+}
+
+// The first "送り" of a process, pressed the moment the broadcast file is loaded (the
+// program's route set holds 3 s between them): the load has only just started the speech
+// thread, so the libraries, the dictionary and the voice load before the text is read and
+// synthesised, and the first sound opens the audio device (SDL; under
+// SDL_AUDIODRIVER=dummy a simulated one). Once per process (the synthesiser cannot be
+// started twice), so it runs first and once.
+void BM_FirstSendToFirstSpeechSample(benchmark::State& state)
+{
+    const ScopedSoundPlayer sound; // on the device output, opened at the first sound
+    for (auto _ : state) {
+        Voice voice;
+        voice.reload();
+        const auto start = std::chrono::steady_clock::now();
+        voice.tape.TapeNext();
+        const bool ok = spinUntil([&] {
+            Mixer* m = sound.player().mixer();
+            return m && m->stats(SoundPlayer::SpeechChannel).peak > 0.0f;
+        });
+        const auto end = std::chrono::steady_clock::now();
+        if (!ok)
+            state.SkipWithError("no speech from the device");
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        voice.tape.TapeStop();
+    }
+}
+BENCHMARK(BM_FirstSendToFirstSpeechSample)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SendToFirstSpeechSample_Offline(benchmark::State& state)
 {
@@ -97,17 +136,12 @@ void BM_SendToFirstSpeechSample_Offline(benchmark::State& state)
     sound.player().useOfflineOutput(48000);
     Voice voice;
     Mixer& mixer = *sound.player().mixer();
-    std::vector<float> block(2 * Mixer::MaxBlock);
     for (auto _ : state) {
         voice.reload();
         mixer.resetStats();
         const auto start = std::chrono::steady_clock::now();
         voice.tape.TapeNext();
-        // The mixer is pulled as a device would pull it, until the speech is in its output.
-        const bool ok = spinUntil([&] {
-            mixer.render(block.data(), 64);
-            return mixer.stats(SoundPlayer::SpeechChannel).peak > 0.0f;
-        });
+        const bool ok = untilSpeechSounds(mixer);
         const auto end = std::chrono::steady_clock::now();
         if (!ok)
             state.SkipWithError("no speech");

@@ -29,4 +29,8 @@ public:
     virtual qint32 QueryStatus() const = 0;
     // The engine's own adjustment dialog, modal over owner.
     virtual void AdjustDialog(QWidget* owner, const QString& title) = 0;
+    // Texts may come soon (the buttons that speak have become usable): an engine that loads
+    // on demand may begin now, in the background, so that the first text does not wait for
+    // it. Speak works without it.
+    virtual void Prepare() {}
 };

@@ -90,6 +90,11 @@ SpeechService& VoiceEngine::service()
     return *m_service;
 }
 
+void VoiceEngine::Prepare()
+{
+    service();
+}
+
 QList<SpeechBackend::Voice> VoiceEngine::voices()
 {
     service().waitStarted();

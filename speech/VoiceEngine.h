@@ -18,8 +18,9 @@
 // Lives on the UI thread.
 //
 // Creating the engine only looks whether the dictionary and the Japanese voice are on the
-// disk; the speech thread, the libraries and their data start with the first text to
-// speak (or the first look at the voices), so a run that never speaks never loads them.
+// disk; the speech thread, the libraries and their data start when the voice buttons
+// become usable (Prepare), or else with the first text to speak or the first look at the
+// voices, so a run that never speaks never loads them.
 class VoiceEngine final : public QObject, public SpeechEngine
 {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     void StopSpeaking() override;
     qint32 QueryStatus() const override;
     void AdjustDialog(QWidget* owner, const QString& title) override;
+    // Starts the speech thread (returns at once).
+    void Prepare() override;
 
     // What the adjustment dialog works with (waits for the speech thread's start: empty
     // when it could not start).

@@ -47,6 +47,7 @@ void mdlLum_Tape::TapeLoad(const QString& folder, const QString& route)
     if (m_available) {
         m_actions.setGroupEnabled(true);
         m_actions.enableButtons();
+        m_engine->Prepare();
     }
     m_index = 0;
 }

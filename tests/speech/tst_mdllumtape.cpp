@@ -36,6 +36,7 @@ public:
     {
         m_log.lines << QStringLiteral("AdjustDialog %1 %2").arg(owner ? "owner" : "none", title);
     }
+    void Prepare() override { m_log.lines << QStringLiteral("Prepare"); }
 
     bool speakResult = true;
     qint32 status = Preparing;
@@ -166,7 +167,8 @@ void tst_mdlLumTape::loadEnablesButtonsOnlyWithSpeech()
     Fixture f;
     f.write(QStringLiteral("12"), ThreeLines);
     f.tape.TapeLoad(f.folder(), QStringLiteral("12"));
-    QCOMPARE(f.take(), QStringList({"group on", "buttons on"}));
+    // The engine is told that texts may come.
+    QCOMPARE(f.take(), QStringList({"group on", "buttons on", "Prepare"}));
     QCOMPARE(f.tape.TapeCount(), 3);
     QCOMPARE(f.tape.TapeIndex(), 0);
     QCOMPARE(f.tape.lastLoadError(), QString());

@@ -1,6 +1,6 @@
 // The speech engine is made at the control panel's load from what lies on the disk; the
 // speech thread, the synthesiser's and the dictionary's libraries and their data load
-// with the first text to speak.
+// when the engine is first needed.
 
 #include "companion/RuntimeLibrary.h"
 #include "sound/SoundPlayer.h"
@@ -51,7 +51,7 @@ class TestSpeechLoad : public QObject
 private Q_SLOTS:
     void missingDataMakesNoEngine_data();
     void missingDataMakesNoEngine();
-    void nothingLoadsUntilTheFirstText();
+    void nothingLoadsUntilTheEngineIsNeeded();
 
 private:
     QTemporaryDir m_dir;
@@ -101,7 +101,7 @@ void TestSpeechLoad::missingDataMakesNoEngine()
     QVERIFY(!speechLoaded());
 }
 
-void TestSpeechLoad::nothingLoadsUntilTheFirstText()
+void TestSpeechLoad::nothingLoadsUntilTheEngineIsNeeded()
 {
     QVERIFY(!speechLoaded());
     const ScopedSoundPlayer sound; // the speech below plays on a player of its own
@@ -116,12 +116,14 @@ void TestSpeechLoad::nothingLoadsUntilTheFirstText()
     QCOMPARE(engine->QueryStatus(), qint32(SpeechEngine::Idle));
     QVERIFY(!speechLoaded());
 
-    // The first text starts the thread and returns at once; its sound comes as before.
+    // Told that texts may come (a broadcast file was loaded), the engine starts its thread
+    // and returns; the first text, given at once, waits on that thread for the start.
+    engine->Prepare();
+    QVERIFY(SpeechService::anyStarted());
     QSignalSpy started(engine.get(), &VoiceEngine::soundStarted);
     QSignalSpy ended(engine.get(), &VoiceEngine::soundEnded);
     QVERIFY(engine->Speak(QStringLiteral("次は、駅前です。")));
     QCOMPARE(engine->QueryStatus(), qint32(SpeechEngine::Preparing));
-    QVERIFY(SpeechService::anyStarted());
     QTRY_COMPARE(ended.count(), 1);
     QCOMPARE(started.count(), 1);
     QCOMPARE(ended.first().first().toBool(), true);
