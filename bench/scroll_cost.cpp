@@ -153,7 +153,7 @@ void runFor(double seconds)
     loop.exec();
 }
 
-// Where the host clock's millisecond 0 lies on the fine clock, found by watching it tick.
+// Where the clock's millisecond 0 lies on the fine clock, found by watching it tick.
 qint64 hostMsOrigin(const QElapsedTimer& fine)
 {
     const qint64 first = Clock::current().monotonicMs();

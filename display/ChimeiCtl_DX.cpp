@@ -2,7 +2,6 @@
 
 #include "companion/BgrColor.h"
 #include "companion/Cp932.h"
-#include "companion/Clock.h"
 #include "display/ChimeiLayout.h"
 #include "display/JapaneseFaces.h"
 
@@ -38,7 +37,13 @@ constexpr qint32 kStoredTsugiwaColor = 0x79B9FF;
 } // namespace
 
 ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
+    : ChimeiCtl_DX(Clock::whicheverIsCurrent(), parent)
+{
+}
+
+ChimeiCtl_DX::ChimeiCtl_DX(Clock& clock, QWidget* parent)
     : QWidget(parent)
+    , m_clock(clock)
 {
     JapaneseFaces::install();
     setFixedSize(kElementWidth, kElementHeight);
@@ -83,12 +88,12 @@ void ChimeiCtl_DX::setSpeed(qint16 speed)
     // showing its own millisecond would leave the last one or two for the new speed); the
     // new one counts from the next step on and decides how long the timer sleeps.
     if (m_scrolling) {
-        runDueSteps(Clock::current().monotonicMs());
+        runDueSteps(m_clock.monotonicMs());
         tickScroll();
     }
     m_speed = speed;
     if (m_scrolling)
-        scheduleScroll(Clock::current().monotonicMs());
+        scheduleScroll(m_clock.monotonicMs());
     m_persisted.markChanged(QStringLiteral("Speed"));
 }
 
@@ -188,7 +193,7 @@ void ChimeiCtl_DX::paintEvent(QPaintEvent*)
         // The paint event of a repaint comes only once the window system has let go of the
         // last frame, a round trip later: show the strip where the steps have it by now,
         // or at the frame's own millisecond while it is on time.
-        runDueSteps(ScrollPacer::shownMs(Clock::current().monotonicMs(), m_frameDueMs));
+        runDueSteps(ScrollPacer::shownMs(m_clock.monotonicMs(), m_frameDueMs));
         m_stripX = m_timeline.shownX();
     }
     QPainter painter(this);
@@ -302,7 +307,7 @@ void ChimeiCtl_DX::startScroll()
     m_scrolling = true;
     if (const QScreen* shownOn = screen())
         m_pacer.setRefreshRate(shownOn->refreshRate());
-    m_lastTickMs = Clock::current().monotonicMs();
+    m_lastTickMs = m_clock.monotonicMs();
     m_pacer.restart(m_lastTickMs);
     scheduleScroll(m_lastTickMs);
 }
@@ -340,7 +345,7 @@ void ChimeiCtl_DX::tickScroll()
 {
     if (!m_scrolling)
         return;
-    const qint64 now = Clock::current().monotonicMs();
+    const qint64 now = m_clock.monotonicMs();
     // A frame shows its own millisecond, not the moment the timer happened to wake.
     const qint64 shown = ScrollPacer::shownMs(now, m_frameDueMs);
     runDueSteps(shown);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companion/Clock.h"
 #include "display/DotFace.h"
 #include "display/DotMaskCache.h"
 #include "display/PersistedProperties.h"
@@ -25,7 +26,7 @@ class QPainter;
 //
 // The widget keeps the rendered name in a backing image (the strip); paintEvent() only
 // blits it at its place. Scrolling runs from a single-shot timer that performs as many
-// one-millisecond steps as the clock (Clock::current().monotonicMs()) says have passed,
+// one-millisecond steps as its clock (by default Clock::current()) says have passed,
 // then sleeps until the shown pixel next changes, or for one frame of the screen when the
 // strip moves faster than a pixel a frame; tests call tickScroll() after moving a scripted
 // clock.
@@ -42,6 +43,8 @@ public:
     static constexpr int kStripTop = -1; // the strip's top inside the window
 
     explicit ChimeiCtl_DX(QWidget* parent = nullptr);
+    // clock paces the scroll; it must outlive the element.
+    explicit ChimeiCtl_DX(Clock& clock, QWidget* parent = nullptr);
     ~ChimeiCtl_DX() override;
 
     // Colours of the strip (0x00BBGGRR).
@@ -109,7 +112,7 @@ public:
     // Glyphs rendered so far (a name shown again is drawn from the mask cache).
     int glyphRenders() const { return m_masks.renders(); }
 
-    // Runs the scroll steps that are due by the host clock, shows the strip where they
+    // Runs the scroll steps that are due by the element's clock, shows the strip where they
     // leave it, and sets the timer for the next change. The scroll timer calls this; tests
     // call it after advancing a scripted clock.
     void tickScroll();
@@ -164,6 +167,7 @@ private:
     ScrollTimeline m_timeline;
     ScrollPacer m_pacer;
     QTimer m_scrollTimer{this}; // a child, so tests can see whether it runs and for how long
-    qint64 m_lastTickMs = 0;    // the scroll's time: steps have run up to here
-    qint64 m_frameDueMs = 0;    // the millisecond the frame the timer sleeps for shows
+    Clock& m_clock;
+    qint64 m_lastTickMs = 0; // the scroll's time: steps have run up to here
+    qint64 m_frameDueMs = 0; // the millisecond the frame the timer sleeps for shows
 };

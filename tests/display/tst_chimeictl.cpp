@@ -160,6 +160,7 @@ private Q_SLOTS:
     void speedChangeAfterALongSleep();
     void fastFramesMoveEvenlyThoughWakesJitter();
     void stepsRepaintOnlyTheDisplay();
+    void scrollFollowsTheClockItWasGiven();
 
 private:
     std::unique_ptr<ScriptedHost> m_host;
@@ -1062,6 +1063,32 @@ void TestChimeiCtl::stepsRepaintOnlyTheDisplay()
     QCOMPARE(onDisplay.last, m_chimei->rect());
     QCOMPARE(onFace.paints, 0);
     m_chimei->setParent(nullptr);
+}
+
+void TestChimeiCtl::scrollFollowsTheClockItWasGiven()
+{
+    // A clock that no scope installs: only the element made with it reads it.
+    class OwnClock final : public Clock
+    {
+    public:
+        QDateTime now() const override { return {}; }
+        qint64 monotonicMs() const override { return ms; }
+        qint64 ms = 0;
+    };
+    OwnClock clock;
+    ChimeiCtl_DX chimei(clock);
+    chimei.readProperties(ChimeiCtl_DX::mainWindowProperties());
+    chimei.setSpeed(200);
+    chimei.SetChimei(QStringLiteral("県立総合運動公園前")); // 9 cells: 486 pixels
+    m_host->advance(5); // the clock in use moves on; the element's does not
+    chimei.tickScroll();
+    QCOMPARE(chimei.stripX(), 432);
+    clock.ms += 1;
+    chimei.tickScroll();
+    QCOMPARE(chimei.stripX(), 431);
+    clock.ms += 1;
+    chimei.tickScroll();
+    QCOMPARE(chimei.stripX(), 429);
 }
 
 QTEST_MAIN(TestChimeiCtl)
