@@ -7,6 +7,7 @@
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
 #include "preview/Fd4.h"
+#include "preview/TicketPluginFile.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionBinding.h"
 #include "settings/OptionTargets.h"
@@ -23,8 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <utility>
 
 namespace {
 
@@ -52,6 +51,41 @@ QString dateText(int year, int month, int day)
         .arg(year)
         .arg(month, 2, 10, QLatin1Char('0'))
         .arg(day, 2, 10, QLatin1Char('0'));
+}
+
+// The options as the window is designed (the first start, but for the fixed date, which
+// is the day the window is loaded).
+OptionInfo designValues()
+{
+    OptionInfo o;
+    o.panel.SeiriNumAuto = 1;
+    o.panel.SeiriColor = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
+    o.panel.PanelAuto = -1;
+    o.panel.PanelOffBuiltIn = -1;
+    o.panel.PanelOn1BuiltIn = -1;
+    o.panel.PanelOn2BuiltIn = -1;
+    o.degit.DegitBackColor = 0x808080;
+    o.degit.DegitBaseColor = 0x969696;
+    o.degit.DegitLitColor = 0x72D2F8;
+    o.chimei.NameBackColor = 0x808080;
+    o.chimei.NameForeColor = 0x00FFFF;
+    // No entry of the face and prefix lists is selected until the user or the settings
+    // choose one.
+    o.chimei.NameFontMode = -1;
+    o.chimei.PrefixMode = -1;
+    o.chimei.PrefixColor = 0x00FFFF;
+    o.chimei.PrefixFontMode = -1;
+    o.sound.StepAlways = -1;
+    o.sound.StepAsync = -1;
+    o.sound.TapeAlways = -1;
+    o.sound.TapeSync = -1;
+    o.preview.DateNow = -1;
+    return o;
+}
+
+DigitColours digitColours(const DegitInfo& d)
+{
+    return {d.DegitBackColor, d.DegitBaseColor, d.DegitLitColor};
 }
 
 const QStringList kSoundFilter = {QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
@@ -86,17 +120,56 @@ frmOption::frmOption(OptionTargets* targets, QWidget* parent)
     setAutoFillBackground(true);
     setFixedSize(ClientWidth, ClientHeight);
 
-    m_ui = std::make_unique<frmOptionUi>();
-    m_ui->setupUi(this);
-    connectHandlers();
-    Form_Load();
+    m_values = designValues();
+    const QDate today = Clock::current().now().date();
+    m_values.preview.FixedDate = QStringLiteral("%1/%2/%3")
+                                     .arg(today.year(), 4, 10, QLatin1Char('0'))
+                                     .arg(today.month(), 2, 10, QLatin1Char('0'))
+                                     .arg(today.day(), 2, 10, QLatin1Char('0'));
 }
 
 frmOption::~frmOption() = default;
 
 frmOptionUi& frmOption::ui()
 {
+    if (!m_ui)
+        buildControls();
     return *m_ui;
+}
+
+void frmOption::setVisible(bool visible)
+{
+    if (visible)
+        ui();
+    QDialog::setVisible(visible);
+}
+
+void frmOption::buildControls()
+{
+    // The controls exist from here on: handlers that the restore below sets off find them.
+    m_ui = std::make_unique<frmOptionUi>();
+    m_ui->setupUi(this);
+    connectHandlers();
+
+    // The load: the first page and sound sub-page in front, the lists filled.
+    m_ui->Option1[0]->setChecked(true);
+    m_ui->Option5[1]->setChecked(true);
+    m_ui->Lum_Degit1->setDegitSize(0);
+    for (int i = 0; i < 4; ++i)
+        fillNumbers(m_ui->Combo4[i], frmOptionUi::CellCount);
+    fillNumbers(m_ui->Combo4[4], frmOptionUi::ColumnCount);
+    fillNumbers(m_ui->Combo1, frmOptionUi::ColumnCount);
+    AddComboItem();
+
+    // The options held so far, and what they show. (Held options are ones the controls
+    // take: nothing is refused here.)
+    OptionInfo unused;
+    OptionBinding::restore(m_ui, unused, m_values);
+    runDependentRules();
+    if (!m_plugin.properties.isEmpty() || !m_plugin.remarks.isEmpty())
+        showPlugin(m_plugin);
+    if (m_previewColours)
+        applyPreviewColors(*m_previewColours);
 }
 
 void frmOption::connectHandlers()
@@ -136,22 +209,9 @@ void frmOption::connectHandlers()
     connect(m_ui->Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 }
 
-void frmOption::Form_Load()
+void frmOption::runDependentRules()
 {
-    // Design values.
-    m_ui->Option1[0]->setChecked(true);
-    m_ui->Option5[1]->setChecked(true);
-    m_ui->Check1->setChecked(true);
-    m_ui->Option3[0]->setChecked(true);
-    m_ui->Option3[7]->setChecked(true);
-    m_ui->Option3[3]->setChecked(true);
-    m_ui->Option3[4]->setChecked(true);
-    m_ui->Option6[1]->setChecked(true);
-    m_ui->Option2[0]->setChecked(true);
-    m_ui->Option7[0]->setChecked(true);
-    m_ui->Option2[2]->setChecked(true);
-    m_ui->Option4[0]->setChecked(true);
-    // The dependent controls follow the design values.
+    // Each rule follows the value in place, also where restoring it changed nothing.
     Option1_Click(0);
     Option5_Click(1);
     Check1_Click();
@@ -159,19 +219,6 @@ void frmOption::Form_Load()
     for (int i = 0; i < 5; ++i)
         Check3_Click(i);
     chkUseSeiriPrev_Click();
-
-    // The load.
-    m_ui->Lum_Degit1->setDegitSize(0);
-    for (int i = 0; i < 4; ++i)
-        fillNumbers(m_ui->Combo4[i], frmOptionUi::CellCount);
-    fillNumbers(m_ui->Combo4[4], frmOptionUi::ColumnCount);
-    fillNumbers(m_ui->Combo1, frmOptionUi::ColumnCount);
-    AddComboItem();
-    const QDate today = Clock::current().now().date();
-    m_ui->Label10->setText(QStringLiteral("%1/%2/%3")
-                               .arg(today.year(), 4, 10, QLatin1Char('0'))
-                               .arg(today.month(), 2, 10, QLatin1Char('0'))
-                               .arg(today.day(), 2, 10, QLatin1Char('0')));
 }
 
 void frmOption::AddComboItem()
@@ -198,8 +245,8 @@ void frmOption::AddComboItem()
         items << QString::fromUtf16(s.base) + QLatin1Char(' ') + QString::number(s.last);
     static_assert(schemes.size() == frmOptionUi::SchemeCount);
     items[0] += QStringLiteral(" （既定の表示）");
-    m_ui->Combo2->addItems(items);
-    m_ui->Combo2->setCurrentIndex(0);
+    ui().Combo2->addItems(items);
+    ui().Combo2->setCurrentIndex(0);
 }
 
 // --- dependent controls ---------------------------------------------------------------
@@ -207,46 +254,46 @@ void frmOption::AddComboItem()
 void frmOption::Option1_Click(int Index)
 {
     for (int i = 0; i < 6; ++i)
-        m_ui->Frame1[i]->setVisible(i == Index);
-    m_ui->Frame1[Index]->raise();
+        ui().Frame1[i]->setVisible(i == Index);
+    ui().Frame1[Index]->raise();
 }
 
 void frmOption::Option5_Click(int Index)
 {
     for (int i = 0; i < 2; ++i)
-        m_ui->Frame2[i]->setVisible(i == Index);
-    m_ui->Frame2[Index]->raise();
+        ui().Frame2[i]->setVisible(i == Index);
+    ui().Frame2[Index]->raise();
 }
 
 void frmOption::Option3_Click(int)
 {
-    const bool individual = !m_ui->Option3[0]->isChecked();
-    for (QGroupBox* g : m_ui->Frame6)
+    const bool individual = !ui().Option3[0]->isChecked();
+    for (QGroupBox* g : ui().Frame6)
         showAndEnable(g, individual);
 }
 
 void frmOption::Check1_Click()
 {
-    m_ui->Frame3->setEnabled(m_ui->Check1->isChecked());
+    ui().Frame3->setEnabled(ui().Check1->isChecked());
 }
 
 void frmOption::Check3_Click(int Index)
 {
-    const bool on = m_ui->Check3[Index]->isChecked();
+    const bool on = ui().Check3[Index]->isChecked();
     switch (Index) {
     case 0:
-        m_ui->Combo4[0]->setEnabled(on);
-        m_ui->Check3[4]->setEnabled(on);
+        ui().Combo4[0]->setEnabled(on);
+        ui().Check3[4]->setEnabled(on);
         break;
     case 1:
-        m_ui->Combo4[1]->setEnabled(on);
+        ui().Combo4[1]->setEnabled(on);
         break;
     case 2:
-        m_ui->Combo4[2]->setEnabled(on);
+        ui().Combo4[2]->setEnabled(on);
         break;
     case 3:
-        m_ui->Combo4[3]->setEnabled(on);
-        m_ui->Combo4[4]->setEnabled(on);
+        ui().Combo4[3]->setEnabled(on);
+        ui().Combo4[4]->setEnabled(on);
         break;
     default:
         break; // Check3(4) has no dependants
@@ -255,9 +302,9 @@ void frmOption::Check3_Click(int Index)
 
 void frmOption::chkUseSeiriPrev_Click()
 {
-    const bool on = m_ui->chkUseSeiriPrev->isChecked();
-    showAndEnable(m_ui->Frame10, on);
-    showAndEnable(m_ui->Frame7, on);
+    const bool on = ui().chkUseSeiriPrev->isChecked();
+    showAndEnable(ui().Frame10, on);
+    showAndEnable(ui().Frame7, on);
 }
 
 // --- choices ---------------------------------------------------------------------------
@@ -271,23 +318,23 @@ void frmOption::Command3_Click(int Index)
 {
     const QString folder = GetPathString();
     if (!folder.isEmpty())
-        m_ui->Text2[Index]->setText(folder);
+        ui().Text2[Index]->setText(folder);
 }
 
 void frmOption::Command10_Click(int Index)
 {
     // The file manager is asked directly; the folder text is never run as a command.
-    Host::current().openFolder(m_ui->Text2[Index]->text());
+    Host::current().openFolder(ui().Text2[Index]->text());
 }
 
 void frmOption::cmdSelectSound_Click(int Index)
 {
-    if (!m_ui->txtSelectSound[Index])
+    if (!ui().txtSelectSound[Index])
         return;
     const QString file =
         Fd3FileDlg(this, 0, kSoundFilter, QString(), QStringLiteral("サウンドの選択"));
     if (!file.isEmpty())
-        m_ui->txtSelectSound[Index]->setText(file);
+        ui().txtSelectSound[Index]->setText(file);
 }
 
 void frmOption::Command6_Click(int Index)
@@ -295,7 +342,7 @@ void frmOption::Command6_Click(int Index)
     const QString file =
         Fd3FileDlg(this, 0, kPanelFilter, QString(), QStringLiteral("パネル画像の選択"));
     if (!file.isEmpty())
-        m_ui->txtSelectPanel[Index]->setText(file);
+        ui().txtSelectPanel[Index]->setText(file);
 }
 
 void frmOption::GetBtnColor(ColorButton* objBtn)
@@ -307,39 +354,39 @@ void frmOption::GetBtnColor(ColorButton* objBtn)
 
 void frmOption::Command5_Click(int Index)
 {
-    GetBtnColor(m_ui->Command5[Index]);
+    GetBtnColor(ui().Command5[Index]);
 }
 
 void frmOption::Command8_Click(int Index)
 {
-    GetBtnColor(m_ui->Command8[Index]);
+    GetBtnColor(ui().Command8[Index]);
     // The preview shows the digit colours at once; the main window only after "OK".
-    applyPreviewColors();
+    applyPreviewColors(digitColours(values().degit));
 }
 
 void frmOption::Command9_Click(int Index)
 {
-    GetBtnColor(m_ui->Command9[Index]);
+    GetBtnColor(ui().Command9[Index]);
 }
 
-void frmOption::applyPreviewColors()
+void frmOption::applyPreviewColors(const DigitColours& colours)
 {
-    m_ui->Lum_Degit1->setBackColor(m_ui->Command8[0]->Color());
-    m_ui->Lum_Degit1->setBaseForeColor(m_ui->Command8[1]->Color());
-    m_ui->Lum_Degit1->setDegitForeColor(m_ui->Command8[2]->Color());
+    ui().Lum_Degit1->setBackColor(colours.back);
+    ui().Lum_Degit1->setBaseForeColor(colours.base);
+    ui().Lum_Degit1->setDegitForeColor(colours.lit);
 }
 
 void frmOption::Command7_Click()
 {
     DlgDate date;
-    const QDate shown = QDate::fromString(m_ui->Label10->text(), QStringLiteral("yyyy/MM/dd"));
+    const QDate shown = QDate::fromString(ui().Label10->text(), QStringLiteral("yyyy/MM/dd"));
     if (shown.isValid()) {
         date.wYear = static_cast<qint16>(shown.year());
         date.wMonth = static_cast<qint16>(shown.month());
         date.wDay = static_cast<qint16>(shown.day());
     }
     if (Call_dlg111(this, date) != 0)
-        m_ui->Label10->setText(dateText(date.wYear, date.wMonth, date.wDay));
+        ui().Label10->setText(dateText(date.wYear, date.wMonth, date.wDay));
 }
 
 void frmOption::Command1_Click()
@@ -351,7 +398,7 @@ void frmOption::Command1_Click()
     if (m_targets)
         m_targets->ClearCompanyList();
     if (SetPlgin(file) != 0) {
-        m_ui->txtSeiriPlgDir->setText(file);
+        ui().txtSeiriPlgDir->setText(file);
         return;
     }
     Host::current().messageBox(
@@ -361,9 +408,9 @@ void frmOption::Command1_Click()
 
 void frmOption::Command11_Click()
 {
-    m_ui->txtSeiriPlgDir->clear();
-    m_ui->List1->clear();
-    m_ui->txtPlginComment->clear();
+    ui().txtSeiriPlgDir->clear();
+    m_plugin = {};
+    showPlugin(m_plugin);
 }
 
 qint32 frmOption::SetPlgin(const QString& strFileName)
@@ -373,15 +420,24 @@ qint32 frmOption::SetPlgin(const QString& strFileName)
     PlgInfo info;
     if (FD4_GetPlgInfo(strFileName, info) == 0)
         return 0; // the list, the remarks and the preview size stay as they were
-    FD4_SetPlgComment(strFileName, m_ui->txtPlginComment);
-    m_ui->List1->clear();
-    m_ui->List1->addItems(info.propertyLines());
+    m_plugin.properties = info.propertyLines();
+    if (const auto read = TicketPluginFile::shared().read(strFileName); read->ok())
+        m_plugin.remarks = read->plugin->remarks.join(QLatin1Char('\n'));
+    if (m_ui)
+        showPlugin(m_plugin);
     if (m_targets) {
         m_targets->SetPreviewSize(info.Width, info.Height);
         if (info.CorpCount >= 1)
             FD4_SetCorpAddList(strFileName, m_targets->CompanyList());
     }
     return 2;
+}
+
+void frmOption::showPlugin(const PluginView& view)
+{
+    ui().List1->clear();
+    ui().List1->addItems(view.properties);
+    ui().txtPlginComment->setPlainText(view.remarks);
 }
 
 void frmOption::Command4_Click()
@@ -392,7 +448,7 @@ void frmOption::Command4_Click()
 
 void frmOption::showEvent(QShowEvent* event)
 {
-    m_ui->wrapCaptions();
+    ui().wrapCaptions();
     QDialog::showEvent(event);
 }
 
@@ -418,27 +474,27 @@ void frmOption::SetProp()
     if (!m_targets)
         return;
     OptionTargets& t = *m_targets;
-    t.SetSeiriNumVisible(m_ui->Check1->isChecked());
-    t.SeirikenNumSet(static_cast<qint16>(m_ui->Combo2->currentIndex()), CheckValue(m_ui->Check2));
+    const OptionInfo o = values();
+    t.SetSeiriNumVisible(o.panel.SeiriNumAuto != 0);
+    t.SeirikenNumSet(o.panel.SeiriNumMode, o.panel.SeiriZeroFill);
 
-    t.SetDigitColours(
-        {m_ui->Command8[0]->Color(), m_ui->Command8[1]->Color(), m_ui->Command8[2]->Color()});
+    t.SetDigitColours(digitColours(o.degit));
 
+    const ChimeiInfo& c = o.chimei;
     StopNameStyle name;
-    name.backColour = m_ui->Command9[0]->Color();
-    name.foreColour = m_ui->Command9[1]->Color();
-    name.face = StopNameStyle::Face{static_cast<qint16>(m_ui->Combo3->currentIndex()),
-                                    CheckValue(m_ui->Check4) == 1};
-    name.prefixMode = static_cast<qint16>(m_ui->Combo6->currentIndex());
-    name.prefixColour = m_ui->Command9[2]->Color();
-    name.prefixFontMode = static_cast<qint16>(m_ui->Combo5->currentIndex());
-    name.prefixBold = CheckValue(m_ui->Check5) == 1;
+    name.backColour = c.NameBackColor;
+    name.foreColour = c.NameForeColor;
+    name.face = StopNameStyle::Face{c.NameFontMode, c.NameBold == 1};
+    name.prefixMode = c.PrefixMode;
+    name.prefixColour = c.PrefixColor;
+    name.prefixFontMode = c.PrefixFontMode;
+    name.prefixBold = c.PrefixBold == 1;
     t.SetStopNameStyle(name);
 
     t.Option4_Click(t.SelectedBacklightMode());
 }
 
-// --- settings records ---------------------------------------------------------------------
+// --- options as values --------------------------------------------------------------------
 
 int frmOption::userPanelOption(int mode)
 {
@@ -446,115 +502,128 @@ int frmOption::userPanelOption(int mode)
     return options[qBound(0, mode, 2)];
 }
 
+OptionInfo frmOption::values() const
+{
+    return m_ui ? OptionBinding::read(*m_ui) : m_values;
+}
+
 namespace {
 
-int dateChoiceOf(const std::array<QRadioButton*, 3>& buttons)
+int dateChoiceOf(const PreviewInfo& p)
 {
-    if (buttons[0]->isChecked())
+    if (p.DateNow != 0)
         return 0;
-    return buttons[1]->isChecked() ? 1 : 2;
+    return p.DateAtSet != 0 ? 1 : 2;
 }
 
 } // namespace
 
 RouteSetOptions frmOption::routeSetOptions() const
 {
+    const OptionInfo info = values();
     RouteSetOptions o;
-    o.fareFolder = m_ui->Text2[0]->text();
-    o.broadcastFolder = m_ui->Text2[1]->text();
-    for (std::size_t i = 0; i < o.txtSelectSound.size(); ++i) {
-        if (m_ui->txtSelectSound[i])
-            o.txtSelectSound[i] = m_ui->txtSelectSound[i]->text();
-    }
-    o.stepSoundByColumn = !m_ui->Option2[0]->isChecked();
-    o.stepSoundWait = m_ui->Option6[0]->isChecked();
-    o.stepSoundColumn = m_ui->Combo1->currentIndex() + 1;
-    o.dateChoice = dateChoiceOf(m_ui->Option4);
-    o.fixedDate = m_ui->Label10->text();
+    o.fareFolder = info.dataDir.FareDataDir;
+    o.broadcastFolder = info.dataDir.TapeDataDir;
+    o.txtSelectSound = OptionBinding::soundTexts(info);
+    o.stepSoundByColumn = info.sound.StepAlways == 0;
+    o.stepSoundWait = info.sound.StepSync != 0;
+    o.stepSoundColumn = info.sound.StepColumn + 1;
+    o.dateChoice = dateChoiceOf(info.preview);
+    o.fixedDate = info.preview.FixedDate;
     return o;
 }
 
 FarePanel::Inputs frmOption::farePanelInputs() const
 {
+    const DegitInfo d = values().degit;
     FarePanel::Inputs in;
-    for (std::size_t k = 0; k < in.Check3.size(); ++k)
-        in.Check3[k] = m_ui->Check3[k]->isChecked();
-    in.countFromZero = m_ui->Check3[4]->isChecked();
-    for (std::size_t k = 0; k < in.Combo4.size(); ++k)
-        in.Combo4[k] = m_ui->Combo4[k]->currentIndex() + 1;
-    in.Combo6 = m_ui->Combo6->currentIndex();
+    in.Check3 = {d.InfoStopShow != 0, d.InfoSeiriShow != 0, d.InfoRouteShow != 0,
+                 d.InfoColumnShow != 0};
+    in.countFromZero = d.InfoStopFromZero != 0;
+    // Combo4(0) to Combo4(4), each position counted from 1.
+    in.Combo4 = {d.InfoStopCell + 1, d.InfoSeiriCell + 1, d.InfoRouteCell + 1, d.InfoColumnCell + 1,
+                 d.InfoColumnNo + 1};
+    in.Combo6 = values().chimei.PrefixMode;
     return in;
 }
 
 BacklightChoice frmOption::backlightChoice(int mode) const
 {
+    const PanelInfo p = values().panel;
     const auto m = static_cast<std::size_t>(qBound(0, mode, 2));
+    // Option3(6), Option3(2), Option3(5): "ユーザーパネル" for OFF, ON1, ON2.
+    const std::array<qint16, 3> user = {p.PanelOffUser, p.PanelOn1User, p.PanelOn2User};
     BacklightChoice choice;
-    choice.labelColor = m_ui->Command5[m]->Color();
-    if (m_ui->Option3[1]->isChecked() &&
-        m_ui->Option3[std::size_t(userPanelOption(mode))]->isChecked())
-        choice.userPanel = m_ui->txtSelectPanel[m]->text();
+    choice.labelColor = p.SeiriColor[m];
+    if (p.PanelEach != 0 && user[m] != 0)
+        choice.userPanel = p.PanelFile[m];
     return choice;
 }
 
 TapeActions::Options frmOption::tapeOptions() const
 {
+    const SoundInfo s = values().sound;
     TapeActions::Options o;
-    o.always = m_ui->Option2[2]->isChecked();
-    o.wait = m_ui->Option7[0]->isChecked();
-    o.alwaysSound = m_ui->txtSelectSound[3]->text();
-    for (std::size_t k = 0; k < o.flagSounds.size(); ++k)
-        o.flagSounds[k] = m_ui->txtSelectSound[4 + k]->text();
+    o.always = s.TapeAlways != 0;
+    o.wait = s.TapeSync != 0;
+    o.alwaysSound = s.TapeSound;
+    o.flagSounds = {s.TapeSound1, s.TapeSound2, s.TapeSound3};
     return o;
 }
 
 QStringList frmOption::soundFiles() const
 {
+    const std::array<QString, 11> texts = OptionBinding::soundTexts(values());
     QStringList files;
-    for (const QLineEdit* text : m_ui->txtSelectSound) {
-        if (text)
-            files << text->text();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i != 2) // there is no txtSelectSound(2)
+            files << texts[i];
     }
     return files;
 }
 
 TicketPreviewOptions frmOption::ticketPreviewOptions() const
 {
+    const PreviewInfo p = values().preview;
     TicketPreviewOptions o;
-    o.enabled = m_ui->chkUseSeiriPrev->isChecked();
-    o.pluginPath = m_ui->txtSeiriPlgDir->text();
-    o.dateChoice = dateChoiceOf(m_ui->Option4);
-    o.fixedDate = m_ui->Label10->text();
+    o.enabled = p.UsePreview != 0;
+    o.pluginPath = p.PluginFile;
+    o.dateChoice = dateChoiceOf(p);
+    o.fixedDate = p.FixedDate;
     return o;
 }
 
-qint16 frmOption::OptionValue(const QRadioButton* button)
-{
-    return button->isChecked() ? -1 : 0;
-}
-
-qint16 frmOption::CheckValue(const QCheckBox* box)
-{
-    return box->isChecked() ? 1 : 0;
-}
+// --- settings records ---------------------------------------------------------------------
 
 OptionInfo frmOption::GetOptionInfo() const
 {
-    return OptionBinding::read(*m_ui);
+    return values();
 }
 
 SettingsError frmOption::SetOptionInfo(const OptionInfo& info)
 {
-    // Each restored value runs its dependent-control rule through the controls' signals.
+    // Each value restored into a control runs its dependent-control rule through the
+    // control's signals; held values get theirs when the controls are built.
     OptionBinding::RestoreSteps steps;
     // Every panel and ticket-number setting is in place: re-apply the backlight mode.
     steps.panelsRestored = [this] {
         if (m_targets)
             m_targets->Option4_Click(m_targets->SelectedBacklightMode());
     };
-    steps.digitsRestored = [this] { applyPreviewColors(); };
-    if (!OptionBinding::restore(*m_ui, info, steps))
+    steps.digitsRestored = [this] {
+        m_previewColours = digitColours(values().degit);
+        if (m_ui)
+            applyPreviewColors(*m_previewColours);
+    };
+    if (!OptionBinding::restore(m_ui, m_values, info, steps))
         return SettingsError::invalidProperty();
-    SetPlgin(m_ui->txtSeiriPlgDir->text()); // its result is not used
+    SetPlgin(values().preview.PluginFile); // its result is not used
+    return {};
+}
+
+SettingsError frmOption::setOptions(const OptionInfo& info)
+{
+    if (!OptionBinding::restore(m_ui, m_values, info))
+        return SettingsError::invalidProperty();
     return {};
 }

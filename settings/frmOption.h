@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/DisplayStyle.h"
 #include "route/FarePanel.h"
 #include "route/RouteSetOptions.h"
 #include "settings/SettingsRecords.h"
@@ -14,8 +15,6 @@
 
 class ColorButton;
 class OptionTargets;
-class QCheckBox;
-class QRadioButton;
 
 // What the control panel's backlight switch takes for one of the three modes.
 struct BacklightChoice
@@ -33,21 +32,25 @@ struct TicketPreviewOptions
     QString fixedDate;    // caption of Label10
 };
 
-// The options window "オプション". Its controls are where the options live while the
-// program runs: the other windows read the control they need at the moment they need it
-// (a fare folder at route set, a sound at each step, the information digits at each
-// stop). Display options reach the main window through SetProp, run by "OK", by the
-// start-up defaults and after the settings load.
+// The options window "オプション". It holds every option while the program runs: the other
+// windows ask for what they need at the moment they need it (a fare folder at route set, a
+// sound at each step, the information digits at each stop). Display options reach the main
+// window through SetProp, run by "OK", by the start-up defaults and after the settings load.
 //
 // Created once at start, hidden; shown modally by the control panel's "設定..."; "OK" is
-// the only way out and hides it (it is never destroyed, so the controls keep their values).
-// Its controls are laid out by frmOptionUi (ui()); this class holds the handlers.
+// the only way out and hides it (it is never destroyed, so the options keep their values).
+//
+// Its controls (frmOptionUi, ui()) are built when they are first needed: when the window is
+// first shown, or when a caller asks for them. Until then the options are held as plain
+// records, which the binding table of OptionBinding moves into the controls when they are
+// built; from then on the controls hold them. Either way every method below answers the
+// same, so the start does not pay for six pages that nobody sees yet.
 class frmOption final : public QDialog
 {
     Q_OBJECT
 public:
-    // Builds the window with its design values and runs its load (lists filled, today's
-    // date in Label10 from Clock::current().now()). targets may be set later.
+    // Makes the window with its design values and runs its load (today's date in Label10
+    // from Clock::current().now()); the controls are built later. targets may be set later.
     explicit frmOption(OptionTargets* targets = nullptr, QWidget* parent = nullptr);
     ~frmOption() override;
 
@@ -64,7 +67,8 @@ public:
     // Lets the user change objBtn's colour through the colour dialog and CustColors.
     void GetBtnColor(ColorButton* objBtn);
 
-    // Fills Combo2 with the twelve ticket-number schemes and selects scheme 0.
+    // Fills Combo2 with the twelve ticket-number schemes and selects scheme 0 (part of the
+    // load, run when the controls are built).
     void AddComboItem();
 
     // Exchange with the settings records. SetOptionInfo restores the controls in the
@@ -74,6 +78,9 @@ public:
     // refuses (a list index beyond its list) stops it and is returned.
     OptionInfo GetOptionInfo() const;
     SettingsError SetOptionInfo(const OptionInfo& info);
+    // Sets the options as SetOptionInfo does, without its extra steps (backlight switch,
+    // preview digit, plug-in): the start-up defaults.
+    SettingsError setOptions(const OptionInfo& info);
 
     // Reads a ticket plug-in's information: its property list into List1, its remarks
     // into txtPlginComment, its size to the control panel's preview and its companies to
@@ -81,8 +88,8 @@ public:
     // empty or names no usable plug-in, 2 after success.
     qint32 SetPlgin(const QString& strFileName);
 
-    // The options as plain values, read from the controls at the moment of the call, so
-    // that the numbering of the controls stays in this window.
+    // The options as plain values, read at the moment of the call, so that the numbering of
+    // the controls stays in this window.
     RouteSetOptions routeSetOptions() const;
     // The options part of a data step: the information digits and the prefix mode. The
     // caller adds the row, the route and the late-night fare.
@@ -120,17 +127,16 @@ public:
     // The Option3 button that chooses "ユーザーパネル" for a backlight mode: 6, 2, 5.
     static int userPanelOption(int mode);
 
-    // Option button value as the settings keep it: -1 selected, 0 not.
-    static qint16 OptionValue(const QRadioButton* button);
-    // Check box value: 1 checked, 0 not.
-    static qint16 CheckValue(const QCheckBox* box);
-
     // Fixed client size; with the dialog frame the window is 638 × 374.
     static constexpr int ClientWidth = frmOptionUi::ClientWidth;
     static constexpr int ClientHeight = frmOptionUi::ClientHeight;
 
-    // The window's controls, laid out on their pages.
+    // The window's controls, laid out on their pages; built at the first call.
     frmOptionUi& ui();
+    bool hasControls() const { return m_ui != nullptr; }
+
+    // Builds the controls before the window is first shown.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -138,11 +144,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What List1 and txtPlginComment show of the plug-in last read.
+    struct PluginView
+    {
+        QStringList properties;
+        QString remarks;
+    };
+
+    void buildControls();
     void connectHandlers();
-    void Form_Load();
-    void applyPreviewColors();
+    void runDependentRules();
+    void applyPreviewColors(const DigitColours& colours);
+    void showPlugin(const PluginView& view);
+    // The options: read from the controls once they exist, else the held records.
+    OptionInfo values() const;
 
     std::unique_ptr<frmOptionUi> m_ui;
+    // The options until the controls are built (then the controls hold them).
+    OptionInfo m_values;
+    PluginView m_plugin;
+    // The preview digit's colours, once the settings or a colour choice gave them.
+    std::optional<DigitColours> m_previewColours;
     OptionTargets* m_targets = nullptr;
     CustColors m_custColors{};
 };

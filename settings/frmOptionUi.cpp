@@ -57,11 +57,10 @@ QPushButton* pageButton(QWidget* parent, const QString& text, int x, int y, int 
     return b;
 }
 
-ColorButton* colorButton(QWidget* parent, qint32 colour, int x, int y)
+ColorButton* colorButton(QWidget* parent, int x, int y)
 {
     auto* b = place(new ColorButton(parent), x, y, 36, 22);
     b->setAutoDefault(false);
-    b->setColor(colour);
     return b;
 }
 
@@ -269,10 +268,9 @@ void frmOptionUi::buildPanelPage(QDialog* window, QGroupBox* page)
     label(Frame3, QStringLiteral("整理券番号のバックライトカラー(文字色)"), 8, 64, 236, 16);
     const std::array<QString, 3> modes = {QStringLiteral("OFF："), QStringLiteral("ON1："),
                                           QStringLiteral("ON2：")};
-    const std::array<qint32, 3> colours = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
     for (int i = 0; i < 3; ++i) {
         label(Frame3, modes[i], 8 + i * 80, 84, 36, 22);
-        Command5[i] = colorButton(Frame3, colours[i], 44 + i * 80, 84);
+        Command5[i] = colorButton(Frame3, 44 + i * 80, 84);
     }
     label(Frame3, QStringLiteral("整理券番号表示設定"), 8, 118, 236, 16);
     Combo2 = dropDown(Frame3, 8, 136, 236);
@@ -320,12 +318,11 @@ void frmOptionUi::buildDegitPage(QGroupBox* page)
     const std::array<QString, 3> heads = {QStringLiteral("背景色："),
                                           QStringLiteral("未発光時の文字色："),
                                           QStringLiteral("発光時の文字色：")};
-    const std::array<qint32, 3> colours = {0x808080, 0x969696, 0x72D2F8};
     const std::array<int, 3> xs = {8, 120, 280};
     const std::array<int, 3> widths = {56, 112, 100};
     for (int i = 0; i < 3; ++i) {
         label(Frame5[0], heads[i], xs[i], 20, widths[i], 22);
-        Command8[i] = colorButton(Frame5[0], colours[i], xs[i] + widths[i], 20);
+        Command8[i] = colorButton(Frame5[0], xs[i] + widths[i], 20);
     }
     label(Frame5[0], QStringLiteral("プレビュー"), 8, 52, 100, 16);
     Lum_Degit1 = new Lum_Degit(Frame5[0]);
@@ -359,9 +356,9 @@ void frmOptionUi::buildChimeiPage(QGroupBox* page)
 {
     Frame11 = group(page, QStringLiteral("停名部分の設定"), 8, 18, 520, 118);
     label(Frame11, QStringLiteral("背景色："), 8, 20, 60, 22);
-    Command9[0] = colorButton(Frame11, 0x808080, 68, 20);
+    Command9[0] = colorButton(Frame11, 68, 20);
     label(Frame11, QStringLiteral("文字色："), 120, 20, 60, 22);
-    Command9[1] = colorButton(Frame11, 0x00FFFF, 180, 20);
+    Command9[1] = colorButton(Frame11, 180, 20);
     label(Frame11, QStringLiteral("フォントオプション："), 8, 52, 120, 20);
     Combo3 = dropDown(Frame11, 128, 52, 260);
     addItems(Combo3, NameFaces);
@@ -374,7 +371,7 @@ void frmOptionUi::buildChimeiPage(QGroupBox* page)
     Combo6 = dropDown(Frame12, 148, 20, 260);
     addItems(Combo6, PrefixModes);
     label(Frame12, QStringLiteral("「次は」の文字色："), 8, 50, 140, 22);
-    Command9[2] = colorButton(Frame12, 0x00FFFF, 148, 50);
+    Command9[2] = colorButton(Frame12, 148, 50);
     label(Frame12, QStringLiteral("フォントオプション："), 8, 82, 140, 20);
     Combo5 = dropDown(Frame12, 148, 82, 260);
     addItems(Combo5, PrefixFaces);

@@ -21,9 +21,9 @@ class QPushButton;
 class QRadioButton;
 
 // The controls of the options window "オプション", laid out on its six pages as the window
-// is designed: positions, captions, list entries and the design colours of the colour
-// buttons. It holds no option values and runs no handler; frmOption connects the handlers
-// and puts the values in. Controls are indexed as the window's documentation numbers them.
+// is designed: positions, captions and the entries of the fixed lists. It holds no option
+// values and runs no handler; frmOption connects the handlers and puts the values in.
+// Controls are indexed as the window's documentation numbers them.
 struct frmOptionUi
 {
     // Builds every control as a child of window (which owns them).

@@ -169,10 +169,10 @@ void Form1::ClearFares()
 void Form1::InitDefaults()
 {
     frmOption& options = option();
-    options.ui().Check1->setChecked(true);
-    options.ui().Command5[0]->setColor(0xFFFFFF);
-    options.ui().Command5[1]->setColor(0xC0FFC0);
-    options.ui().Command5[2]->setColor(0xC0FFC0);
+    OptionInfo defaults = options.GetOptionInfo();
+    defaults.panel.SeiriNumAuto = 1;
+    defaults.panel.SeiriColor = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
+    options.setOptions(defaults);
     setPanelPicture(imgRes[0]);
     imgRes[1] = imgRes[0];
     imgRes[2] = imgRes[0];

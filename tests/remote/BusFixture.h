@@ -57,7 +57,9 @@ struct BusFixture : WindowsFixture
                                                           "次は市役所前です,1,0\r\n"
                                                           "次は中央病院です,1,0\r\n")));
         broadcast.close();
-        option().ui().Text2[1]->setText(dir.path());
+        OptionInfo folders = option().GetOptionInfo();
+        folders.dataDir.TapeDataDir = dir.path();
+        option().setOptions(folders);
         served = remote.serve(QDBusConnection::sessionBus());
         client = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                QStringLiteral("client%1").arg(++connections));

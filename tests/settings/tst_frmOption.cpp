@@ -23,6 +23,7 @@ class TestFrmOption : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void loadLeavesTheFirstStartState();
+    void controlsWaitForTheirFirstUse();
     void longCaptionsFitTheirButtonsOnceShown_data();
     void longCaptionsFitTheirButtonsOnceShown();
     void schemeListTexts_data();
@@ -123,6 +124,35 @@ void TestFrmOption::loadLeavesTheFirstStartState()
                  "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
                  "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"));
     QCOMPARE(oneLine(o.ui().Option1[5]->text()), QStringLiteral("　　整理券　　　プレビュー"));
+}
+
+// Everything the other windows and the settings ask of the window works without its
+// controls; they are built when the window is first shown.
+void TestFrmOption::controlsWaitForTheirFirstUse()
+{
+    ScriptedHost host;
+    FakeWindows w;
+    frmOption o(&w);
+    QVERIFY(o.findChildren<QWidget*>().isEmpty());
+    o.SetProp();
+    QVERIFY(!o.SetOptionInfo(o.GetOptionInfo()).failed());
+    QCOMPARE(o.SetPlgin(qEnvironmentVariable("KARIMOA_SOURCE_DIR") +
+                        QStringLiteral("/samples/plugins/plain.4SP")),
+             2);
+    QCOMPARE(o.routeSetOptions().stepSoundColumn, 1);
+    QCOMPARE(o.farePanelInputs().Combo6, -1);
+    QCOMPARE(o.backlightChoice(1).labelColor, 0xC0FFC0);
+    QVERIFY(o.tapeOptions().always);
+    QCOMPARE(o.soundFiles().size(), 10);
+    QCOMPARE(o.ticketPreviewOptions().fixedDate, QStringLiteral("2008/01/11"));
+    QVERIFY(!o.hasControls());
+    QVERIFY(o.findChildren<QWidget*>().isEmpty());
+
+    o.show();
+    QVERIFY(o.hasControls());
+    QVERIFY(!o.ui().Frame1[0]->isHidden() && o.ui().Frame1[1]->isHidden());
+    QCOMPARE(o.ui().List1->count(), 6); // what the plug-in read before shows
+    o.hide();
 }
 
 void TestFrmOption::longCaptionsFitTheirButtonsOnceShown_data()

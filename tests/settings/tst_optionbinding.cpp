@@ -3,6 +3,8 @@
 #include "settings/frmOption.h"
 #include "support/ScriptedHost.h"
 
+#include <QImage>
+#include <QPushButton>
 #include <QTest>
 
 // The pairing of the option records with the options window's controls: every field goes
@@ -14,6 +16,8 @@ private Q_SLOTS:
     void recordsCoverEveryField();
     void everyFieldComesBackAsRestored_data();
     void everyFieldComesBackAsRestored();
+    void heldOptionsActAsControlsWould_data();
+    void heldOptionsActAsControlsWould();
 };
 
 namespace {
@@ -34,33 +38,12 @@ QVariantList fieldsOf(const OptionInfo& info)
     return out;
 }
 
-// The first start, written out from the window's design values and its load (the date is
-// the scripted host's today).
+// The first start: a window's options before anything is restored (the date is the
+// scripted host's today).
 OptionInfo firstStart()
 {
-    OptionInfo o;
-    o.panel.SeiriNumAuto = 1;
-    o.panel.SeiriColor = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
-    o.panel.PanelAuto = -1;
-    o.panel.PanelOffBuiltIn = -1;
-    o.panel.PanelOn1BuiltIn = -1;
-    o.panel.PanelOn2BuiltIn = -1;
-    o.degit.DegitBackColor = 0x808080;
-    o.degit.DegitBaseColor = 0x969696;
-    o.degit.DegitLitColor = 0x72D2F8;
-    o.chimei.NameBackColor = 0x808080;
-    o.chimei.NameForeColor = 0x00FFFF;
-    o.chimei.NameFontMode = -1;
-    o.chimei.PrefixMode = -1;
-    o.chimei.PrefixColor = 0x00FFFF;
-    o.chimei.PrefixFontMode = -1;
-    o.sound.StepAlways = -1;
-    o.sound.StepAsync = -1;
-    o.sound.TapeAlways = -1;
-    o.sound.TapeSync = -1;
-    o.preview.DateNow = -1;
-    o.preview.FixedDate = QStringLiteral("2008/01/11");
-    return o;
+    ScriptedHost host;
+    return frmOption().GetOptionInfo();
 }
 
 // Every field away from its first-start value: each text its own, each check box turned,
@@ -147,6 +130,47 @@ QString describe(const QVariantList& got, const QVariantList& want)
     return out.join(QStringLiteral("; "));
 }
 
+// Every answer the window gives without its controls, in one text to compare.
+QString answers(const frmOption& o)
+{
+    QStringList out;
+    const RouteSetOptions r = o.routeSetOptions();
+    out << r.fareFolder << r.broadcastFolder
+        << QStringList(r.txtSelectSound.begin(), r.txtSelectSound.end())
+        << QString::number(r.stepSoundByColumn) << QString::number(r.stepSoundWait)
+        << QString::number(r.stepSoundColumn) << QString::number(r.dateChoice) << r.fixedDate;
+    const FarePanel::Inputs in = o.farePanelInputs();
+    for (bool b : in.Check3)
+        out << QString::number(b);
+    for (int c : in.Combo4)
+        out << QString::number(c);
+    out << QString::number(in.countFromZero) << QString::number(in.Combo6);
+    for (int mode = 0; mode < 3; ++mode) {
+        const BacklightChoice b = o.backlightChoice(mode);
+        out << QString::number(b.labelColor, 16) << b.userPanel.value_or(QStringLiteral("-"));
+    }
+    const TapeActions::Options t = o.tapeOptions();
+    out << QString::number(t.always) << QString::number(t.wait) << t.alwaysSound
+        << QStringList(t.flagSounds.begin(), t.flagSounds.end()) << o.soundFiles();
+    const TicketPreviewOptions p = o.ticketPreviewOptions();
+    out << QString::number(p.enabled) << p.pluginPath << QString::number(p.dateChoice)
+        << p.fixedDate;
+    return out.join(QLatin1Char('|'));
+}
+
+// The window as it looks on each page and on the other sound sub-page.
+QList<QImage> pictures(frmOption& o)
+{
+    QList<QImage> out;
+    for (QPushButton* page : o.ui().Option1) {
+        page->click();
+        out << o.grab().toImage();
+    }
+    o.ui().Option5[0]->click();
+    out << o.grab().toImage();
+    return out;
+}
+
 } // namespace
 
 // Between them the records below move every field away from the first start (so a field
@@ -183,6 +207,8 @@ void TestOptionBinding::everyFieldComesBackAsRestored()
     ScriptedHost host;
     FakeWindows windows;
     frmOption o(&windows);
+    // Built, the controls show the options held until then.
+    o.ui();
     const QVariantList atStart = fieldsOf(o.GetOptionInfo());
     QVERIFY2(atStart == fieldsOf(firstStart()),
              qPrintable(describe(atStart, fieldsOf(firstStart()))));
@@ -193,6 +219,93 @@ void TestOptionBinding::everyFieldComesBackAsRestored()
     // What comes back is what a second restore keeps.
     QVERIFY(!o.SetOptionInfo(o.GetOptionInfo()).failed());
     QCOMPARE(fieldsOf(o.GetOptionInfo()), fieldsOf(info));
+}
+
+void TestOptionBinding::heldOptionsActAsControlsWould_data()
+{
+    QTest::addColumn<OptionInfo>("info");
+    QTest::addColumn<bool>("taken");
+    const QString plugin =
+        qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples/plugins/plain.4SP");
+    QTest::newRow("first start") << firstStart() << true;
+    OptionInfo changed = everythingElse();
+    changed.preview.PluginFile = plugin;
+    QTest::newRow("everything else, a plug-in") << changed << true;
+    QTest::newRow("fixed date") << fixedDate() << true;
+
+    // Values a control treats in its own way.
+    OptionInfo odd = firstStart();
+    odd.panel.SeiriZeroFill = 2;
+    odd.degit.InfoStopShow = -1;
+    odd.chimei.PrefixBold = -32768;
+    odd.panel.PanelOffBuiltIn = -1; // both of a pair selected: the later one wins
+    odd.panel.PanelOffUser = -1;
+    odd.sound.StepAlways = 0; // neither: the group keeps its button
+    odd.sound.StepByColumn = 0;
+    odd.preview.DateNow = 5;
+    odd.preview.DateFixed = 1;
+    odd.dataDir.FareDataDir = QStringLiteral("/two\nlines");
+    odd.sound.SetSound = QString(40000, QLatin1Char('x')); // longer than a text box takes
+    odd.preview.FixedDate = QString(40000, QLatin1Char('d'));
+    odd.panel.SeiriNumMode = -1;
+    QTest::newRow("odd values") << odd << true;
+
+    // One index beyond each list: the restore stops there.
+    const auto beyond = [&](const char* name, auto set) {
+        OptionInfo info = everythingElse();
+        set(info);
+        QTest::newRow(name) << info << false;
+    };
+    beyond("Combo2 12", [](OptionInfo& i) { i.panel.SeiriNumMode = 12; });
+    beyond("Combo4(0) 24", [](OptionInfo& i) { i.degit.InfoStopCell = 24; });
+    beyond("Combo4(1) 24", [](OptionInfo& i) { i.degit.InfoSeiriCell = 24; });
+    beyond("Combo4(2) 24", [](OptionInfo& i) { i.degit.InfoRouteCell = 24; });
+    beyond("Combo4(3) 24", [](OptionInfo& i) { i.degit.InfoColumnCell = 24; });
+    beyond("Combo4(4) 150", [](OptionInfo& i) { i.degit.InfoColumnNo = 150; });
+    beyond("Combo3 5", [](OptionInfo& i) { i.chimei.NameFontMode = 5; });
+    beyond("Combo6 3", [](OptionInfo& i) { i.chimei.PrefixMode = 3; });
+    beyond("Combo5 4", [](OptionInfo& i) { i.chimei.PrefixFontMode = 4; });
+    beyond("Combo1 150", [](OptionInfo& i) { i.sound.StepColumn = 150; });
+    beyond("Combo1 -2", [](OptionInfo& i) { i.sound.StepColumn = -2; });
+}
+
+// Restored before the controls exist, the options answer, apply and (once the controls are
+// built) look exactly as when restored into the controls.
+void TestOptionBinding::heldOptionsActAsControlsWould()
+{
+    QFETCH(OptionInfo, info);
+    QFETCH(bool, taken);
+    ScriptedHost host;
+    FakeWindows withWindows;
+    frmOption withControls(&withWindows);
+    withControls.ui();
+    FakeWindows heldWindows;
+    frmOption held(&heldWindows);
+
+    QCOMPARE(withControls.SetOptionInfo(info).failed(), !taken);
+    QCOMPARE(held.SetOptionInfo(info).failed(), !taken);
+    held.SetProp();
+    withControls.SetProp();
+    QVERIFY(!held.hasControls());
+    QCOMPARE(heldWindows.calls, withWindows.calls);
+    QCOMPARE(heldWindows.digitColours, withWindows.digitColours);
+    QCOMPARE(heldWindows.stopName.face, withWindows.stopName.face);
+    QCOMPARE(heldWindows.stopName.prefixMode, withWindows.stopName.prefixMode);
+    QCOMPARE(heldWindows.companies.count(), withWindows.companies.count());
+    QCOMPARE(answers(held), answers(withControls));
+    const QVariantList expected = fieldsOf(withControls.GetOptionInfo());
+    QVERIFY2(fieldsOf(held.GetOptionInfo()) == expected,
+             qPrintable(describe(fieldsOf(held.GetOptionInfo()), expected)));
+    QVERIFY(!held.hasControls());
+
+    // Built now, the controls hold the same and show the same, page by page.
+    held.ui();
+    QVERIFY2(fieldsOf(held.GetOptionInfo()) == expected,
+             qPrintable(describe(fieldsOf(held.GetOptionInfo()), expected)));
+    const QList<QImage> want = pictures(withControls);
+    const QList<QImage> got = pictures(held);
+    for (qsizetype i = 0; i < want.size(); ++i)
+        QVERIFY2(got[i] == want[i], qPrintable(QStringLiteral("picture %1").arg(i)));
 }
 
 QTEST_MAIN(TestOptionBinding)

@@ -91,7 +91,9 @@ struct WindowsFixture
         QVERIFY(encoded.ok());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(encoded.bytes);
-        option().ui().Text2[0]->setText(dir.path());
+        OptionInfo folders = option().GetOptionInfo();
+        folders.dataDir.FareDataDir = dir.path();
+        QVERIFY(!option().setOptions(folders).failed());
     }
 
     // Types a route and a section on the keypad and presses its "リセット".

@@ -121,6 +121,10 @@ void tst_Form1::startUpPlacesAndState()
 
     // No message at a first start without settings.
     QVERIFY(f.host.messages.isEmpty());
+
+    // The options window is loaded and hidden; its pages wait for their first showing.
+    QVERIFY(f.option().isHidden());
+    QVERIFY(!f.option().hasControls());
 }
 
 void tst_Form1::captionCarriesTheExecutableName()
