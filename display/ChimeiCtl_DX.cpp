@@ -84,9 +84,9 @@ void ChimeiCtl_DX::setForeColor(qint32 color)
 
 void ChimeiCtl_DX::setSpeed(qint16 speed)
 {
-    // The steps due so far ran at the old speed, all of them up to the clock (a frame
-    // showing its own millisecond would leave the last one or two for the new speed); the
-    // new one counts from the next step on and decides how long the timer sleeps.
+    // The steps due so far ran at the old speed, all of them up to the clock (a late frame
+    // showing its own millisecond would leave the last few for the new speed); the new one
+    // counts from the next step on and decides how long the timer sleeps.
     if (m_scrolling) {
         runDueSteps(m_clock.monotonicMs());
         tickScroll();
@@ -192,8 +192,8 @@ void ChimeiCtl_DX::paintEvent(QPaintEvent*)
     if (m_scrolling) {
         // The paint event of a repaint comes only once the window system has let go of the
         // last frame, a round trip later: show the strip where the steps have it by now,
-        // or at the frame's own millisecond while it is on time.
-        runDueSteps(ScrollPacer::shownMs(m_clock.monotonicMs(), m_frameDueMs));
+        // or at the frame's own millisecond while it is less than a period late.
+        runDueSteps(m_pacer.shownMs(m_clock.monotonicMs(), m_frameDueMs));
         m_stripX = m_timeline.shownX();
     }
     QPainter painter(this);
@@ -322,8 +322,8 @@ void ChimeiCtl_DX::scheduleScroll(qint64 nowMs)
 {
     // Sleep until the shown pixel changes: at Speed 1 about 200 ms, and through a pause
     // in one go. A strip faster than a pixel a frame wakes once per frame instead. The
-    // change counts from the last step run, which an on-time frame leaves a millisecond
-    // or two behind the clock.
+    // change counts from the last step run, which a frame that came late leaves behind the
+    // clock.
     const qint64 untilChange = m_timeline.msUntilShownChanges(m_speed, m_scrollStartWait);
     m_frameDueMs = m_pacer.frameDueMs(m_lastTickMs + untilChange);
     m_scrollTimer.start(ScrollPacer::sleepUntil(nowMs, m_frameDueMs));
@@ -347,7 +347,7 @@ void ChimeiCtl_DX::tickScroll()
         return;
     const qint64 now = m_clock.monotonicMs();
     // A frame shows its own millisecond, not the moment the timer happened to wake.
-    const qint64 shown = ScrollPacer::shownMs(now, m_frameDueMs);
+    const qint64 shown = m_pacer.shownMs(now, m_frameDueMs);
     runDueSteps(shown);
     if (m_timeline.shownX() != m_stripX) {
         moveStrip(m_timeline.shownX());

@@ -45,7 +45,7 @@ int ScrollPacer::sleepUntil(qint64 nowMs, qint64 dueMs)
     return int(std::clamp<qint64>(dueMs - nowMs, 1, kMaxSleepMs));
 }
 
-qint64 ScrollPacer::shownMs(qint64 nowMs, qint64 dueMs)
+qint64 ScrollPacer::shownMs(qint64 nowMs, qint64 dueMs) const
 {
-    return (nowMs >= dueMs && nowMs - dueMs <= kOnTimeMs) ? dueMs : nowMs;
+    return (nowMs >= dueMs && double(nowMs - dueMs) < m_periodMs) ? dueMs : nowMs;
 }

@@ -39,14 +39,14 @@ public:
     static int sleepUntil(qint64 nowMs, qint64 dueMs);
 
     // The millisecond of the scroll a frame due at dueMs shows when its timer wakes at
-    // nowMs. The wake-up itself lands a little after dueMs by chance: the event loop rounds
-    // its waits up to whole milliseconds, and the clock reads whole milliseconds. Showing
-    // the steps up to nowMs would then move the strip 15 ms' worth in one frame and 18 in
-    // the next, so a frame that wakes within kOnTimeMs shows dueMs, and the steps after it
-    // go into the next frame. A frame woken later than that, or before it (a tick of its
-    // own), shows nowMs.
-    static qint64 shownMs(qint64 nowMs, qint64 dueMs);
-    static constexpr int kOnTimeMs = 2;
+    // nowMs. The wake-up lands after dueMs by chance: the event loop rounds its waits up to
+    // whole milliseconds, the clock reads whole milliseconds, and a busy machine runs the
+    // thread late. Showing the steps up to nowMs would move the strip 15 ms' worth in one
+    // frame and 18 in the next; so a frame less than a period late shows dueMs (the
+    // lateness is the frame's, its place stays the grid's), and the steps after it go into
+    // the next frame. A frame later than that starts a new grid and shows nowMs, and so
+    // does a tick before its frame is due (a tick of its own).
+    qint64 shownMs(qint64 nowMs, qint64 dueMs) const;
 
     // The longest sleep handed out; a pause of any stored length wakes at least this often.
     static constexpr int kMaxSleepMs = 3600 * 1000;

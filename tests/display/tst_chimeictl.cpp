@@ -986,12 +986,12 @@ void TestChimeiCtl::speedChangeAfterALongSleep()
 
 void TestChimeiCtl::fastFramesMoveEvenlyThoughWakesJitter()
 {
-    // The event loop wakes a timer up to a millisecond after its time and the clock reads
-    // whole milliseconds, so a frame's tick reads its due millisecond or one or two after
-    // it. Every frame still shows the step loop's strip at its own place on the 60 Hz grid
-    // from the start (the first change at 1 ms, then n × 16.67 to the nearest
-    // millisecond): 32 or 34 pixels a frame at Speed 200, through the wraps, instead of 30
-    // in one frame and 36 in the next.
+    // The event loop wakes a timer up to a millisecond after its time, the clock reads
+    // whole milliseconds and a busy machine runs the thread late, so a frame's tick reads
+    // its due millisecond or some after it. Every frame less than a period late still
+    // shows the step loop's strip at its own place on the 60 Hz grid from the start (the
+    // first change at 1 ms, then n × 16.67 to the nearest millisecond): 32 or 34 pixels a
+    // frame at Speed 200, through the wraps, instead of 30 in one frame and 36 in the next.
     m_chimei->setSpeed(200);
     m_chimei->setScrollStartWait(0);
     m_chimei->SetChimei(QStringLiteral("中央図書館前経由新港行き"));
@@ -1001,21 +1001,23 @@ void TestChimeiCtl::fastFramesMoveEvenlyThoughWakesJitter()
         return frame == 0 ? 1 : std::llround(frame * 1000.0 / 60);
     };
     QTimer* timer = scrollTimer(*m_chimei);
-    const int lateBy[] = {0, 2, 1, 1, 0, 2, 2, 0, 1};
+    const int lateBy[] = {0, 2, 1, 1, 0, 9, 2, 0, 16};
     int frame = 0;
     for (; frame < 100; ++frame) { // 1.7 s: three passes
         m_host->advance(timer->interval() + lateBy[frame % 9]);
         m_chimei->tickScroll();
         QCOMPARE(m_chimei->stripX(), loop[gridPlace(frame)]);
     }
-    // A frame later than that shows the strip where the loop has it as it comes ...
-    m_host->advance(timer->interval() + ScrollPacer::kOnTimeMs + 1);
+    // A frame later than a period shows the strip where the loop has it as it comes, and
+    // the grid starts again from it.
+    m_host->advance(timer->interval() + 20);
     m_chimei->tickScroll();
-    QCOMPARE(m_chimei->stripX(), loop[m_host->monotonic]);
-    // ... and the next one is back on the grid.
+    const qint64 late = m_host->monotonic;
+    QCOMPARE(m_chimei->stripX(), loop[late]);
     m_host->advance(timer->interval());
     m_chimei->tickScroll();
-    QCOMPARE(m_chimei->stripX(), loop[gridPlace(frame + 1)]);
+    QCOMPARE(m_host->monotonic, late + 17);
+    QCOMPARE(m_chimei->stripX(), loop[late + 17]);
 }
 
 void TestChimeiCtl::stepsRepaintOnlyTheDisplay()
