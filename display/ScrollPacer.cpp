@@ -23,8 +23,11 @@ void ScrollPacer::frameShown(qint64 shownMs)
     const double shown = double(shownMs);
     // Frames show the grid's places rounded to whole milliseconds, up to half a
     // millisecond either side; stepping the grid rather than restarting it from the frame
-    // keeps a 60 Hz pace at 16.67 ms, not 17.
-    if (shown >= m_nextFrameMs - 0.5 && shown < m_nextFrameMs + m_periodMs)
+    // keeps a 60 Hz pace at 16.67 ms, not 17. The same half millisecond at the other end
+    // keeps this in step with shownMs(): a frame that came a period after its rounded
+    // place showed its wake-up and starts a new grid, rather than leaving the next place
+    // a millisecond ahead.
+    if (shown >= m_nextFrameMs - 0.5 && shown < m_nextFrameMs + m_periodMs - 0.5)
         m_nextFrameMs += m_periodMs;
     else
         m_nextFrameMs = shown + m_periodMs;

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void pacerSleeps();
     void pacerKeepsTheRefreshGrid();
     void pacerRestartsTheGridAfterALateFrame();
+    void pacerRestartsTheGridAfterAFrameAPeriodLate();
     void pacerRefreshRates_data();
     void pacerRefreshRates();
 };
@@ -239,6 +240,24 @@ void TestScrollTimeline::pacerRestartsTheGridAfterALateFrame()
     pacer.frameShown(100);
     QCOMPARE(pacer.sleepMs(100, 1), 17);
     QCOMPARE(pacer.sleepMs(110, 1), 7);
+}
+
+void TestScrollTimeline::pacerRestartsTheGridAfterAFrameAPeriodLate()
+{
+    // At 144 Hz the grid's eleventh place is 69.44, shown at 69. A frame woken 7 ms after
+    // that, a period late, shows its wake-up (76) and starts a new grid from it: the next
+    // frame comes a period on, not at the old grid's next place (76.39, the millisecond
+    // just shown).
+    ScrollPacer pacer;
+    pacer.setRefreshRate(144);
+    pacer.restart(0);
+    for (int frame = 0; frame < 10; ++frame)
+        pacer.frameShown(pacer.frameDueMs(0));
+    QCOMPARE(pacer.frameDueMs(0), qint64(69));
+    QCOMPARE(pacer.shownMs(75, 69), qint64(69)); // less than a period late: its place
+    QCOMPARE(pacer.shownMs(76, 69), qint64(76));
+    pacer.frameShown(76);
+    QCOMPARE(pacer.frameDueMs(77), qint64(83));
 }
 
 void TestScrollTimeline::pacerRefreshRates_data()
