@@ -18,6 +18,7 @@
 #include "windows/DriverKeyboard.h"
 #include "windows/Form1.h"
 #include "windows/HScrollBar.h"
+#include "windows/PanelLooks.h"
 #include "windows/WindowShape.h"
 #include "windows/WrappingPushButton.h"
 
@@ -111,23 +112,17 @@ void frmCtl::buildListFace()
     Label5->setGeometry(tw(225, 255, 1530, 375));
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setFont(face(JapaneseFaces::pGothic(), 14.25));
-    Label5->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    PanelLooks::apply(Label5, "caption");
 
     Label6 = new QLabel(QStringLiteral("系　統"), frame);
     Label6->setGeometry(tw(240, 705, 705, 240));
     Label6->setAlignment(Qt::AlignCenter);
-    Label6->setStyleSheet(QStringLiteral("color: white; background: black;"));
+    PanelLooks::apply(Label6, "heading");
 
     Label7 = new QLabel(QStringLiteral("区間"), frame);
     Label7->setGeometry(tw(1425, 705, 360, 240));
-    Label7->setStyleSheet(QStringLiteral("color: white; background: black;"));
+    PanelLooks::apply(Label7, "heading");
 
-    const QString listStyle = QStringLiteral(
-        "QListWidget { background: white; color: black; border: 1px solid #808080; }"
-        "QListWidget::item { padding: 0px; }"
-        "QListWidget::item:selected { background: #000080; color: white; }"
-        "QListWidget:disabled { color: #808080; }"
-        "QListWidget::item:selected:disabled { background: #C0C0C0; color: #808080; }");
     const auto makeList = [&](QRect place) {
         auto* list = new QListWidget(frame);
         for (int d = 0; d <= 9; ++d)
@@ -137,7 +132,7 @@ void frmCtl::buildListFace()
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-        list->setStyleSheet(listStyle);
+        PanelLooks::apply(list, "digits");
         list->viewport()->installEventFilter(this);
         return list;
     };
@@ -152,7 +147,7 @@ void frmCtl::buildListFace()
     }
     Picture1 = new QFrame(frame);
     Picture1->setGeometry(tw(1065, 825, 165, 465));
-    Picture1->setStyleSheet(QStringLiteral("background: black;"));
+    PanelLooks::apply(Picture1, "cover");
     constexpr int sectionX[3] = {1230, 1470, 1710};
     for (int j = 0; j < 3; ++j) {
         List3[j] = makeList(tw(sectionX[j], 915, 225, 315));
@@ -175,30 +170,23 @@ void frmCtl::buildKeypadFace()
 
     Label9 = new QLabel(frame);
     Label9->setGeometry(tw(255, 165, 1545, 330));
-    Label9->setStyleSheet(QStringLiteral("background: transparent; border: 1px solid #C0C0C0;"));
+    PanelLooks::apply(Label9, "entry-box");
 
-    const QString orange = QStringLiteral("color: #FF8000; background: transparent;");
     Label2[0] = new QLabel(frame);
     Label2[0]->setGeometry(tw(225, 180, 810, 315));
     Label2[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2[0]->setFont(face(JapaneseFaces::gothic(), 14.25));
-    Label2[0]->setStyleSheet(orange);
+    PanelLooks::apply(Label2[0], "entry");
     Label2[1] = new QLabel(QStringLiteral("-"), frame);
     Label2[1]->setGeometry(tw(1125, 180, 150, 150));
     Label2[1]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label2[1]->setStyleSheet(QStringLiteral("color: #FF8000; background: black;"));
+    PanelLooks::apply(Label2[1], "entry-dash");
     Label2[2] = new QLabel(frame);
     Label2[2]->setGeometry(tw(1290, 180, 465, 270));
     Label2[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2[2]->setFont(face(JapaneseFaces::gothic(), 14.25));
-    Label2[2]->setStyleSheet(orange);
+    PanelLooks::apply(Label2[2], "entry");
 
-    const QString keyStyle = QStringLiteral(
-        "QPushButton { background: %1; color: black; border: 1px solid #404040;"
-        " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
-        "QPushButton:pressed { border: 1px solid #404040; border-bottom-color: #FFFFFF;"
-        " border-right-color: #FFFFFF; }"
-        "QPushButton:disabled { color: #808080; }");
     constexpr int keyX[3] = {330, 810, 1290};
     const auto placeKey = [&](int index, const QString& caption, QRect place, bool yellow) {
         auto* key = new QPushButton(caption, frame);
@@ -207,8 +195,7 @@ void frmCtl::buildKeypadFace()
         key->setFocusPolicy(Qt::NoFocus);
         key->setFont(yellow ? face(JapaneseFaces::pGothic(), 8.25)
                             : face(JapaneseFaces::pGothic(), 15.75, true));
-        key->setStyleSheet(
-            keyStyle.arg(yellow ? QStringLiteral("#FFFF00") : QStringLiteral("#E0E0E0")));
+        PanelLooks::apply(key, "key", yellow ? "yellow" : nullptr);
         connect(key, &QPushButton::clicked, this, [this, index] { CommandButton1_Click(index); });
         CommandButton1[index] = key;
     };
@@ -228,46 +215,26 @@ void frmCtl::buildKeypadFace()
 
 void frmCtl::buildPanel()
 {
-    const QString toggleStyle =
-        QStringLiteral("QPushButton { background: #E0E0E0; color: %1; border: 1px solid #404040;"
-                       " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
-                       "QPushButton:checked { background: #B8B8B8; border: 1px solid #404040;"
-                       " border-bottom-color: #FFFFFF; border-right-color: #FFFFFF; }"
-                       "QPushButton:disabled { color: #808080; }");
-
     Check1 = new QPushButton(QStringLiteral("表示消去"), this);
     Check1->setGeometry(tw(2130, 75, 1275, 375));
     Check1->setCheckable(true);
     Check1->setEnabled(false);
-    Check1->setStyleSheet(toggleStyle.arg(QStringLiteral("black")));
+    PanelLooks::apply(Check1, "toggle");
     connect(Check1, &QPushButton::clicked, this, [this] { Check1_Click(); });
 
-    const QString stepStyle =
-        QStringLiteral("QPushButton { background: #FFFF00; color: black; border: 1px solid #404040;"
-                       " border-top-color: #FFFFE0; border-left-color: #FFFFE0; }"
-                       "QPushButton:pressed { background: #E0E000; }"
-                       "QPushButton:disabled { color: #A0A000; }");
     Command2[0] = new WrappingPushButton(QStringLiteral("データ戻し"), this);
     Command2[0]->setGeometry(tw(2070, 495, 645, 750));
     Command2[1] = new WrappingPushButton(QStringLiteral("データ送り"), this);
     Command2[1]->setGeometry(tw(2730, 495, 690, 750));
     for (int i = 0; i < 2; ++i) {
-        Command2[i]->setStyleSheet(stepStyle);
+        PanelLooks::apply(Command2[i], "step");
         Command2[i]->setEnabled(false);
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
 
     grpLum_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
     grpLum_Tape->setGeometry(tw(2085, 1260, 1290, 1275));
-    grpLum_Tape->setStyleSheet(QStringLiteral(
-        "QGroupBox { background: #969696; color: #FFFF00; border: 1px solid #606060;"
-        " margin-top: 0px; }"
-        "QGroupBox::title { subcontrol-origin: padding; left: 3px; top: 0px; color: #FFFF00; }"
-        "QGroupBox:disabled { color: #FFFF00; }"
-        "QGroupBox::title:disabled { color: #FFFF00; }"));
-    const QString tapeStyle =
-        QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #404040; }"
-                       "QPushButton:disabled { color: #606060; }");
+    PanelLooks::apply(grpLum_Tape, "voice");
     cmdTapeBack = new QPushButton(QStringLiteral("戻し"), grpLum_Tape);
     cmdTapeBack->setGeometry(tw(75, 225, 585, 690));
     cmdTapeNext = new QPushButton(QStringLiteral("送り"), grpLum_Tape);
@@ -277,9 +244,9 @@ void frmCtl::buildPanel()
     cmdTapeSet = new QPushButton(QStringLiteral("調整"), grpLum_Tape);
     cmdTapeSet->setGeometry(tw(660, 930, 570, 300));
     for (QPushButton* b : {cmdTapeBack, cmdTapeNext})
-        b->setStyleSheet(tapeStyle.arg(QStringLiteral("#00C000")));
+        PanelLooks::apply(b, "tape", "green");
     for (QPushButton* b : {cmdTapeStop, cmdTapeSet})
-        b->setStyleSheet(tapeStyle.arg(QStringLiteral("#E0E0E0")));
+        PanelLooks::apply(b, "tape");
     for (QPushButton* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
         b->setEnabled(false);
     grpLum_Tape->setEnabled(false);
@@ -290,20 +257,17 @@ void frmCtl::buildPanel()
 
     Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
     Frame2->setGeometry(tw(3465, 60, 1695, 720));
-    Frame2->setStyleSheet(
-        QStringLiteral("QGroupBox { background: black; color: white; border: 1px solid #808080;"
-                       " margin-top: 6px; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; color: white; }"));
+    PanelLooks::apply(Frame2, "framed");
     m_backlightGroup = new QButtonGroup(this);
     m_backlightGroup->setExclusive(true);
     const char* captions[3] = {"OFF", "ON1", "ON2"};
-    const char* colours[3] = {"black", "#FF0000", "#0000FF"};
+    const char* tints[3] = {nullptr, "red", "blue"};
     constexpr int backlightX[3] = {75, 615, 1140};
     for (int i = 0; i < 3; ++i) {
         Option4[i] = new QPushButton(QString::fromLatin1(captions[i]), Frame2);
         Option4[i]->setGeometry(tw(backlightX[i], 330, 510, 330));
         Option4[i]->setCheckable(true);
-        Option4[i]->setStyleSheet(toggleStyle.arg(QString::fromLatin1(colours[i])));
+        PanelLooks::apply(Option4[i], "toggle", tints[i]);
         m_backlightGroup->addButton(Option4[i], i);
         connect(Option4[i], &QPushButton::clicked, this,
                 [this, i] { Option4_Click(static_cast<qint16>(i)); });
@@ -322,12 +286,11 @@ void frmCtl::buildPanel()
         Label3[i] = new QLabel(QString::fromUtf8(scrollCaptions[i]), Frame6);
         Label3[i]->setGeometry(captionPlace[i]);
         Label3[i]->setAlignment(Qt::AlignCenter);
-        Label3[i]->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        PanelLooks::apply(Label3[i], "caption");
         Label1[i] = new QLabel(QString::number(barMin[i]), Frame6);
         Label1[i]->setGeometry(valuePlace[i]);
         Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Label1[i]->setStyleSheet(QStringLiteral(
-            "color: #FFC080; background: black; border: 1px solid #808080; padding-right: 1px;"));
+        PanelLooks::apply(Label1[i], "value");
         // The larger number stands at the left end of both bars.
         auto* bar = new HScrollBar(barMax[i], barMin[i], Frame6);
         bar->setGeometry(barPlace[i]);
@@ -337,12 +300,7 @@ void frmCtl::buildPanel()
     }
     Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
     Check2->setGeometry(tw(105, 1125, 1515, 270));
-    Check2->setStyleSheet(QStringLiteral(
-        "QCheckBox { background: #000080; color: #FFFFC0; padding-left: 3px; spacing: 4px; }"
-        "QCheckBox::indicator { width: 11px; height: 11px; background: white;"
-        " border: 1px solid #808080; }"
-        "QCheckBox::indicator:checked { image: url(:/panel/tick.png); }"
-        "QCheckBox:disabled { color: #8080A0; }"));
+    PanelLooks::apply(Check2, "night");
 
     Command4 = new QPushButton(QStringLiteral("設定..."), this);
     Command4->setGeometry(tw(3450, 2250, 840, 300));
@@ -350,19 +308,14 @@ void frmCtl::buildPanel()
     Command8 = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
     Command8->setGeometry(tw(4290, 2250, 870, 300));
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    const QString plain =
-        QStringLiteral("QPushButton { background: #E0E0E0; color: black; border: 1px solid #404040;"
-                       " border-top-color: #FFFFFF; border-left-color: #FFFFFF; }"
-                       "QPushButton:pressed { background: #C8C8C8; }"
-                       "QPushButton:disabled { color: #808080; }");
     for (QPushButton* b : {Command4, Command8, Command1[0], Command1[1]})
-        b->setStyleSheet(plain);
+        PanelLooks::apply(b, "plain");
 
     Check4 = new QPushButton(QStringLiteral(">>"), this);
     Check4->setGeometry(tw(4935, 45, 330, 300));
     Check4->setCheckable(true);
     Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-    Check4->setStyleSheet(toggleStyle.arg(QStringLiteral("black")));
+    PanelLooks::apply(Check4, "toggle");
     connect(Check4, &QPushButton::clicked, this, [this] { Check4_Click(); });
 }
 
@@ -370,7 +323,7 @@ void frmCtl::buildPreview()
 {
     Label4 = new QLabel(QStringLiteral("整理券プレビュー"), this);
     Label4->setGeometry(tw(5370, 135, 1350, 225));
-    Label4->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    PanelLooks::apply(Label4, "caption");
     picSeirikenPrev = new QLabel(this);
     picSeirikenPrev->setGeometry(tw(5415, 390, 3300, 1395));
     picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
