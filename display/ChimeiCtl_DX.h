@@ -111,6 +111,8 @@ public:
     bool isPausing() const { return m_scrolling && m_timeline.isPausing(); }
     // Glyphs rendered so far (a name shown again is drawn from the mask cache).
     int glyphRenders() const { return m_masks.renders(); }
+    // Faces opened ahead of the names that need them.
+    int faceOpenings() const { return m_masks.openings(); }
 
     // Runs the scroll steps that are due by the element's clock, shows the strip where they
     // leave it, and sets the timer for the next change. The scroll timer calls this; tests
@@ -162,6 +164,7 @@ private:
     QImage m_strip;
     int m_stripX = 0;
     DotMaskCache m_masks;
+    bool m_faceOpening = false; // the Gothic face's opening is on its way
 
     bool m_scrolling = false;
     ScrollTimeline m_timeline;

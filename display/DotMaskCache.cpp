@@ -118,6 +118,7 @@ QImage DotMaskCache::renderScratch(const QString& text, DotFace face, bool bold,
 
 void DotMaskCache::openFace(DotFace face) const
 {
+    ++m_openings;
     // One character of each script a name mixes: kanji, kana, Latin, digits.
     for (const QString& text : {QStringLiteral("駅"), QStringLiteral("あ"), QStringLiteral("ア"),
                                 QStringLiteral("AB"), QStringLiteral("12")})

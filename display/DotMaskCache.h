@@ -84,6 +84,8 @@ public:
     void openFace(DotFace face) const;
 
     int renders() const { return m_renders; }
+    // Faces opened so far.
+    int openings() const { return m_openings; }
     int size() const { return static_cast<int>(m_masks.size()); }
     void clear() { m_masks.clear(); }
 
@@ -96,4 +98,5 @@ private:
 
     QHash<QByteArray, DotMask> m_masks;
     int m_renders = 0;
+    mutable int m_openings = 0;
 };

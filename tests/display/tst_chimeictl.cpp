@@ -141,6 +141,7 @@ private Q_SLOTS:
     void tsugiwaModeSetterCorrects();
     void backColorErasesForeColorWaits();
     void cachedNameRendersNoText();
+    void gothicFaceOpensAfterTheFirstFrame();
     void longestNameIsCut();
     void newElementDefaults();
     void persistedProperties();
@@ -606,6 +607,26 @@ void TestChimeiCtl::cachedNameRendersNoText()
     m_chimei->SetChimei(name);
     QVERIFY(m_chimei->glyphRenders() > renders);
     QVERIFY(m_chimei->stripImage() != first);
+}
+
+// The Gothic face is opened ahead of the first name, but only once the display's first
+// frame is painted: the start's own event-loop turns before that frame open nothing.
+void TestChimeiCtl::gothicFaceOpensAfterTheFirstFrame()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_chimei->faceOpenings(), 0);
+    m_chimei->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_chimei.get()));
+    m_chimei->repaint();
+    QCOMPARE(m_chimei->faceOpenings(), 0); // not within the frame itself
+    QCoreApplication::processEvents();
+    QCOMPARE(m_chimei->faceOpenings(), 1);
+    QCOMPARE(m_chimei->glyphRenders(), 0); // into no cache
+    // Once: a later frame opens nothing more.
+    m_chimei->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_chimei->faceOpenings(), 1);
 }
 
 void TestChimeiCtl::longestNameIsCut()
