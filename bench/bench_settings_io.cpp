@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -137,6 +138,31 @@ void BM_SaveSettings(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond);
+
+// The options window as the start makes it: loaded, hidden, its display options applied,
+// its records read as a save would read them.
+void BM_OptionsWindowAtStart(benchmark::State& state)
+{
+    Targets targets;
+    for (auto _ : state) {
+        frmOption option(&targets);
+        option.SetProp();
+        benchmark::DoNotOptimize(option.GetOptionInfo());
+    }
+}
+BENCHMARK(BM_OptionsWindowAtStart)->Unit(benchmark::kMillisecond);
+
+// The same window with its pages built, as when it is first shown.
+void BM_OptionsWindowWithPages(benchmark::State& state)
+{
+    Targets targets;
+    for (auto _ : state) {
+        frmOption option(&targets);
+        option.SetProp();
+        benchmark::DoNotOptimize(option.ui().Option1[0]);
+    }
+}
+BENCHMARK(BM_OptionsWindowWithPages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
