@@ -355,9 +355,12 @@ void ChimeiCtl_DX::tickScroll()
     runDueSteps(shown);
     if (m_timeline.shownX() != m_stripX) {
         moveStrip(m_timeline.shownX());
-        m_pacer.frameShown(shown);
+        // The paint may have waited on the window system for longer than a period and then
+        // brought the steps up to the clock: the frame counts where they stand, and the
+        // next one comes a period after it, not a millisecond.
+        m_pacer.frameShown(m_lastTickMs);
     }
-    scheduleScroll(now);
+    scheduleScroll(m_clock.monotonicMs());
 }
 
 void ChimeiCtl_DX::readProperties(const PropertyBag& bag)

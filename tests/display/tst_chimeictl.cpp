@@ -7,6 +7,7 @@
 #include "tests/support/ScriptedHost.h"
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QScopeGuard>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 // One call on the element.
@@ -160,6 +162,7 @@ private Q_SLOTS:
     void timerSleepsUntilThePixelChanges();
     void speedChangeAfterALongSleep();
     void fastFramesMoveEvenlyThoughWakesJitter();
+    void aFrameHeldUpInItsPaintStartsANewGrid();
     void stepsRepaintOnlyTheDisplay();
     void scrollFollowsTheClockItWasGiven();
 
@@ -1039,6 +1042,49 @@ void TestChimeiCtl::fastFramesMoveEvenlyThoughWakesJitter()
     m_chimei->tickScroll();
     QCOMPARE(m_host->monotonic, late + 17);
     QCOMPARE(m_chimei->stripX(), loop[late + 17]);
+}
+
+void TestChimeiCtl::aFrameHeldUpInItsPaintStartsANewGrid()
+{
+    // A frame's paint waits until the window system has let go of the last one. Held up
+    // for longer than a period, it shows the strip where the loop has it by then, and the
+    // next frame comes a period after that, not a millisecond.
+    QWidget face;
+    face.resize(582, 333);
+    m_chimei->setParent(&face);
+    const auto unparent = qScopeGuard([this] { m_chimei->setParent(nullptr); });
+    face.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&face));
+    struct HoldUp : QObject
+    {
+        ScriptedHost* host = nullptr;
+        int ms = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                host->advance(std::exchange(ms, 0));
+            return false;
+        }
+    } holdUp;
+    holdUp.host = m_host.get();
+    m_chimei->installEventFilter(&holdUp);
+
+    m_chimei->setSpeed(200);
+    m_chimei->setScrollStartWait(0);
+    m_chimei->SetChimei(QStringLiteral("中央図書館前経由新港行き"));
+    const std::vector<int> loop = loopPositions(648, 200, 0, 100);
+    QTimer* timer = scrollTimer(*m_chimei);
+    m_host->advance(timer->interval()); // the first step, at 1 ms
+    m_chimei->tickScroll();
+    m_host->advance(timer->interval()); // the frame due at 17 ms ...
+    holdUp.ms = 20;                     // ... paints at 37
+    m_chimei->tickScroll();
+    QCOMPARE(m_host->monotonic, qint64(37));
+    QCOMPARE(m_chimei->stripX(), loop[37]);
+    QCOMPARE(timer->interval(), 17);
+    m_host->advance(timer->interval());
+    m_chimei->tickScroll();
+    QCOMPARE(m_chimei->stripX(), loop[54]);
 }
 
 void TestChimeiCtl::stepsRepaintOnlyTheDisplay()
