@@ -182,6 +182,16 @@ QImage drawTick()
     return img;
 }
 
+// The picture as the program loads it fastest: the unit's face is drawn in few colours, so
+// it is stored with a colour table (an indexed PNG, which is written without row filters and
+// decodes in about half the time of a true-colour one) whenever that keeps every pixel.
+QImage forStoring(const QImage& picture)
+{
+    const QImage indexed =
+        picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    return indexed.convertToFormat(picture.format()) == picture ? indexed : picture;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -195,7 +205,7 @@ int main(int argc, char* argv[])
     }
     const QString gothic =
         loadFamily("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "IPAGothic");
-    if (!drawPanel(gothic).save(args.at(1), "PNG")) {
+    if (!forStoring(drawPanel(gothic)).save(args.at(1), "PNG")) {
         std::fprintf(stderr, "panel-picture: cannot write %s\n", qPrintable(args.at(1)));
         return 1;
     }
