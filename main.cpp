@@ -1,3 +1,4 @@
+#include "companion/AfterFirstFrame.h"
 #include "companion/ProgramSignals.h"
 #include "display/JapaneseFaces.h"
 #include "remote/RemoteClient.h"
@@ -30,6 +31,8 @@ int main(int argc, char* argv[])
     if (face.ending())
         return 0;
     RemoteControl remote(face);
-    remote.serveSessionBus();
+    // Joining the session bus takes a few round trips to the bus: the unit takes remote
+    // calls from the turn after its first frame, which need not wait for them.
+    afterFirstFrame(&face, [&remote] { remote.serveSessionBus(); });
     return app.exec();
 }

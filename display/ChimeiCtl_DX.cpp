@@ -1,5 +1,6 @@
 #include "display/ChimeiCtl_DX.h"
 
+#include "companion/AfterFirstFrame.h"
 #include "companion/BgrColor.h"
 #include "companion/Cp932.h"
 #include "display/ChimeiLayout.h"
@@ -51,6 +52,12 @@ ChimeiCtl_DX::ChimeiCtl_DX(Clock& clock, QWidget* parent)
     clearStrip(kWindowWidth);
     // At creation the window takes the strip's background.
     m_windowColor = m_backColor;
+
+    // Opening a face's font file takes milliseconds, and the unit's first frame shows no
+    // name: the Gothic face, which every name uses unless the face choice says otherwise,
+    // opens in the event loop's turn after that frame; the Mincho face when a name first
+    // needs it (its file is not read at all on most starts).
+    afterFirstFrame(this, [this] { m_masks.openFace(DotFace::Gothic); });
 
     // Precise: a slow scroll sleeps until the very millisecond its pixel changes, and a
     // coarse timer may wake a little early, which would cost a whole extra frame.
@@ -180,16 +187,6 @@ void ChimeiCtl_DX::Refresh()
 
 void ChimeiCtl_DX::paintEvent(QPaintEvent*)
 {
-    if (!m_faceOpening) {
-        // Opening a face's font file takes milliseconds, and the unit's first frame shows
-        // no name: the Gothic face, which every name uses unless the face choice says
-        // otherwise, opens in the event loop's turn after that frame (a zero timer set at
-        // creation would run before it, in the loop's first turn, ahead of the window
-        // system's first expose); the Mincho face when a name first needs it (its file is
-        // not read at all on most starts).
-        m_faceOpening = true;
-        QTimer::singleShot(0, this, [this] { m_masks.openFace(DotFace::Gothic); });
-    }
     // Enlarged without smoothing: at a whole factor every dot is a crisp square; at a
     // fractional one (150 %) the panel still fills its place on the unit's face, its dots
     // one device pixel wider or narrower by turns, never blurred.

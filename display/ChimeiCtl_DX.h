@@ -164,7 +164,6 @@ private:
     QImage m_strip;
     int m_stripX = 0;
     DotMaskCache m_masks;
-    bool m_faceOpening = false; // the Gothic face's opening is on its way
 
     bool m_scrolling = false;
     ScrollTimeline m_timeline;
