@@ -6,11 +6,9 @@
 #include "companion/Host.h"
 #include "companion/Units.h"
 #include "display/ChimeiCtl_DX.h"
-#include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
 #include "preview/Fd4.h"
 #include "route/FarePanel.h"
-#include "settings/ColorButton.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 #include "sound/mdlSndAPI.h"
@@ -18,11 +16,8 @@
 #include "windows/DriverKeyboard.h"
 #include "windows/Form1.h"
 #include "windows/HScrollBar.h"
-#include "windows/PanelLooks.h"
 #include "windows/WindowShape.h"
-#include "windows/WrappingPushButton.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -46,22 +41,6 @@
 
 namespace {
 
-using Units::pointsToPixels;
-using Units::twipsToPixels;
-
-QRect tw(int x, int y, int w, int h)
-{
-    return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)};
-}
-
-QFont face(const QString& family, double points, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pointsToPixels(points));
-    font.setBold(bold);
-    return font;
-}
-
 const QString crlf = QStringLiteral("\r\n");
 
 } // namespace
@@ -71,27 +50,15 @@ frmCtl::frmCtl(Form1& main)
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_main(main)
 {
-    setWindowTitle(QStringLiteral("集中操作盤"));
-    setFont(face(JapaneseFaces::pGothic(), 9));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
-    setFixedSize(ClosedWidth, ClientHeight);
-
-    buildListFace();
-    buildKeypadFace();
-    buildPanel();
-    buildPreview();
+    setupUi(this);
+    connectControls();
+    clearPreview();
 
     m_selection = std::make_unique<RouteSelection>(m_data, static_cast<RouteSetActions&>(*this),
                                                    [this] { return routeSetOptions(); });
     m_voice = std::make_unique<VoiceGroup>(
         VoiceGroup::Controls{grpLum_Tape, cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet},
         [this] { return tapeOptions(); }, this);
-
-    // The list face is in front as laid out.
-    Frame1[0]->raise();
 
     showDriverKeys();
     new DriverKeyboard(*this, m_main,
@@ -100,240 +67,41 @@ frmCtl::frmCtl(Form1& main)
 
 frmCtl::~frmCtl() = default;
 
-void frmCtl::buildListFace()
+void frmCtl::connectControls()
 {
-    auto* frame = new QFrame(this);
-    frame->setGeometry(tw(30, -60, 1995, 2625));
-    frame->setAutoFillBackground(true);
-    frame->installEventFilter(this);
-    Frame1[0] = frame;
-
-    Label5 = new QLabel(QStringLiteral("系統設定"), frame);
-    Label5->setGeometry(tw(225, 255, 1530, 375));
-    Label5->setAlignment(Qt::AlignCenter);
-    Label5->setFont(face(JapaneseFaces::pGothic(), 14.25));
-    PanelLooks::apply(Label5, "caption");
-
-    Label6 = new QLabel(QStringLiteral("系　統"), frame);
-    Label6->setGeometry(tw(240, 705, 705, 240));
-    Label6->setAlignment(Qt::AlignCenter);
-    PanelLooks::apply(Label6, "heading");
-
-    Label7 = new QLabel(QStringLiteral("区間"), frame);
-    Label7->setGeometry(tw(1425, 705, 360, 240));
-    PanelLooks::apply(Label7, "heading");
-
-    const auto makeList = [&](QRect place) {
-        auto* list = new QListWidget(frame);
-        for (int d = 0; d <= 9; ++d)
-            list->addItem(QString::number(d));
-        list->setGeometry(place);
-        list->setFont(face(JapaneseFaces::gothic(), 12.75));
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-        PanelLooks::apply(list, "digits");
+    for (QFrame* face : Frame1)
+        face->installEventFilter(this);
+    for (QListWidget* list : digitLists())
         list->viewport()->installEventFilter(this);
-        return list;
-    };
-    // The route lists stand 195 apart but are 465 wide: each list covers the right part of
-    // the one before it (a later sibling lies on top), so each shows one digit column, and
-    // Picture1 covers the right part of the last.
-    constexpr int routeX[5] = {90, 285, 480, 675, 870};
-    for (int j = 0; j < 5; ++j) {
-        List2[j] = makeList(tw(routeX[j], 915, 465, 315));
-        connect(List2[j], &QListWidget::itemSelectionChanged, this,
+    picSeirikenPrev->installEventFilter(this);
+
+    for (QListWidget* list : List2)
+        connect(list, &QListWidget::itemSelectionChanged, this,
                 [this] { m_selection->List2_Click(); });
-    }
-    Picture1 = new QFrame(frame);
-    Picture1->setGeometry(tw(1065, 825, 165, 465));
-    PanelLooks::apply(Picture1, "cover");
-    constexpr int sectionX[3] = {1230, 1470, 1710};
-    for (int j = 0; j < 3; ++j) {
-        List3[j] = makeList(tw(sectionX[j], 915, 225, 315));
-        connect(List3[j], &QListWidget::itemSelectionChanged, this,
+    for (QListWidget* list : List3)
+        connect(list, &QListWidget::itemSelectionChanged, this,
                 [this] { m_selection->List3_Click(); });
-    }
+    for (int i = 0; i < 2; ++i)
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    for (int i = 0; i < int(CommandButton1.size()); ++i)
+        connect(CommandButton1[i], &QPushButton::clicked, this,
+                [this, i] { CommandButton1_Click(i); });
 
-    Command1[0] = new QPushButton(QStringLiteral("リセット"), frame);
-    Command1[0]->setGeometry(tw(105, 1455, 1845, 315));
-    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
-}
-
-void frmCtl::buildKeypadFace()
-{
-    auto* frame = new QFrame(this);
-    frame->setGeometry(tw(30, -60, 1995, 2625));
-    frame->setAutoFillBackground(true);
-    frame->installEventFilter(this);
-    Frame1[1] = frame;
-
-    Label9 = new QLabel(frame);
-    Label9->setGeometry(tw(255, 165, 1545, 330));
-    PanelLooks::apply(Label9, "entry-box");
-
-    Label2[0] = new QLabel(frame);
-    Label2[0]->setGeometry(tw(225, 180, 810, 315));
-    Label2[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2[0]->setFont(face(JapaneseFaces::gothic(), 14.25));
-    PanelLooks::apply(Label2[0], "entry");
-    Label2[1] = new QLabel(QStringLiteral("-"), frame);
-    Label2[1]->setGeometry(tw(1125, 180, 150, 150));
-    Label2[1]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    PanelLooks::apply(Label2[1], "entry-dash");
-    Label2[2] = new QLabel(frame);
-    Label2[2]->setGeometry(tw(1290, 180, 465, 270));
-    Label2[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2[2]->setFont(face(JapaneseFaces::gothic(), 14.25));
-    PanelLooks::apply(Label2[2], "entry");
-
-    constexpr int keyX[3] = {330, 810, 1290};
-    const auto placeKey = [&](int index, const QString& caption, QRect place, bool yellow) {
-        auto* key = new QPushButton(caption, frame);
-        key->setGeometry(place);
-        key->setFlat(true);
-        key->setFocusPolicy(Qt::NoFocus);
-        key->setFont(yellow ? face(JapaneseFaces::pGothic(), 8.25)
-                            : face(JapaneseFaces::pGothic(), 15.75, true));
-        PanelLooks::apply(key, "key", yellow ? "yellow" : nullptr);
-        connect(key, &QPushButton::clicked, this, [this, index] { CommandButton1_Click(index); });
-        CommandButton1[index] = key;
-    };
-    for (int d = 1; d <= 9; ++d) {
-        const int row = 2 - (d - 1) / 3; // 7 8 9 on top
-        constexpr int keyY[3] = {570, 975, 1395};
-        placeKey(d, QString::number(d), tw(keyX[(d - 1) % 3], keyY[row], 450, 390), false);
-    }
-    placeKey(0, QStringLiteral("0"), tw(330, 1815, 450, 405), false);
-    placeKey(10, QStringLiteral("系統"), tw(810, 1815, 450, 390), true);
-    placeKey(11, QStringLiteral("区間"), tw(1290, 1815, 450, 390), true);
-
-    Command1[1] = new QPushButton(QStringLiteral("リセット"), frame);
-    Command1[1]->setGeometry(tw(330, 2250, 1380, 315));
-    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
-}
-
-void frmCtl::buildPanel()
-{
-    Check1 = new QPushButton(QStringLiteral("表示消去"), this);
-    Check1->setGeometry(tw(2130, 75, 1275, 375));
-    Check1->setCheckable(true);
-    Check1->setEnabled(false);
-    PanelLooks::apply(Check1, "toggle");
     connect(Check1, &QPushButton::clicked, this, [this] { Check1_Click(); });
-
-    Command2[0] = new WrappingPushButton(QStringLiteral("データ戻し"), this);
-    Command2[0]->setGeometry(tw(2070, 495, 645, 750));
-    Command2[1] = new WrappingPushButton(QStringLiteral("データ送り"), this);
-    Command2[1]->setGeometry(tw(2730, 495, 690, 750));
-    for (int i = 0; i < 2; ++i) {
-        PanelLooks::apply(Command2[i], "step");
-        Command2[i]->setEnabled(false);
+    for (int i = 0; i < 2; ++i)
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
-    }
-
-    grpLum_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
-    grpLum_Tape->setGeometry(tw(2085, 1260, 1290, 1275));
-    PanelLooks::apply(grpLum_Tape, "voice");
-    cmdTapeBack = new QPushButton(QStringLiteral("戻し"), grpLum_Tape);
-    cmdTapeBack->setGeometry(tw(75, 225, 585, 690));
-    cmdTapeNext = new QPushButton(QStringLiteral("送り"), grpLum_Tape);
-    cmdTapeNext->setGeometry(tw(660, 225, 570, 690));
-    cmdTapeStop = new QPushButton(QStringLiteral("■"), grpLum_Tape);
-    cmdTapeStop->setGeometry(tw(75, 930, 585, 300));
-    cmdTapeSet = new QPushButton(QStringLiteral("調整"), grpLum_Tape);
-    cmdTapeSet->setGeometry(tw(660, 930, 570, 300));
-    for (QPushButton* b : {cmdTapeBack, cmdTapeNext})
-        PanelLooks::apply(b, "tape", "green");
-    for (QPushButton* b : {cmdTapeStop, cmdTapeSet})
-        PanelLooks::apply(b, "tape");
-    for (QPushButton* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
-        b->setEnabled(false);
-    grpLum_Tape->setEnabled(false);
     connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
     connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
     connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
     connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
-
-    Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
-    Frame2->setGeometry(tw(3465, 60, 1695, 720));
-    PanelLooks::apply(Frame2, "framed");
-    m_backlightGroup = new QButtonGroup(this);
-    m_backlightGroup->setExclusive(true);
-    const char* captions[3] = {"OFF", "ON1", "ON2"};
-    const char* tints[3] = {nullptr, "red", "blue"};
-    constexpr int backlightX[3] = {75, 615, 1140};
-    for (int i = 0; i < 3; ++i) {
-        Option4[i] = new QPushButton(QString::fromLatin1(captions[i]), Frame2);
-        Option4[i]->setGeometry(tw(backlightX[i], 330, 510, 330));
-        Option4[i]->setCheckable(true);
-        PanelLooks::apply(Option4[i], "toggle", tints[i]);
-        m_backlightGroup->addButton(Option4[i], i);
+    for (int i = 0; i < 3; ++i)
         connect(Option4[i], &QPushButton::clicked, this,
                 [this, i] { Option4_Click(static_cast<qint16>(i)); });
-    }
-    Option4[0]->setChecked(true);
-
-    Frame6 = new QFrame(this);
-    Frame6->setGeometry(tw(3450, 780, 1725, 1410));
-    const char* scrollCaptions[2] = {"ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔"};
-    const QRect captionPlace[2] = {tw(60, 150, 975, 210), tw(60, 645, 960, 210)};
-    const QRect valuePlace[2] = {tw(1050, 135, 570, 240), tw(1050, 615, 570, 240)};
-    const QRect barPlace[2] = {tw(120, 405, 1440, 180), tw(135, 900, 1410, 180)};
-    const int barMin[2] = {1, 0};
-    const int barMax[2] = {2000, 3000};
-    for (int i = 0; i < 2; ++i) {
-        Label3[i] = new QLabel(QString::fromUtf8(scrollCaptions[i]), Frame6);
-        Label3[i]->setGeometry(captionPlace[i]);
-        Label3[i]->setAlignment(Qt::AlignCenter);
-        PanelLooks::apply(Label3[i], "caption");
-        Label1[i] = new QLabel(QString::number(barMin[i]), Frame6);
-        Label1[i]->setGeometry(valuePlace[i]);
-        Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        PanelLooks::apply(Label1[i], "value");
-        // The larger number stands at the left end of both bars.
-        auto* bar = new HScrollBar(barMax[i], barMin[i], Frame6);
-        bar->setGeometry(barPlace[i]);
-        bar->SetValue(barMin[i]);
-        connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
-        HScroll1[i] = bar;
-    }
-    Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
-    Check2->setGeometry(tw(105, 1125, 1515, 270));
-    PanelLooks::apply(Check2, "night");
-
-    Command4 = new QPushButton(QStringLiteral("設定..."), this);
-    Command4->setGeometry(tw(3450, 2250, 840, 300));
+    for (int i = 0; i < 2; ++i)
+        connect(HScroll1[i], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    Command8 = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
-    Command8->setGeometry(tw(4290, 2250, 870, 300));
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    for (QPushButton* b : {Command4, Command8, Command1[0], Command1[1]})
-        PanelLooks::apply(b, "plain");
-
-    Check4 = new QPushButton(QStringLiteral(">>"), this);
-    Check4->setGeometry(tw(4935, 45, 330, 300));
-    Check4->setCheckable(true);
-    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-    PanelLooks::apply(Check4, "toggle");
     connect(Check4, &QPushButton::clicked, this, [this] { Check4_Click(); });
-}
-
-void frmCtl::buildPreview()
-{
-    Label4 = new QLabel(QStringLiteral("整理券プレビュー"), this);
-    Label4->setGeometry(tw(5370, 135, 1350, 225));
-    PanelLooks::apply(Label4, "caption");
-    picSeirikenPrev = new QLabel(this);
-    picSeirikenPrev->setGeometry(tw(5415, 390, 3300, 1395));
-    picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picSeirikenPrev->installEventFilter(this);
-    clearPreview();
-    Combo1 = new QComboBox(this);
-    Combo1->setGeometry(tw(5430, 2160, 3000, 300));
-
-    MnuHide = new QMenu(QStringLiteral("MnuHide"), this);
-    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
     connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
 }
 

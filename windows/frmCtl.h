@@ -8,6 +8,7 @@
 #include "settings/SettingsRecords.h"
 #include "windows/DriverKeys.h"
 #include "windows/VoiceGroup.h"
+#include "windows/frmCtlUi.h"
 
 #include <QImage>
 #include <QString>
@@ -19,22 +20,14 @@
 
 class Form1;
 class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
 class QListWidget;
-class QMenu;
-class QPushButton;
-class HScrollBar;
 
 // The driver's control panel: route and section entry (digit lists or keypad), the set and
 // step buttons, display erase, the voice group, backlight, scroll tuning, late-night fare,
 // options, version and the ticket preview area. Closing it ends the program after a
-// confirmation. Controls carry the names the unit's documentation uses.
-class frmCtl final : public QWidget, private RouteSetActions
+// confirmation. Its controls are laid out by frmCtlUi; this class connects them and holds
+// what they do.
+class frmCtl final : public QWidget, public frmCtlUi, private RouteSetActions
 {
     Q_OBJECT
 public:
@@ -105,56 +98,11 @@ public:
     qint16 EntryMode() const { return m_selection->EntryMode(); }
     qint16 SavedTsugiwaMode = 0;
 
-    // Entry faces.
-    std::array<QFrame*, 2> Frame1{};
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    std::array<QListWidget*, 5> List2{};
-    QFrame* Picture1 = nullptr;
-    std::array<QListWidget*, 3> List3{};
-    std::array<QPushButton*, 2> Command1{};
-    QLabel* Label9 = nullptr;
-    std::array<QLabel*, 3> Label2{};
-    std::array<QPushButton*, 12> CommandButton1{};
-    // Display erase, steps.
-    QPushButton* Check1 = nullptr;
-    std::array<QPushButton*, 2> Command2{};
-    // Voice group.
-    QGroupBox* grpLum_Tape = nullptr;
-    QPushButton* cmdTapeBack = nullptr;
-    QPushButton* cmdTapeNext = nullptr;
-    QPushButton* cmdTapeStop = nullptr;
-    QPushButton* cmdTapeSet = nullptr;
-    // Backlight.
-    QGroupBox* Frame2 = nullptr;
-    std::array<QPushButton*, 3> Option4{};
-    // Scroll tuning and late-night fare.
-    QFrame* Frame6 = nullptr;
-    std::array<QLabel*, 2> Label3{};
-    std::array<QLabel*, 2> Label1{};
-    std::array<HScrollBar*, 2> HScroll1{};
-    QCheckBox* Check2 = nullptr;
-    // Options, version.
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command8 = nullptr;
-    // Ticket preview.
-    QPushButton* Check4 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* picSeirikenPrev = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QMenu* MnuHide = nullptr;
-    QAction* MnuHideCopy = nullptr;
-
     // The preview picture takes a plug-in's ticket size (pixels); it is white until the
     // next stop is shown.
     void SetPreviewSize(qint32 nWidth, qint32 nHeight);
     // The preview's persistent bitmap, at the screen's device pixel ratio.
     const QImage& previewImage() const { return m_previewImage; }
-
-    static constexpr int ClientHeight = 173;
-    static constexpr int ClosedWidth = 353;
-    static constexpr int OpenWidth = 594;
 
     // The end after a confirmed quit, also when the system or the desktop session ends the
     // program: the stop name cleared, the sounds and the voice closed, the settings saved,
@@ -180,10 +128,7 @@ private:
     void enableStepping() override;
     void restoreTsugiwaMode() override;
 
-    void buildListFace();
-    void buildKeypadFace();
-    void buildPanel();
-    void buildPreview();
+    void connectControls();
     void showDriverKeys();
     void clearPreview();
     void drawPreview(const RouteRow& row, qint16 nIndex);
@@ -196,7 +141,6 @@ private:
     DataIo m_data;
     std::unique_ptr<RouteSelection> m_selection;
     std::unique_ptr<VoiceGroup> m_voice;
-    QButtonGroup* m_backlightGroup = nullptr;
     // The preview's persistent bitmap and what was last drawn into it, so that a move to
     // a screen of another scale draws it again at that scale instead of stretching it.
     QImage m_previewImage;
