@@ -71,21 +71,22 @@ public:
     // load, run when the controls are built).
     void AddComboItem();
 
-    // Exchange with the settings records. SetOptionInfo restores the controls in the
-    // order of the records (each restored value runs its dependent-control rule), calls
-    // the control panel's backlight switch after the panel files, gives the preview digit
-    // its colours after the digit record, and reads the plug-in last. A value a control
-    // refuses (a list index beyond its list) stops it and is returned.
+    // Exchange with the settings records, both ways through the binding table.
+    // SetOptionInfo restores the options in the order of the records (into the controls,
+    // where each restored value runs its dependent-control rule, or into the held records),
+    // calls the control panel's backlight switch after the panel files, gives the preview
+    // digit its colours after the digit record, and reads the plug-in last. A value a
+    // control refuses (a list index beyond its list) stops it and is returned.
     OptionInfo GetOptionInfo() const;
     SettingsError SetOptionInfo(const OptionInfo& info);
     // Sets the options as SetOptionInfo does, without its extra steps (backlight switch,
     // preview digit, plug-in): the start-up defaults.
     SettingsError setOptions(const OptionInfo& info);
 
-    // Reads a ticket plug-in's information: its property list into List1, its remarks
-    // into txtPlginComment, its size to the control panel's preview and its companies to
-    // the control panel's company list. Returns 0 (nothing changed) when the path is
-    // empty or names no usable plug-in, 2 after success.
+    // Reads a ticket plug-in's information: its property list for List1, its remarks for
+    // txtPlginComment (shown there now or when the controls are built), its size to the control
+    // panel's preview and its companies to the control panel's company list. Returns 0 (nothing
+    // changed) when the path is empty or names no usable plug-in, 2 after success.
     qint32 SetPlgin(const QString& strFileName);
 
     // The options as plain values, read at the moment of the call, so that the numbering of
