@@ -448,7 +448,7 @@ void frmOption::Command4_Click()
 
 void frmOption::showEvent(QShowEvent* event)
 {
-    ui().wrapCaptions();
+    ui(); // built when the window is first shown, if not before
     QDialog::showEvent(event);
 }
 

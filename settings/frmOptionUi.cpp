@@ -2,6 +2,8 @@
 
 #include "companion/BgrColor.h"
 #include "companion/Units.h"
+#include "companion/WrappingPushButton.h"
+#include "companion/WrappingRadioButton.h"
 #include "display/Lum_Degit.h"
 #include "settings/ColorButton.h"
 
@@ -137,53 +139,6 @@ QCheckBox* sentence(QWidget* parent, int x, int y, const QStringList& pieces,
     return box;
 }
 
-// Breaks a caption into lines that fit width pixels, for buttons whose captions are
-// longer than the button is wide (Qt draws a button's text on one line per "\n"). A
-// full-width blank ends a word: lines break after it where they can, and blanks at the end
-// of a line may stand out beyond the width since they show nothing.
-QString wrapped(const QString& text, const QFontMetrics& fm, int width)
-{
-    const QChar blank(0x3000);
-    QStringList words;
-    QString word;
-    for (const QChar ch : text) {
-        if (ch != blank && !word.isEmpty() && word.back() == blank) {
-            words << word;
-            word.clear();
-        }
-        word += ch;
-    }
-    words << word;
-
-    auto visibleWidth = [&](const QString& s) {
-        QString trimmed = s;
-        while (!trimmed.isEmpty() && trimmed.back() == blank)
-            trimmed.chop(1);
-        return fm.horizontalAdvance(trimmed);
-    };
-    QStringList lines;
-    QString line;
-    for (const QString& w : words) {
-        if (visibleWidth(line + w) <= width) {
-            line += w;
-            continue;
-        }
-        if (!line.isEmpty())
-            lines << line;
-        line.clear();
-        // A word wider than the line is cut between characters.
-        for (const QChar ch : w) {
-            if (!line.isEmpty() && visibleWidth(line + ch) > width) {
-                lines << line;
-                line.clear();
-            }
-            line += ch;
-        }
-    }
-    lines << line;
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 const std::array<QString, 5> frmOptionUi::NameFaces = {
@@ -218,8 +173,13 @@ void frmOptionUi::setupUi(QDialog* window)
     pageGroup = new QButtonGroup(window);
     pageGroup->setExclusive(true);
     for (int i = 0; i < 6; ++i) {
-        Option1[i] = pageButton(window, pageButtons[i], 4, 4 + i * 56, 83, 55);
-        longCaptions.push_back({Option1[i], 78});
+        // The captions break onto two lines within the button.
+        auto* pageButtonAt =
+            place(new WrappingPushButton(pageButtons[i], window), 4, 4 + i * 56, 83, 55);
+        pageButtonAt->setAutoDefault(false);
+        pageButtonAt->setCheckable(true);
+        pageButtonAt->setWrapWidth(78);
+        Option1[i] = pageButtonAt;
         pageGroup->addButton(Option1[i], i);
         Frame1[i] = group(window, pageTitles[i], 92, 2, 536, 312);
     }
@@ -441,9 +401,9 @@ void frmOptionUi::buildSoundPage(QDialog* window, QGroupBox* page)
         Option2[s.always] =
             radio(s.frame, QStringLiteral("常に右記のサウンドを鳴らす"), 8, 68, 180, 20);
         soundRow(s.frame, s.alwaysSound, 190, 68, 290);
-        Option2[s.byData] = radio(s.frame, s.byDataText, 8, 90, 504, 36);
+        Option2[s.byData] =
+            place(new WrappingRadioButton(s.byDataText, 470, s.frame), 8, 90, 504, 36);
         exclusive(window, {Option2[s.always], Option2[s.byData]});
-        longCaptions.push_back({Option2[s.byData], 470});
 
         int y = 130;
         if (s.frame == Frame2[1]) {
@@ -521,12 +481,4 @@ void frmOptionUi::buildPreviewPage(QDialog* window, QGroupBox* page)
     Label10->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Command7 = button(Frame7, QStringLiteral("日付選択..."), 298, 82, 88, 22);
-}
-
-void frmOptionUi::wrapCaptions()
-{
-    // Breaking the long captions shapes their text many times over: it is done once, when
-    // the window is first shown, not while it is built.
-    for (const LongCaption& c : std::exchange(longCaptions, {}))
-        c.button->setText(wrapped(c.button->text(), c.button->fontMetrics(), c.width));
 }

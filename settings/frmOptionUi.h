@@ -110,18 +110,6 @@ struct frmOptionUi
     // "OK".
     QPushButton* Command4 = nullptr;
 
-    // A caption longer than its button is wide, kept on one line until the window is first
-    // shown and then broken into lines of at most width pixels (wrapCaptions).
-    struct LongCaption
-    {
-        QAbstractButton* button;
-        int width;
-    };
-    std::vector<LongCaption> longCaptions;
-
-    // Breaks the long captions into lines; once, before the window is first painted.
-    void wrapCaptions();
-
 private:
     void buildDataPage(QGroupBox* page);
     void buildPanelPage(QDialog* window, QGroupBox* page);

@@ -4,7 +4,7 @@
 #include "display/JapaneseFaces.h"
 #include "windows/HScrollBar.h"
 #include "windows/PanelLooks.h"
-#include "windows/WrappingPushButton.h"
+#include "companion/WrappingPushButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,6 @@
 #include "FakeWindows.h"
+#include "companion/WrappingPushButton.h"
+#include "companion/WrappingRadioButton.h"
 #include "display/Lum_Degit.h"
 #include "settings/ColorButton.h"
 #include "settings/SettingsCodec.h"
@@ -117,13 +119,14 @@ void TestFrmOption::loadLeavesTheFirstStartState()
     QVERIFY(!o.ui().Combo4[0]->isEnabled() && !o.ui().Check3[4]->isEnabled());
     QVERIFY(o.ui().Frame10->isHidden() && o.ui().Frame7->isHidden());
     QVERIFY(o.ui().Option6[1]->isChecked() && o.ui().Option7[0]->isChecked());
-    QVERIFY(o.ui().Option2[0]->isChecked() && o.ui().Option2[2]->isChecked() && o.ui().Option4[0]->isChecked());
+    QVERIFY(o.ui().Option2[0]->isChecked() && o.ui().Option2[2]->isChecked() &&
+            o.ui().Option4[0]->isChecked());
     QVERIFY(o.ui().txtSelectSound[2] == nullptr && o.ui().cmdSelectSound[2] == nullptr);
-    QCOMPARE(oneLine(o.ui().Option2[1]->text()),
+    QCOMPARE(o.ui().Option2[1]->text(),
              QStringLiteral(
                  "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
                  "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"));
-    QCOMPARE(oneLine(o.ui().Option1[5]->text()), QStringLiteral("　　整理券　　　プレビュー"));
+    QCOMPARE(o.ui().Option1[5]->text(), QStringLiteral("　　整理券　　　プレビュー"));
 }
 
 // Everything the other windows and the settings ask of the window works without its
@@ -166,8 +169,8 @@ void TestFrmOption::longCaptionsFitTheirButtonsOnceShown_data()
     QTest::newRow("Option2(3)") << -1 << 3 << 470;
 }
 
-// The long captions are broken into lines before the window is first seen, each line as
-// wide as the button allows (blanks at a line's end show nothing and may stand out).
+// The long captions keep their text and are drawn broken into lines, each line as wide as
+// the button allows (blanks at a line's end show nothing and may stand out).
 void TestFrmOption::longCaptionsFitTheirButtonsOnceShown()
 {
     QFETCH(int, page);
@@ -175,21 +178,27 @@ void TestFrmOption::longCaptionsFitTheirButtonsOnceShown()
     QFETCH(int, width);
     ScriptedHost host;
     frmOption o;
+    o.show();
     const QAbstractButton* b = page >= 0 ? static_cast<QAbstractButton*>(o.ui().Option1[page])
                                          : static_cast<QAbstractButton*>(o.ui().Option2[sound]);
-    const QString caption = oneLine(b->text());
-    o.show();
+    QString drawn;
+    if (const auto* pageButton = qobject_cast<const WrappingPushButton*>(b))
+        drawn = pageButton->drawnCaption();
+    else if (const auto* choice = qobject_cast<const WrappingRadioButton*>(b))
+        drawn = choice->drawnCaption();
+    QVERIFY2(!drawn.isEmpty(), b->metaObject()->className());
     const QFontMetrics fm = b->fontMetrics();
     const auto visibleWidth = [&fm](QString line) {
         while (line.endsWith(QChar(0x3000)))
             line.chop(1);
         return fm.horizontalAdvance(line);
     };
-    QCOMPARE(oneLine(b->text()), caption);
-    const QStringList lines = b->text().split(QLatin1Char('\n'));
+    QVERIFY(!b->text().contains(QLatin1Char('\n')));
+    QCOMPARE(oneLine(drawn), b->text());
+    const QStringList lines = drawn.split(QLatin1Char('\n'));
     for (const QString& line : lines)
         QVERIFY2(visibleWidth(line) <= width, qPrintable(line));
-    QCOMPARE(lines.size() > 1, visibleWidth(caption) > width);
+    QCOMPARE(lines.size() > 1, visibleWidth(b->text()) > width);
     o.hide();
 }
 
@@ -255,7 +264,8 @@ void TestFrmOption::panelChoiceGroupsFollowTheAutomaticChoice()
     for (QGroupBox* g : o.ui().Frame6)
         QVERIFY(g->isHidden() && !g->isEnabled());
     // Their choices stay as they were, and each pair stays apart from the others.
-    QVERIFY(o.ui().Option3[6]->isChecked() && o.ui().Option3[2]->isChecked() && o.ui().Option3[4]->isChecked());
+    QVERIFY(o.ui().Option3[6]->isChecked() && o.ui().Option3[2]->isChecked() &&
+            o.ui().Option3[4]->isChecked());
 }
 
 void TestFrmOption::infoCheckBoxesEnableTheirLists_data()
@@ -506,7 +516,7 @@ void TestFrmOption::dateChoice()
     host.dateAnswers.enqueue(QDate(812, 3, 4));
     o.ui().Command7->click();
     QCOMPARE(o.ui().Label10->text(), QStringLiteral("812/03/04")); // the year is not padded
-    host.dateAnswers.enqueue(QDate());                        // cancelled
+    host.dateAnswers.enqueue(QDate());                             // cancelled
     o.ui().Command7->click();
     QCOMPARE(o.ui().Label10->text(), QStringLiteral("812/03/04"));
 }
