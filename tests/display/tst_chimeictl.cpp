@@ -2,8 +2,8 @@
 #include "display/ChimeiCtl_DX.h"
 #include "display/DotMaskCache.h"
 #include "display/JapaneseFaces.h"
-#include "display/ScrollTimeline.h"
 
+#include "tests/display/StepLoopPositions.h"
 #include "tests/support/ScriptedHost.h"
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -97,19 +97,6 @@ QImage prefixPart(const ChimeiCtl_DX& c, int cell) // cell 0 "次", 1 "は"
 QTimer* scrollTimer(ChimeiCtl_DX& c)
 {
     return c.findChild<QTimer*>();
-}
-
-// Where the one-millisecond step loop shows the strip after each whole millisecond.
-std::vector<int> loopPositions(int stripWidth, qint16 speed, qint32 wait, int ms)
-{
-    ScrollTimeline loop(ChimeiCtl_DX::kWindowWidth);
-    loop.start(stripWidth);
-    std::vector<int> shown{loop.shownX()};
-    for (int t = 1; t <= ms; ++t) {
-        loop.advance(1, speed, wait, 1000);
-        shown.push_back(loop.shownX());
-    }
-    return shown;
 }
 
 } // namespace
@@ -1020,7 +1007,7 @@ void TestChimeiCtl::fastFramesMoveEvenlyThoughWakesJitter()
     m_chimei->setScrollStartWait(0);
     m_chimei->SetChimei(QStringLiteral("中央図書館前経由新港行き"));
     QCOMPARE(m_chimei->stripWidth(), 648);
-    const std::vector<int> loop = loopPositions(648, 200, 0, 2000);
+    const std::vector<int> loop = stepLoopPositions(648, 200, 0, 2000);
     const auto gridPlace = [](int frame) {
         return frame == 0 ? 1 : std::llround(frame * 1000.0 / 60);
     };
@@ -1072,7 +1059,7 @@ void TestChimeiCtl::aFrameHeldUpInItsPaintStartsANewGrid()
     m_chimei->setSpeed(200);
     m_chimei->setScrollStartWait(0);
     m_chimei->SetChimei(QStringLiteral("中央図書館前経由新港行き"));
-    const std::vector<int> loop = loopPositions(648, 200, 0, 100);
+    const std::vector<int> loop = stepLoopPositions(648, 200, 0, 100);
     QTimer* timer = scrollTimer(*m_chimei);
     m_host->advance(timer->interval()); // the first step, at 1 ms
     m_chimei->tickScroll();

@@ -1,28 +1,11 @@
 #include "display/ScrollPacer.h"
 #include "display/ScrollTimeline.h"
+#include "tests/display/StepLoopPositions.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <vector>
-
-namespace {
-
-// The shown pixel after each whole millisecond, the timeline advanced one millisecond at a
-// time: the reference every other way of running it is held against.
-std::vector<int> shownPerMs(int stripWidth, qint16 speed, qint32 wait, int ms)
-{
-    ScrollTimeline timeline;
-    timeline.start(stripWidth);
-    std::vector<int> shown{timeline.shownX()};
-    for (int t = 1; t <= ms; ++t) {
-        timeline.advance(1, speed, wait, 1000);
-        shown.push_back(timeline.shownX());
-    }
-    return shown;
-}
-
-} // namespace
 
 class TestScrollTimeline : public QObject
 {
@@ -70,7 +53,7 @@ void TestScrollTimeline::slicesGiveTheSamePositions()
     QFETCH(int, speed);
     QFETCH(int, wait);
     QFETCH(int, ms);
-    const std::vector<int> reference = shownPerMs(stripWidth, qint16(speed), wait, ms);
+    const std::vector<int> reference = stepLoopPositions(stripWidth, qint16(speed), wait, ms);
 
     // Slices of 1 to 300 milliseconds, as a timer that sleeps between changes hands them.
     QRandomGenerator random(42);
@@ -91,7 +74,7 @@ void TestScrollTimeline::sleepUntilChangeIsExact()
     QFETCH(int, speed);
     QFETCH(int, wait);
     QFETCH(int, ms);
-    const std::vector<int> reference = shownPerMs(stripWidth, qint16(speed), wait, ms);
+    const std::vector<int> reference = stepLoopPositions(stripWidth, qint16(speed), wait, ms);
 
     ScrollTimeline timeline;
     timeline.start(stripWidth);
