@@ -103,7 +103,7 @@ Lum_Degit::Lum_Degit(QWidget* parent)
     // Platform choice: on this platform there is no extra character spacing and the faces
     // are drawn bold (CharExtra and DegitBold keep their initial values).
     resizeToCells();
-    renderBacking(); // plain BackColor until the first redraw
+    invalidateBacking(); // plain BackColor until the first redraw
 }
 
 Lum_Degit::~Lum_Degit() = default;
@@ -227,7 +227,7 @@ void Lum_Degit::readProperties(const PropertyBag& bag)
     // Setting the surface's colour clears what it showed; nothing is drawn until the
     // next redraw.
     m_drawn.reset();
-    renderBacking();
+    invalidateBacking();
     update();
 }
 
@@ -269,17 +269,26 @@ void Lum_Degit::DrawDegit()
     next.baseForeColor = m_baseForeColor;
     next.degitForeColor = m_degitForeColor;
     // The same picture again (a fare that did not change) needs no painting.
-    if (m_drawn && *m_drawn == next && backingIsCurrent())
+    if (m_drawn && *m_drawn == next && (m_backingStale || backingIsCurrent()))
         return;
     if (!m_drawn)
         m_drawn = std::make_unique<Drawn>();
     *m_drawn = std::move(next);
-    renderBacking();
+    invalidateBacking();
     update();
 }
 
-void Lum_Degit::renderBacking()
+const QImage& Lum_Degit::backingImage() const
 {
+    if (m_backingStale || !backingIsCurrent())
+        renderBacking();
+    return m_backing;
+}
+
+void Lum_Degit::renderBacking() const
+{
+    m_backingStale = false;
+    ++m_backingRenders;
     const int factor = wholeFactor(devicePixelRatioF());
     const QSize logical = size();
     if (m_backing.size() != logical * factor)
@@ -322,15 +331,13 @@ bool Lum_Degit::backingIsCurrent() const
 void Lum_Degit::paintEvent(QPaintEvent*)
 {
     // A move to a screen of another pixel ratio shows up here first.
-    if (!backingIsCurrent())
-        renderBacking();
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_backing);
+    painter.drawImage(QPoint(0, 0), backingImage());
 }
 
 void Lum_Degit::resizeEvent(QResizeEvent*)
 {
-    renderBacking();
+    invalidateBacking();
 }
 
 void Lum_Degit::mousePressEvent(QMouseEvent* event)

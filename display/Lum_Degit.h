@@ -12,8 +12,10 @@ class PropertyBag;
 
 // One row of seven-segment digit cells, as on the fare unit's face. Every cell shows a dim
 // "8" in BaseForeColor; the formatted value is drawn over it right-aligned in
-// DegitForeColor. The element paints into a backing image only when its state changes;
-// paintEvent only shows that image.
+// DegitForeColor. The element paints into a backing image only when its state changes,
+// and only once that image is next wanted (a paint, or backingImage()): the start sets each
+// cell's size, colours and value one after another before the first frame, and only the
+// last of those pictures is ever seen. paintEvent only shows that image.
 //
 // Colours are 0x00BBGGRR values. Setters correct out-of-range settings themselves and
 // report no errors. FillZero, ZeroMode, Shift and UserSet do not redraw: callers set them
@@ -84,8 +86,10 @@ public:
     void readProperties(const PropertyBag& bag);
     void writeProperties(PropertyBag& bag) const;
 
-    // The backing image as last drawn (device pixels; its devicePixelRatio is set).
-    const QImage& backingImage() const { return m_backing; }
+    // The backing image of the current state (device pixels; its devicePixelRatio is set).
+    const QImage& backingImage() const;
+    // How often the backing image has been drawn.
+    int backingRenders() const { return m_backingRenders; }
 
     QSize sizeHint() const override;
 
@@ -107,7 +111,9 @@ private:
 
     void resizeToCells();
     void DrawDegit();
-    void renderBacking();
+    // The state changed: the backing image is drawn again when next wanted.
+    void invalidateBacking() { m_backingStale = true; }
+    void renderBacking() const;
     bool backingIsCurrent() const;
 
     bool m_userSet = true;
@@ -127,5 +133,7 @@ private:
 
     std::unique_ptr<Drawn> m_drawn;
     std::unique_ptr<Renderer> m_renderer;
-    QImage m_backing;
+    mutable QImage m_backing;
+    mutable bool m_backingStale = true;
+    mutable int m_backingRenders = 0;
 };

@@ -123,6 +123,7 @@ private Q_SLOTS:
     void rightAlignedToSurfaceWidth();
     void resetDegitKeepsSettings();
     void redrawRules();
+    void drawnOnlyWhenWanted();
     void whichSettersRedraw_data();
     void whichSettersRedraw();
     void showSetDlg_data();
@@ -334,6 +335,37 @@ void tst_LumDegit::resetDegitKeepsSettings()
     QCOMPARE(countInk(degit.backingImage(), Ink::Lit), 0);
     for (int cell = 0; cell < 3; ++cell)
         QCOMPARE(int(segmentsShowing(degit, cell * 13, Ink::Unlit)), int(SegmentTable::All));
+}
+
+// A run of changes before the picture is wanted draws it once, in its last state: the
+// start sets size, colours, style and value cell by cell before the first frame.
+void tst_LumDegit::drawnOnlyWhenWanted()
+{
+    Lum_Degit degit;
+    degit.setDegitSize(2);
+    useTestColours(degit);
+    degit.setDegitStyle(1);
+    degit.setValue(1234);
+    QCOMPARE(degit.backingRenders(), 0);
+    const QImage shown = degit.backingImage().copy();
+    QCOMPARE(degit.backingRenders(), 1);
+
+    Lum_Degit direct;
+    direct.setDegitSize(2);
+    useTestColours(direct);
+    direct.setDegitStyle(1);
+    direct.setValue(1234);
+    QCOMPARE(direct.backingImage(), shown);
+
+    // Painting draws what is due, and a paint with nothing new draws nothing.
+    degit.setValue(5678);
+    degit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&degit));
+    degit.repaint();
+    QCOMPARE(degit.backingRenders(), 2);
+    QVERIFY(degit.backingImage() != shown);
+    degit.repaint();
+    QCOMPARE(degit.backingRenders(), 2);
 }
 
 void tst_LumDegit::redrawRules()
