@@ -10,6 +10,7 @@
 #include "settings/ColorButton.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
+#include "windows/BuiltInPanel.h"
 #include "windows/WindowShape.h"
 #include "windows/frmCtl.h"
 
@@ -68,8 +69,7 @@ Form1::~Form1()
 
 QImage Form1::builtInPanel()
 {
-    initWindowsResources();
-    return QImage(QStringLiteral(":/panel/panel.png")).convertToFormat(QImage::Format_RGB32);
+    return BuiltInPanel::image();
 }
 
 void Form1::buildControls()

@@ -65,6 +65,10 @@ void tst_Form1::startUpPlacesAndState()
     // The face shows the built-in picture; the cells hold 0 under the numbers 1 to 24.
     QCOMPARE(f.form->panelPicture(), Form1::builtInPanel());
     QCOMPARE(Form1::builtInPanel().size(), QSize(582, 332));
+    // Compiled in as pixels, it is the stored picture exactly.
+    QCOMPARE(Form1::builtInPanel(),
+             QImage(qEnvironmentVariable("KARIMOA_SOURCE_DIR") + "/assets/panel.png")
+                 .convertToFormat(QImage::Format_RGB32));
     for (int i = 1; i <= 24; ++i) {
         QCOMPARE(f.form->Degit[i]->Value().toInt(), 0);
         QCOMPARE(f.form->Degit[i]->DegitSize(), qint16(2));
