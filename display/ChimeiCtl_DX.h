@@ -28,8 +28,9 @@ class QPainter;
 // blits it at its place. Scrolling runs from a single-shot timer that performs as many
 // one-millisecond steps as its clock (by default Clock::current()) says have passed,
 // then sleeps until the shown pixel next changes, or for one frame of the screen when the
-// strip moves faster than a pixel a frame; tests call tickScroll() after moving a scripted
-// clock.
+// strip moves faster than a pixel a frame. A frame that wakes late, by less than a period,
+// shows the steps up to its place on the frame grid, so that every frame moves the strip
+// the same distance; tests call tickScroll() after moving a scripted clock.
 class ChimeiCtl_DX : public QWidget
 {
     Q_OBJECT
