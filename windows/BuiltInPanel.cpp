@@ -1,16 +1,11 @@
 #include "windows/BuiltInPanel.h"
 
-#include <QByteArray>
-
-#include <cstring>
-
 QImage BuiltInPanel::image()
 {
-    const QByteArray pixels = qUncompress(stored.pixels, stored.size);
-    QImage picture(stored.width, stored.height, QImage::Format_RGB32);
-    if (picture.isNull() || pixels.size() != picture.sizeInBytes())
+    const qsizetype expected = qsizetype(stored.width) * stored.height * 4;
+    if (stored.size != expected)
         return {};
-    // RGB32 rows of a whole number of pixels carry no padding: one copy, no conversion.
-    std::memcpy(picture.bits(), pixels.constData(), size_t(pixels.size()));
-    return picture;
+    // Read-only: QImage never writes through a const buffer, it copies before a change.
+    return QImage(stored.pixels, stored.width, stored.height, stored.width * 4,
+                  QImage::Format_RGB32);
 }
