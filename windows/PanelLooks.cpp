@@ -1,54 +1,132 @@
 #include "windows/PanelLooks.h"
 
-#include <QRegularExpression>
+#include <QHash>
+#include <QList>
 #include <QResource>
-#include <QStringList>
 #include <QWidget>
 
-namespace PanelLooks {
+namespace {
 
-QHash<QString, QString> rulesByLook(const QString& sheet)
+struct Selector
 {
-    static const QRegularExpression comment(QStringLiteral(R"(/\*.*?\*/)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression named(QStringLiteral(R"re(\[look="([^"]+)"\])re"));
-    QString text = sheet;
-    text.remove(comment);
-    QHash<QString, QString> rules;
-    // A style sheet has no nested braces: every rule ends at the first '}'.
-    for (const QString& rule : text.split(QLatin1Char('}'), Qt::SkipEmptyParts)) {
-        if (!rule.contains(QLatin1Char('{')))
+    QString look;
+    QString tint;
+    QString bare; // without the look and tint conditions
+};
+
+struct Rule
+{
+    QList<Selector> selectors;
+    QString declarations;
+};
+
+// Takes the condition [name="value"] out of selector and gives its value; empty without it.
+QString takeCondition(QString& selector, QLatin1String name)
+{
+    const QString open = QLatin1Char('[') + name + QLatin1String("=\"");
+    const qsizetype start = selector.indexOf(open);
+    if (start < 0)
+        return {};
+    const qsizetype valueStart = start + open.size();
+    const qsizetype end = selector.indexOf(QLatin1String("\"]"), valueStart);
+    if (end < 0)
+        return {};
+    const QString value = selector.mid(valueStart, end - valueStart);
+    selector.remove(start, end + 2 - start);
+    return value;
+}
+
+// The rules of a style sheet. It is read at every start, so it is split by hand: a sheet
+// has no nested braces, so every rule ends at the first '}', and comments do not nest.
+QList<Rule> rulesOf(const QString& sheet)
+{
+    QString text;
+    for (qsizetype at = 0; at < sheet.size();) {
+        const qsizetype comment = sheet.indexOf(QLatin1String("/*"), at);
+        text += QStringView(sheet).mid(at, comment < 0 ? -1 : comment - at);
+        if (comment < 0)
+            break;
+        const qsizetype end = sheet.indexOf(QLatin1String("*/"), comment + 2);
+        at = end < 0 ? sheet.size() : end + 2;
+    }
+    QList<Rule> rules;
+    for (const QString& block : text.split(QLatin1Char('}'), Qt::SkipEmptyParts)) {
+        const qsizetype brace = block.indexOf(QLatin1Char('{'));
+        if (brace < 0)
             continue;
-        const QString declarations = rule.section(QLatin1Char('{'), 1).trimmed();
-        QHash<QString, QStringList> selectors;
-        for (const QString& selector :
-             rule.section(QLatin1Char('{'), 0, 0).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString look = named.match(selector).captured(1);
-            if (!look.isEmpty())
-                selectors[look] << selector.trimmed();
+        Rule rule;
+        rule.declarations = block.mid(brace + 1).trimmed();
+        for (const QString& written :
+             block.left(brace).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            Selector selector;
+            selector.bare = written;
+            selector.look = takeCondition(selector.bare, QLatin1String("look"));
+            selector.tint = takeCondition(selector.bare, QLatin1String("tint"));
+            selector.bare = selector.bare.trimmed();
+            rule.selectors << selector;
         }
-        for (auto [look, these] : selectors.asKeyValueRange())
-            rules[look] += these.join(QStringLiteral(", ")) + QStringLiteral(" { ") + declarations +
-                           QStringLiteral(" }\n");
+        rules << rule;
     }
     return rules;
 }
 
-QString sheetFor(const QString& look)
+QString ownSheetOf(const QList<Rule>& rules, const QString& look, const QString& tint)
 {
-    static const QHash<QString, QString> panel = rulesByLook(
-        QString::fromUtf8(QResource(QStringLiteral(":/panel/frmCtl.qss")).uncompressedData()));
-    return panel.value(look);
+    QString own;
+    for (const Rule& rule : rules) {
+        QStringList mine;
+        for (const Selector& selector : rule.selectors) {
+            if (!look.isEmpty() && selector.look == look &&
+                (selector.tint.isEmpty() || selector.tint == tint))
+                mine << selector.bare;
+        }
+        if (!mine.isEmpty())
+            own += mine.join(QLatin1String(", ")) + QLatin1String(" { ") + rule.declarations +
+                   QLatin1String(" }\n");
+    }
+    return own;
+}
+
+} // namespace
+
+namespace PanelLooks {
+
+QString ownSheet(const QString& sheet, const QString& look, const QString& tint)
+{
+    return ownSheetOf(rulesOf(sheet), look, tint);
+}
+
+QString sheetFor(const QString& look, const QString& tint)
+{
+    // Every look and tint the panel's sheet names, made once.
+    static const QHash<QString, QString> panel = [] {
+        const QList<Rule> rules = rulesOf(
+            QString::fromUtf8(QResource(QStringLiteral(":/panel/frmCtl.qss")).uncompressedData()));
+        QHash<QString, QString> sheets;
+        for (const Rule& rule : rules) {
+            for (const Selector& selector : rule.selectors) {
+                for (const QString& variant : {QString(), selector.tint}) {
+                    const QString key = selector.look + QLatin1Char('/') + variant;
+                    if (!selector.look.isEmpty() && !sheets.contains(key))
+                        sheets.insert(key, ownSheetOf(rules, selector.look, variant));
+                }
+            }
+        }
+        return sheets;
+    }();
+    return panel.value(look + QLatin1Char('/') + tint);
 }
 
 void apply(QWidget* control, const char* look, const char* tint)
 {
     const QString name = QString::fromLatin1(look);
-    Q_ASSERT(!sheetFor(name).isEmpty());
+    const QString variant = QString::fromLatin1(tint);
+    const QString sheet = sheetFor(name, variant);
+    Q_ASSERT(!sheet.isEmpty());
     control->setProperty("look", name);
     if (tint)
-        control->setProperty("tint", QString::fromLatin1(tint));
-    control->setStyleSheet(sheetFor(name));
+        control->setProperty("tint", variant);
+    control->setStyleSheet(sheet);
 }
 
 } // namespace PanelLooks

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 class QWidget;
@@ -9,19 +8,20 @@ class QWidget;
 // names the look it is for with a `look` property selector, and a `tint` selector for the
 // few colour variants.
 //
-// Each control is given the rules of its own look as its own sheet. A sheet set once on
-// the panel would stop the panel's font and black background from reaching the controls
-// that have no look of their own, and the whole sheet set on every control would be
-// parsed some fifty times at each start.
+// Each control is given the rules for its own look and tint as its own sheet. A sheet set
+// once on the panel would stop the panel's font and black background from reaching the
+// controls that have no look of their own, and the whole sheet set on every control would
+// be parsed and matched some fifty times at each start.
 namespace PanelLooks {
 
-// The rules of a style sheet by the look their selectors name (`[look="key"]`), each
-// look with only the selectors that name it; comments dropped. A selector that names no
-// look is dropped.
-QHash<QString, QString> rulesByLook(const QString& sheet);
+// The rules of sheet for a control of this look and tint (empty for none), as the
+// control's own sheet: the selectors that name the look and either no tint or this one,
+// with those two conditions taken out, since the control meets them. Rules keep their
+// order; comments and the selectors of other looks and tints are dropped.
+QString ownSheet(const QString& sheet, const QString& look, const QString& tint);
 
-// The panel's rules for a look; empty for a look the sheet does not name.
-QString sheetFor(const QString& look);
+// ownSheet() of the panel's style sheet; empty for a look it does not name.
+QString sheetFor(const QString& look, const QString& tint = {});
 
 // Gives a control a look, and a tint when one is named.
 void apply(QWidget* control, const char* look, const char* tint = nullptr);

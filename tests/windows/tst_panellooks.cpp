@@ -12,52 +12,71 @@ class tst_PanelLooks : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void rulesByLook_data();
-    void rulesByLook();
+    void ownSheet_data();
+    void ownSheet();
     void everyControlHasTheRulesOfItsLook();
 };
 
-using Looks = QHash<QString, QString>;
-
-void tst_PanelLooks::rulesByLook_data()
+void tst_PanelLooks::ownSheet_data()
 {
     QTest::addColumn<QString>("sheet");
-    QTest::addColumn<Looks>("expected");
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<QString>("tint");
+    QTest::addColumn<QString>("own");
 
-    QTest::addRow("one rule") << QStringLiteral(R"(QLabel[look="caption"] { color: white; })")
-                              << Looks{{"caption", "QLabel[look=\"caption\"] { color: white; }\n"}};
-    // A rule shared by several looks is given to each with only the selectors naming it.
-    QTest::addRow("shared rule")
-        << QStringLiteral(R"(QPushButton[look="key"], QPushButton[look="plain"]:pressed,
-                             QPushButton[look="key"]:disabled { color: gray; })")
-        << Looks{{"key", "QPushButton[look=\"key\"], QPushButton[look=\"key\"]:disabled "
-                         "{ color: gray; }\n"},
-                 {"plain", "QPushButton[look=\"plain\"]:pressed { color: gray; }\n"}};
-    // Rules keep their order within a look; sub-controls, states and tints stay on them.
-    QTest::addRow("order, sub-controls and tints")
-        << QStringLiteral(R"(QListWidget[look="digits"]::item:selected { background: navy; }
+    const QString caption = QStringLiteral(R"(QLabel[look="caption"] { color: white; })");
+    QTest::addRow("its look") << caption << "caption" << QString()
+                              << QStringLiteral("QLabel { color: white; }\n");
+    QTest::addRow("another look") << caption << "heading" << QString() << QString();
+
+    // A rule for several looks gives each only the selectors that name it.
+    const QString shared =
+        QStringLiteral(R"(QPushButton[look="key"], QPushButton[look="plain"]:pressed,
+                             QPushButton[look="key"]:disabled { color: gray; })");
+    QTest::addRow("shared, key") << shared << "key" << QString()
+                                 << QStringLiteral(
+                                        "QPushButton, QPushButton:disabled { color: gray; }\n");
+    QTest::addRow("shared, plain") << shared << "plain" << QString()
+                                   << QStringLiteral("QPushButton:pressed { color: gray; }\n");
+
+    // A tint's rules go to that tint only; rules keep their order, states and sub-controls.
+    const QString tinted = QStringLiteral(R"(QPushButton[look="toggle"] { color: black; }
                              QPushButton[look="toggle"][tint="red"] { color: red; }
-                             QListWidget[look="digits"]:disabled { color: gray; })")
-        << Looks{{"digits", "QListWidget[look=\"digits\"]::item:selected { background: navy; }\n"
-                            "QListWidget[look=\"digits\"]:disabled { color: gray; }\n"},
-                 {"toggle", "QPushButton[look=\"toggle\"][tint=\"red\"] { color: red; }\n"}};
+                             QPushButton[look="toggle"][tint="blue"] { color: blue; }
+                             QPushButton[look="toggle"]:disabled { color: gray; }
+                             QListWidget[look="digits"]::item:selected { background: navy; })");
+    QTest::addRow("no tint") << tinted << "toggle" << QString()
+                             << QStringLiteral("QPushButton { color: black; }\n"
+                                               "QPushButton:disabled { color: gray; }\n");
+    QTest::addRow("red") << tinted << "toggle"
+                         << "red"
+                         << QStringLiteral("QPushButton { color: black; }\n"
+                                           "QPushButton { color: red; }\n"
+                                           "QPushButton:disabled { color: gray; }\n");
+    QTest::addRow("sub-control") << tinted << "digits" << QString()
+                                 << QStringLiteral(
+                                        "QListWidget::item:selected { background: navy; }\n");
+
     // A comment names no look, even when it holds a selector or braces.
     QTest::addRow("comments") << QStringLiteral(
-                                     "/* QLabel[look=\"old\"] { color: red; } */\n"
+                                     "/* QLabel[look=\"caption\"] { color: red; } */\n"
                                      "QLabel[look=\"caption\"] /* white } */ { color: white; }")
-                              << Looks{{"caption", "QLabel[look=\"caption\"] { color: white; }\n"}};
-    // What names no look is no panel control's, and a bad sheet gives nothing.
-    QTest::addRow("no look") << QStringLiteral("QPushButton { color: red; } QLabel { }") << Looks{};
+                              << "caption" << QString()
+                              << QStringLiteral("QLabel { color: white; }\n");
+    // What names no look is no panel control's, and a broken rule gives nothing.
+    QTest::addRow("no look") << QStringLiteral("QLabel { color: red; }") << "caption" << QString()
+                             << QString();
     QTest::addRow("unclosed") << QStringLiteral(R"(QLabel[look="caption"] color: white; })")
-                              << Looks{};
-    QTest::addRow("empty") << QString() << Looks{};
+                              << "caption" << QString() << QString();
 }
 
-void tst_PanelLooks::rulesByLook()
+void tst_PanelLooks::ownSheet()
 {
     QFETCH(QString, sheet);
-    QFETCH(Looks, expected);
-    QCOMPARE(PanelLooks::rulesByLook(sheet), expected);
+    QFETCH(QString, look);
+    QFETCH(QString, tint);
+    QFETCH(QString, own);
+    QCOMPARE(PanelLooks::ownSheet(sheet, look, tint), own);
 }
 
 namespace {
@@ -89,8 +108,9 @@ void tst_PanelLooks::everyControlHasTheRulesOfItsLook()
             QVERIFY2(!look.isEmpty(), qPrintable(qobject_cast<const QAbstractButton*>(w)->text()));
         if (look.isEmpty())
             continue;
-        QVERIFY2(!PanelLooks::sheetFor(look).isEmpty(), qPrintable(look));
-        QCOMPARE(w->styleSheet(), PanelLooks::sheetFor(look));
+        const QString tint = w->property("tint").toString();
+        QVERIFY2(!PanelLooks::sheetFor(look, tint).isEmpty(), qPrintable(look + u' ' + tint));
+        QCOMPARE(w->styleSheet(), PanelLooks::sheetFor(look, tint));
     }
 }
 
