@@ -3,11 +3,9 @@
 #include <QString>
 
 #include <array>
-#include <vector>
 
 class ColorButton;
 class Lum_Degit;
-class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
