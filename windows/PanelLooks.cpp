@@ -1,9 +1,13 @@
 #include "windows/PanelLooks.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QResource>
 #include <QWidget>
+
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,67 @@ QString ownSheetOf(const QList<Rule>& rules, const QString& look, const QString&
     return own;
 }
 
+// The controls of one face waiting for their sheets, a child of the face: it watches the
+// face and each control for their first paint, sets every sheet then and goes.
+class PendingLooks : public QObject
+{
+public:
+    explicit PendingLooks(QWidget* face)
+        : QObject(face)
+        , m_face(face)
+    {
+        face->installEventFilter(this);
+    }
+
+    bool isWaiting() const { return !m_controls.empty(); }
+
+    // look and tint are string literals, as apply() is given them.
+    void add(QWidget* control, const char* look, const char* tint)
+    {
+        control->installEventFilter(this);
+        m_controls.push_back({control, look, tint});
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Paint comes to the face before its controls, and to a control grabbed alone
+        // without its face; either way the sheets are in place before anything is drawn.
+        if (event->type() == QEvent::Paint)
+            applyAll();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    struct Control
+    {
+        QPointer<QWidget> widget;
+        const char* look;
+        const char* tint;
+    };
+
+    void applyAll()
+    {
+        m_face->removeEventFilter(this);
+        const std::vector<Control> controls = std::move(m_controls);
+        m_controls.clear();
+        for (const Control& control : controls) {
+            if (!control.widget)
+                continue;
+            control.widget->removeEventFilter(this);
+            PanelLooks::apply(control.widget, control.look, control.tint);
+        }
+        deleteLater();
+    }
+
+    QWidget* m_face;
+    std::vector<Control> m_controls;
+};
+
+PendingLooks* pendingOf(const QWidget* face)
+{
+    return face->findChild<PendingLooks*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
 namespace PanelLooks {
@@ -127,6 +192,24 @@ void apply(QWidget* control, const char* look, const char* tint)
     if (tint)
         control->setProperty("tint", variant);
     control->setStyleSheet(sheet);
+}
+
+void applyWhenPainted(QWidget* face, QWidget* control, const char* look, const char* tint)
+{
+    Q_ASSERT(!sheetFor(QString::fromLatin1(look), QString::fromLatin1(tint)).isEmpty());
+    control->setProperty("look", QString::fromLatin1(look));
+    if (tint)
+        control->setProperty("tint", QString::fromLatin1(tint));
+    PendingLooks* waiting = pendingOf(face);
+    if (!waiting)
+        waiting = new PendingLooks(face);
+    waiting->add(control, look, tint);
+}
+
+bool pending(const QWidget* face)
+{
+    const PendingLooks* waiting = pendingOf(face);
+    return waiting && waiting->isWaiting();
 }
 
 } // namespace PanelLooks

@@ -1,10 +1,10 @@
 #include "windows/frmCtlUi.h"
 
 #include "companion/Units.h"
+#include "companion/WrappingPushButton.h"
 #include "display/JapaneseFaces.h"
 #include "windows/HScrollBar.h"
 #include "windows/PanelLooks.h"
-#include "companion/WrappingPushButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,8 +36,15 @@ QFont face(const QString& family, double points, bool bold = false)
 
 // An entry face: both lie at the same place, the one in front covering the other, and
 // each ends with its own "リセット" below what contents puts on it.
+//
+// The controls of the face that starts behind get their sheets when the face is first
+// drawn (PanelLooks::applyWhenPainted), which it is not until it comes to the front: its
+// sheets are no part of the start. The digit lists' face, in front at start, gets its
+// sheets at once: a list's sheet sets its frame, so its viewport's size, which scrolling
+// to the chosen digit before the first paint goes by.
 template <typename Contents>
-QFrame* entryFace(QWidget* panel, QPushButton*& reset, QRect resetPlace, Contents contents)
+QFrame* entryFace(QWidget* panel, bool startsBehind, QPushButton*& reset, QRect resetPlace,
+                  Contents contents)
 {
     auto* frame = new QFrame(panel);
     frame->setGeometry(tw(30, -60, 1995, 2625));
@@ -45,7 +52,10 @@ QFrame* entryFace(QWidget* panel, QPushButton*& reset, QRect resetPlace, Content
     contents(frame);
     reset = new QPushButton(QStringLiteral("リセット"), frame);
     reset->setGeometry(resetPlace);
-    PanelLooks::apply(reset, "plain");
+    if (startsBehind)
+        PanelLooks::applyWhenPainted(frame, reset, "plain");
+    else
+        PanelLooks::apply(reset, "plain");
     return frame;
 }
 
@@ -61,9 +71,9 @@ void frmCtlUi::setupUi(QWidget* panel)
     panel->setPalette(palette);
     panel->setFixedSize(ClosedWidth, ClientHeight);
 
-    Frame1[0] = entryFace(panel, Command1[0], tw(105, 1455, 1845, 315),
+    Frame1[0] = entryFace(panel, false, Command1[0], tw(105, 1455, 1845, 315),
                           [this](QFrame* frame) { setupListFace(frame); });
-    Frame1[1] = entryFace(panel, Command1[1], tw(330, 2250, 1380, 315),
+    Frame1[1] = entryFace(panel, true, Command1[1], tw(330, 2250, 1380, 315),
                           [this](QFrame* frame) { setupKeypadFace(frame); });
     setupPanel(panel);
     setupPreview(panel);
@@ -117,22 +127,22 @@ void frmCtlUi::setupKeypadFace(QFrame* frame)
 {
     Label9 = new QLabel(frame);
     Label9->setGeometry(tw(255, 165, 1545, 330));
-    PanelLooks::apply(Label9, "entry-box");
+    PanelLooks::applyWhenPainted(frame, Label9, "entry-box");
 
     Label2[0] = new QLabel(frame);
     Label2[0]->setGeometry(tw(225, 180, 810, 315));
     Label2[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2[0]->setFont(face(JapaneseFaces::gothic(), 14.25));
-    PanelLooks::apply(Label2[0], "entry");
+    PanelLooks::applyWhenPainted(frame, Label2[0], "entry");
     Label2[1] = new QLabel(QStringLiteral("-"), frame);
     Label2[1]->setGeometry(tw(1125, 180, 150, 150));
     Label2[1]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    PanelLooks::apply(Label2[1], "entry-dash");
+    PanelLooks::applyWhenPainted(frame, Label2[1], "entry-dash");
     Label2[2] = new QLabel(frame);
     Label2[2]->setGeometry(tw(1290, 180, 465, 270));
     Label2[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2[2]->setFont(face(JapaneseFaces::gothic(), 14.25));
-    PanelLooks::apply(Label2[2], "entry");
+    PanelLooks::applyWhenPainted(frame, Label2[2], "entry");
 
     constexpr int keyX[3] = {330, 810, 1290};
     const auto placeKey = [&](int index, const QString& caption, QRect place, bool yellow) {
@@ -142,7 +152,7 @@ void frmCtlUi::setupKeypadFace(QFrame* frame)
         key->setFocusPolicy(Qt::NoFocus);
         key->setFont(yellow ? face(JapaneseFaces::pGothic(), 8.25)
                             : face(JapaneseFaces::pGothic(), 15.75, true));
-        PanelLooks::apply(key, "key", yellow ? "yellow" : nullptr);
+        PanelLooks::applyWhenPainted(frame, key, "key", yellow ? "yellow" : nullptr);
         CommandButton1[index] = key;
     };
     for (int d = 1; d <= 9; ++d) {

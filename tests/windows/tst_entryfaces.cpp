@@ -13,12 +13,14 @@
 
 #include "WindowsFixture.h"
 #include "display/JapaneseFaces.h"
+#include "windows/PanelLooks.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
+#include <QPushButton>
 
 namespace {
 
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void initTestCase();
     void faceAsLaidOut_data();
     void faceAsLaidOut();
+    void keypadBroughtToTheFront();
 };
 
 void tst_EntryFaces::initTestCase()
@@ -118,6 +121,35 @@ void tst_EntryFaces::faceAsLaidOut()
                          .arg(expected.width())
                          .arg(expected.height())
                          .arg(written)));
+}
+
+void tst_EntryFaces::keypadBroughtToTheFront()
+{
+    // The keypad starts behind the digit lists, and its controls get their sheets only when
+    // it is first drawn: drawing the panel at start leaves them waiting, and the panel drawn
+    // after a double-click has brought the keypad to the front shows it as laid out.
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    QFrame* keypad = ctl.Frame1[1];
+    const QImage atStart = picture(&ctl);
+    QVERIFY(PanelLooks::pending(keypad));
+    QVERIFY(ctl.CommandButton1[5]->styleSheet().isEmpty());
+    QCOMPARE(ctl.CommandButton1[5]->property("look").toString(), QStringLiteral("key"));
+
+    ctl.Frame1_DblClick(0);
+    const QImage panel = picture(&ctl);
+    QVERIFY(!PanelLooks::pending(keypad));
+    QCOMPARE(ctl.CommandButton1[5]->styleSheet(), PanelLooks::sheetFor(QStringLiteral("key")));
+    QVERIFY(differingPixels(panel, atStart) > 0);
+
+    // What the panel shows of the keypad is the keypad's picture as laid out.
+    QImage expected(goldenPath(QStringLiteral("entry-face-keypad")));
+    QVERIFY(!expected.isNull());
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), keypad->size());
+    const QRect shown = keypad->geometry() & ctl.rect();
+    QCOMPARE(differingPixels(panel.copy(shown), expected.copy(shown.translated(-keypad->pos()))),
+             0);
 }
 
 int main(int argc, char** argv)

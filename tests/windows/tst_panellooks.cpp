@@ -15,6 +15,7 @@ private Q_SLOTS:
     void ownSheet_data();
     void ownSheet();
     void everyControlHasTheRulesOfItsLook();
+    void deferredSheetsComeWithTheFirstPaint();
 };
 
 void tst_PanelLooks::ownSheet_data()
@@ -97,6 +98,8 @@ void tst_PanelLooks::everyControlHasTheRulesOfItsLook()
     WindowsFixture f;
     f.ctl().Check4->click(); // the preview area too
     f.ctl().grab();
+    // The face behind gets its controls' sheets when it is first drawn.
+    f.ctl().Frame1[1]->grab();
     qInstallMessageHandler(previous);
     QVERIFY2(g_warnings.filter(QStringLiteral("style")).isEmpty(),
              qPrintable(g_warnings.join(QLatin1Char('\n'))));
@@ -112,6 +115,35 @@ void tst_PanelLooks::everyControlHasTheRulesOfItsLook()
         QVERIFY2(!PanelLooks::sheetFor(look, tint).isEmpty(), qPrintable(look + u' ' + tint));
         QCOMPARE(w->styleSheet(), PanelLooks::sheetFor(look, tint));
     }
+}
+
+void tst_PanelLooks::deferredSheetsComeWithTheFirstPaint()
+{
+    // Whichever of the face's controls is drawn first, alone or with its face, every
+    // control deferred on the face has its sheet before that paint runs, and is drawn just
+    // as a control given its look at once.
+    QWidget eager;
+    QWidget face;
+    for (QWidget* w : {&eager, &face})
+        w->resize(200, 60);
+    QPushButton now(QStringLiteral("OFF"), &eager);
+    QPushButton first(QStringLiteral("OFF"), &face);
+    QPushButton second(QStringLiteral("ON1"), &face);
+    for (QPushButton* b : {&now, &first, &second})
+        b->setGeometry(10, 10, 80, 30);
+    PanelLooks::apply(&now, "toggle");
+    PanelLooks::applyWhenPainted(&face, &first, "toggle");
+    PanelLooks::applyWhenPainted(&face, &second, "toggle", "red");
+    QVERIFY(PanelLooks::pending(&face));
+    QVERIFY(first.styleSheet().isEmpty());
+    QCOMPARE(second.property("tint").toString(), QStringLiteral("red"));
+
+    const QImage drawn = first.grab().toImage();
+    QVERIFY(!PanelLooks::pending(&face));
+    QCOMPARE(first.styleSheet(), PanelLooks::sheetFor(QStringLiteral("toggle")));
+    QCOMPARE(second.styleSheet(),
+             PanelLooks::sheetFor(QStringLiteral("toggle"), QStringLiteral("red")));
+    QCOMPARE(drawn, now.grab().toImage());
 }
 
 QTEST_MAIN(tst_PanelLooks)
