@@ -149,7 +149,14 @@ private:
 
 PendingLooks* pendingOf(const QWidget* face)
 {
-    return face->findChild<PendingLooks*>(QString(), Qt::FindDirectChildrenOnly);
+    // PendingLooks has no meta-object of its own, so findChild() would take any child for
+    // one. One that has set its sheets waits only to be deleted.
+    for (QObject* child : face->children()) {
+        auto* waiting = dynamic_cast<PendingLooks*>(child);
+        if (waiting && waiting->isWaiting())
+            return waiting;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -208,8 +215,7 @@ void applyWhenPainted(QWidget* face, QWidget* control, const char* look, const c
 
 bool pending(const QWidget* face)
 {
-    const PendingLooks* waiting = pendingOf(face);
-    return waiting && waiting->isWaiting();
+    return pendingOf(face) != nullptr;
 }
 
 } // namespace PanelLooks
