@@ -33,6 +33,11 @@ public:
     // The address of the function called name; ends the program when the library or the
     // function is missing.
     void* function(const char* name);
+    template <typename Function>
+    Function function(const char* name)
+    {
+        return reinterpret_cast<Function>(function(name));
+    }
 
     // True once the library of that file name is open in this process (by anyone).
     static bool isLoaded(const QString& fileName);
@@ -49,8 +54,11 @@ private:
 // for a C++ one.
 #define RUNTIME_LIBRARY_FUNCTION(LIBRARY, TYPE, SYMBOL)                                            \
     ([]() -> TYPE {                                                                                \
-        static const auto real = reinterpret_cast<TYPE>((LIBRARY).function(SYMBOL));               \
+        static const auto real = (LIBRARY).function<TYPE>(SYMBOL);                                 \
         return real;                                                                               \
     }())
 #define RUNTIME_LIBRARY_CALL(LIBRARY, NAME)                                                        \
     RUNTIME_LIBRARY_FUNCTION(LIBRARY, decltype(&::NAME), #NAME)
+// The C function NAME of LIBRARY looked up now, for a caller that must have it before its
+// first call (one that may not enter the dynamic loader then).
+#define RUNTIME_LIBRARY_LOOK_UP(LIBRARY, NAME) (LIBRARY).function<decltype(&::NAME)>(#NAME)

@@ -1,3 +1,4 @@
+#include "companion/RuntimeLibrary.h"
 #include "sound/AudioLibraries.h"
 #include "sound/MidiFile.h"
 #include "sound/MidiSource.h"
@@ -50,24 +51,25 @@ private Q_SLOTS:
 
 void TestAudioLibraries::openedOnFirstUse()
 {
-    using namespace AudioLibraries;
-    QVERIFY(!isLoaded(sdlName()));
-    QVERIFY(!isLoaded(fluidsynthName()));
+    const QString sdl = AudioLibraries::sdl().soname();
+    const QString fluidsynth = AudioLibraries::fluidsynth().soname();
+    QVERIFY(!RuntimeLibrary::isLoaded(sdl));
+    QVERIFY(!RuntimeLibrary::isLoaded(fluidsynth));
 
     // The first call opens the real library: the hint it set reads back through it.
     QCOMPARE(SDL_SetHintWithPriority("KARIMOA_TEST_HINT", "1", SDL_HINT_OVERRIDE), SDL_TRUE);
-    QVERIFY(isLoaded(sdlName()));
-    QVERIFY(!isLoaded(fluidsynthName()));
+    QVERIFY(RuntimeLibrary::isLoaded(sdl));
+    QVERIFY(!RuntimeLibrary::isLoaded(fluidsynth));
 
     fluid_settings_t* settings = new_fluid_settings();
     QVERIFY(settings);
-    QVERIFY(isLoaded(fluidsynthName()));
+    QVERIFY(RuntimeLibrary::isLoaded(fluidsynth));
     QCOMPARE(fluid_settings_setint(settings, "synth.polyphony", 64), FLUID_OK);
     QCOMPARE(fluid_settings_setint(settings, "no.such.setting", 1), FLUID_FAILED);
     delete_fluid_settings(settings);
 
     // A name the system has no library of is reported as not loaded, not loaded by asking.
-    QVERIFY(!isLoaded(QStringLiteral("libkarimoa-no-such-library.so.0")));
+    QVERIFY(!RuntimeLibrary::isLoaded(QStringLiteral("libkarimoa-no-such-library.so.0")));
 }
 
 void TestAudioLibraries::midiRenderingLooksNothingUp()

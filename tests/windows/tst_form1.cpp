@@ -99,7 +99,7 @@ void tst_Form1::startUpPlacesAndState()
     // behind sound, speech and barcodes is in the process yet (libsndfile is, for the
     // fixtures' own files).
     for (const QString& library :
-         {AudioLibraries::sdlName(), AudioLibraries::fluidsynthName(),
+         {AudioLibraries::sdl().soname(), AudioLibraries::fluidsynth().soname(),
           SpeechLibraries::espeak().soname(), SpeechLibraries::mecab().soname(),
           BarcodeLibrary::zint().soname()})
         QVERIFY2(!RuntimeLibrary::isLoaded(library), qPrintable(library));
