@@ -38,11 +38,6 @@ qint64 ScrollPacer::frameDueMs(qint64 changeMs) const
     return std::max(changeMs, qint64(std::llround(m_nextFrameMs)));
 }
 
-int ScrollPacer::sleepMs(qint64 nowMs, qint64 msUntilChange) const
-{
-    return sleepUntil(nowMs, frameDueMs(nowMs + msUntilChange));
-}
-
 int ScrollPacer::sleepUntil(qint64 nowMs, qint64 dueMs)
 {
     return int(std::clamp<qint64>(dueMs - nowMs, 1, kMaxSleepMs));

@@ -32,10 +32,8 @@ public:
     // but not before the next place on the grid, taken to its nearest millisecond.
     qint64 frameDueMs(qint64 changeMs) const;
 
-    // Whole milliseconds to sleep from nowMs, at least 1, until the frame for a pixel
-    // change msUntilChange from now is due (frameDueMs).
-    int sleepMs(qint64 nowMs, qint64 msUntilChange) const;
-    // The same from nowMs to a frame due at dueMs.
+    // Whole milliseconds to sleep from nowMs, at least 1 and at most kMaxSleepMs, until a
+    // frame due at dueMs (frameDueMs).
     static int sleepUntil(qint64 nowMs, qint64 dueMs);
 
     // The millisecond of the scroll a frame due at dueMs shows when its timer wakes at

@@ -191,7 +191,9 @@ void TestScrollTimeline::pacerSleeps()
     pacer.restart(0);
     if (lastFrame >= 0)
         pacer.frameShown(lastFrame);
-    QCOMPARE(pacer.sleepMs(now, untilChange), sleep);
+    // As the display asks: when the frame is due, then how long to sleep until then.
+    const qint64 due = pacer.frameDueMs(now + untilChange);
+    QCOMPARE(ScrollPacer::sleepUntil(now, due), sleep);
 }
 
 void TestScrollTimeline::pacerKeepsTheRefreshGrid()
@@ -201,11 +203,11 @@ void TestScrollTimeline::pacerKeepsTheRefreshGrid()
     // 17 ms or 625 at 16 ms).
     ScrollPacer pacer;
     pacer.restart(0);
-    qint64 now = pacer.sleepMs(0, 1);
+    qint64 now = ScrollPacer::sleepUntil(0, pacer.frameDueMs(1));
     QCOMPARE(now, qint64(1)); // the first frame at once
     pacer.frameShown(now);
     for (int frame = 1; frame <= 600; ++frame) {
-        const int sleep = pacer.sleepMs(now, 1);
+        const int sleep = ScrollPacer::sleepUntil(now, pacer.frameDueMs(now + 1));
         QVERIFY2(sleep == 16 || sleep == 17, qPrintable(QString::number(sleep)));
         now += sleep;
         pacer.frameShown(now);
@@ -221,8 +223,9 @@ void TestScrollTimeline::pacerRestartsTheGridAfterALateFrame()
     // The thread was held up for 100 ms: the next frames come a period apart from the late
     // one, not in a burst to catch up with the old grid.
     pacer.frameShown(100);
-    QCOMPARE(pacer.sleepMs(100, 1), 17);
-    QCOMPARE(pacer.sleepMs(110, 1), 7);
+    QCOMPARE(pacer.frameDueMs(101), qint64(117));
+    QCOMPARE(ScrollPacer::sleepUntil(100, 117), 17);
+    QCOMPARE(ScrollPacer::sleepUntil(110, pacer.frameDueMs(111)), 7);
 }
 
 void TestScrollTimeline::pacerRestartsTheGridAfterAFrameAPeriodLate()
