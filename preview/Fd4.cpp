@@ -4,7 +4,6 @@
 #include "preview/TicketPluginFile.h"
 
 #include <QComboBox>
-#include <QPlainTextEdit>
 
 qint32 FD4_GetPlgInfo(const QString& strPlgFile, PlgInfo& info)
 {
@@ -15,11 +14,11 @@ qint32 FD4_GetPlgInfo(const QString& strPlgFile, PlgInfo& info)
     return 1;
 }
 
-void FD4_SetPlgComment(const QString& strPlgFile, QPlainTextEdit* box)
+void FD4_SetPlgComment(const QString& strPlgFile, QString& remarks)
 {
     const auto read = TicketPluginFile::shared().read(strPlgFile);
-    if (box && read->ok())
-        box->setPlainText(read->plugin->remarks.join(QLatin1Char('\n')));
+    if (read->ok())
+        remarks = read->plugin->remarks.join(QLatin1Char('\n'));
 }
 
 void FD4_SetCorpAddList(const QString& strPlgFile, QComboBox* list)

@@ -6,7 +6,6 @@
 
 class QComboBox;
 class QImage;
-class QPlainTextEdit;
 
 // The ticket plug-in calls of the companion library, over the plug-in files of
 // docs/ticket-plugin.md. Each call reads the plug-in through TicketPluginFile, so a file is
@@ -15,8 +14,10 @@ class QPlainTextEdit;
 // Fills info and returns 1 for a usable plug-in; 0 (info untouched) for no usable one.
 qint32 FD4_GetPlgInfo(const QString& strPlgFile, PlgInfo& info);
 
-// Puts the plug-in's remarks, one line each, into the text box.
-void FD4_SetPlgComment(const QString& strPlgFile, QPlainTextEdit* box);
+// Puts the plug-in's remarks, one line each, into remarks: the text the options window holds
+// and its remarks box shows, whether or not the box is built yet. Untouched for no usable
+// plug-in.
+void FD4_SetPlgComment(const QString& strPlgFile, QString& remarks);
 
 // Adds the plug-in's company names to the list.
 void FD4_SetCorpAddList(const QString& strPlgFile, QComboBox* list);

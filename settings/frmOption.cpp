@@ -7,7 +7,6 @@
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
 #include "preview/Fd4.h"
-#include "preview/TicketPluginFile.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionBinding.h"
 #include "settings/OptionTargets.h"
@@ -421,8 +420,7 @@ qint32 frmOption::SetPlgin(const QString& strFileName)
     if (FD4_GetPlgInfo(strFileName, info) == 0)
         return 0; // the list, the remarks and the preview size stay as they were
     m_plugin.properties = info.propertyLines();
-    if (const auto read = TicketPluginFile::shared().read(strFileName); read->ok())
-        m_plugin.remarks = read->plugin->remarks.join(QLatin1Char('\n'));
+    FD4_SetPlgComment(strFileName, m_plugin.remarks);
     if (m_ui)
         showPlugin(m_plugin);
     if (m_targets) {

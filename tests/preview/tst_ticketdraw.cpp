@@ -253,6 +253,9 @@ void TestTicketDraw::unusablePluginDrawsNothing()
     info.Width = 7;
     QCOMPARE(FD4_GetPlgInfo(path, info), 0);
     QCOMPARE(info.Width, 7); // untouched
+    QString remarks = QStringLiteral("前の見本");
+    FD4_SetPlgComment(path, remarks);
+    QCOMPARE(remarks, QStringLiteral("前の見本")); // the remarks of the plug-in before stay
 }
 
 QTEST_MAIN(TestTicketDraw)

@@ -154,7 +154,11 @@ void TestFrmOption::controlsWaitForTheirFirstUse()
     o.show();
     QVERIFY(o.hasControls());
     QVERIFY(!o.ui().Frame1[0]->isHidden() && o.ui().Frame1[1]->isHidden());
-    QCOMPARE(o.ui().List1->count(), 6); // what the plug-in read before shows
+    // What the plug-in read before shows: its property list and its remarks.
+    QCOMPARE(o.ui().List1->count(), 6);
+    QCOMPARE(o.ui().txtPlginComment->toPlainText(),
+             QStringLiteral("バーコードのない、番号だけの整理券の見本です。\n"
+                            "乗車した停留所、日付、時刻と系統番号を印字します。"));
     o.hide();
 }
 
