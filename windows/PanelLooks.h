@@ -29,7 +29,8 @@ void apply(QWidget* control, const char* look, const char* tint = nullptr);
 // As apply(), but the control's sheet is set only when face, the control or another
 // control deferred on face is first painted: for the entry face that starts behind the
 // other, whose controls would otherwise have their sheets parsed and polished at every
-// start for a picture nobody sees until the face comes to the front. The look and tint
+// start for a picture nobody sees until the face comes to the front; or a control of its
+// own (face == control) that lies outside its window at start. The look and tint
 // properties are set at once. The deferred sheets are set together, before the paint that
 // first needs them runs, so every picture is the one apply() would have drawn.
 void applyWhenPainted(QWidget* face, QWidget* control, const char* look,

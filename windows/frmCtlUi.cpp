@@ -262,7 +262,9 @@ void frmCtlUi::setupPreview(QWidget* panel)
 {
     Label4 = new QLabel(QStringLiteral("整理券プレビュー"), panel);
     Label4->setGeometry(tw(5370, 135, 1350, 225));
-    PanelLooks::apply(Label4, "caption");
+    // The preview stands right of the closed panel's edge: its caption is first drawn when
+    // the preview is opened.
+    PanelLooks::applyWhenPainted(Label4, Label4, "caption");
     picSeirikenPrev = new QLabel(panel);
     picSeirikenPrev->setGeometry(tw(5415, 390, 3300, 1395));
     picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);

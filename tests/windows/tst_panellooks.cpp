@@ -5,6 +5,7 @@
 #include "windows/PanelLooks.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 class tst_PanelLooks : public QObject
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void ownSheet();
     void everyControlHasTheRulesOfItsLook();
     void deferredSheetsComeWithTheFirstPaint();
+    void previewCaptionGetsItsSheetWhenOpened();
 };
 
 void tst_PanelLooks::ownSheet_data()
@@ -144,6 +146,21 @@ void tst_PanelLooks::deferredSheetsComeWithTheFirstPaint()
     QCOMPARE(second.styleSheet(),
              PanelLooks::sheetFor(QStringLiteral("toggle"), QStringLiteral("red")));
     QCOMPARE(drawn, now.grab().toImage());
+}
+
+void tst_PanelLooks::previewCaptionGetsItsSheetWhenOpened()
+{
+    // The preview's caption lies right of the closed panel's edge, so drawing the closed
+    // panel leaves it waiting; opening the preview draws it with its sheet.
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    ctl.grab();
+    QVERIFY(PanelLooks::pending(ctl.Label4));
+    QVERIFY(ctl.Label4->styleSheet().isEmpty());
+    ctl.Check4->click();
+    ctl.grab();
+    QVERIFY(!PanelLooks::pending(ctl.Label4));
+    QCOMPARE(ctl.Label4->styleSheet(), PanelLooks::sheetFor(QStringLiteral("caption")));
 }
 
 QTEST_MAIN(tst_PanelLooks)
