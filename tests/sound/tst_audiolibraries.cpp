@@ -24,6 +24,22 @@ std::atomic<int> g_audioThreadLookUps{0};
 
 } // namespace
 
+// The sanitizers' run-time finds the functions it wraps with dlsym(RTLD_NEXT, ...), whose
+// answer depends on the object that calls it. Forwarded through a stand-in here, those
+// look-ups would start from this program instead and the run-time would crash while it
+// starts. Under a sanitizer the look-ups on the audio thread are therefore not counted.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KARIMOA_COUNT_LOOK_UPS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KARIMOA_COUNT_LOOK_UPS 0
+#endif
+#endif
+#ifndef KARIMOA_COUNT_LOOK_UPS
+#define KARIMOA_COUNT_LOOK_UPS 1
+#endif
+
+#if KARIMOA_COUNT_LOOK_UPS
 // A stand-in in front of the dynamic loader's look-up, counting the look-ups made on the
 // audio thread. The sound library is linked into this program, so its calls come here.
 extern "C" void* dlsym(void* handle, const char* name)
@@ -37,6 +53,7 @@ extern "C" void* dlsym(void* handle, const char* name)
     }();
     return real(handle, name);
 }
+#endif
 
 // The sound library opens SDL2 and FluidSynth on their first use. This program links the
 // sound library as the unit does, so neither is in the process until it is called.
@@ -74,6 +91,9 @@ void TestAudioLibraries::openedOnFirstUse()
 
 void TestAudioLibraries::midiRenderingLooksNothingUp()
 {
+#if !KARIMOA_COUNT_LOOK_UPS
+    QSKIP("look-ups cannot be counted under a sanitizer's run-time");
+#endif
     // A MIDI source renders on the audio thread under the mixer's lock. A library function
     // looked up there on its first call would take the loader's lock and may allocate, so
     // the first MIDI play of the program could make the device miss its deadline.
