@@ -1,10 +1,10 @@
 #include "FuzzTargets.h"
 
-#include "CsvReader.h"
 #include "FareCsv.h"
 #include "GtfsCommand.h"
-#include "GtfsFeed.h"
 #include "companion/Cp932.h"
+#include "gtfs/CsvReader.h"
+#include "gtfs/GtfsFeed.h"
 #include "preview/PlgInfo.h"
 #include "preview/TicketPainter.h"
 #include "preview/TicketPlugin.h"

@@ -1,7 +1,7 @@
-#include "BroadcastFile.h"
-#include "CsvReader.h"
-#include "GtfsFares.h"
-#include "GtfsRoute.h"
+#include "gtfs/BroadcastFile.h"
+#include "gtfs/CsvReader.h"
+#include "gtfs/GtfsFares.h"
+#include "gtfs/GtfsRoute.h"
 #include "tests/support/ToolRun.h"
 
 #include "companion/Cp932.h"

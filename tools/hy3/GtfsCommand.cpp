@@ -1,7 +1,7 @@
 #include "GtfsCommand.h"
 
-#include "GtfsFeed.h"
-#include "GtfsRoute.h"
+#include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsRoute.h"
 
 #include "route/FareFile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BroadcastFile.h"
-#include "GtfsFeed.h"
+#include "gtfs/BroadcastFile.h"
+#include "gtfs/GtfsFeed.h"
 
 #include "route/RouteRow.h"
 

@@ -1,4 +1,4 @@
-#include "CsvReader.h"
+#include "gtfs/CsvReader.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "BroadcastFile.h"
+#include "gtfs/BroadcastFile.h"
 
 #include "route/FareFile.h"
 

@@ -1,6 +1,6 @@
-#include "GtfsRoute.h"
+#include "gtfs/GtfsRoute.h"
 
-#include "GtfsFares.h"
+#include "gtfs/GtfsFares.h"
 
 #include "companion/Cp932.h"
 #include "route/FareFile.h"

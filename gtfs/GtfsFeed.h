@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CsvReader.h"
+#include "gtfs/CsvReader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "GtfsFares.h"
+#include "gtfs/GtfsFares.h"
 
 #include <charconv>
 #include <limits>
