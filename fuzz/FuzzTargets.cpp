@@ -12,8 +12,8 @@
 #include "settings/SettingsCodec.h"
 #include "sound/MidiFile.h"
 #include "sound/WavDecoder.h"
+#include "speech/BroadcastFile.h"
 #include "speech/ReadingTable.h"
-#include "speech/TapeFile.h"
 #include "windows/Backlight.h"
 
 #include <QBuffer>
@@ -140,9 +140,9 @@ void panelPicture(const QByteArray& bytes)
 
 void broadcastFile(const QByteArray& bytes)
 {
-    const TapeFile::Read read = TapeFile::parse(bytes);
+    const BroadcastFile::Read read = BroadcastFile::parse(bytes);
     expect(read.ok() == read.error.isEmpty(), "a failed read says why");
-    expect(read.count >= 0 && read.count <= TapeFile::MaxLines, "line count within its bound");
+    expect(read.count >= 0 && read.count <= BroadcastFile::MaxLines, "line count within its bound");
     expect(read.rows.size() <= size_t(std::max(read.count, 0)), "no more rows than lines");
     if (read.ok())
         expect(int(read.rows.size()) == read.count, "one row per line");

@@ -224,10 +224,10 @@ QString spokenRouteName(const QString& shortName, const QString& longName)
     return spoken.trimmed();
 }
 
-std::vector<BroadcastFile::Line> announcements(const QString& routeName, const QString& destination,
-                                               const std::vector<QString>& spokenNames)
+std::vector<AnnouncementRow> announcements(const QString& routeName, const QString& destination,
+                                           const std::vector<QString>& spokenNames)
 {
-    std::vector<BroadcastFile::Line> lines;
+    std::vector<AnnouncementRow> lines;
     QString first = QStringLiteral("このバスは、");
     if (!routeName.isEmpty())
         first += routeName + QStringLiteral("、");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gtfs/BroadcastFile.h"
 #include "gtfs/GtfsFeed.h"
+#include "speech/AnnouncementRow.h"
 
 #include "route/RouteRow.h"
 
@@ -54,7 +54,7 @@ struct Conversion
     QString destination;
     std::vector<Stop> stops;
     std::vector<RouteRow> rows;
-    std::vector<BroadcastFile::Line> announcements;
+    std::vector<AnnouncementRow> announcements;
     int tickets = 0;
     int minFare = 0;
     int maxFare = 0;
@@ -75,7 +75,7 @@ QString spokenRouteName(const QString& shortName, const QString& longName);
 
 // The broadcast lines of a trip: the route and its destination (no data step), then
 // "次は、…です。" for every further stop, the last one as the terminal, each with a step.
-std::vector<BroadcastFile::Line> announcements(const QString& routeName, const QString& destination,
-                                               const std::vector<QString>& spokenNames);
+std::vector<AnnouncementRow> announcements(const QString& routeName, const QString& destination,
+                                           const std::vector<QString>& spokenNames);
 
 } // namespace GtfsRoute

@@ -1,6 +1,6 @@
 #include "speech/mdlLum_Tape.h"
 
-#include "speech/TapeFile.h"
+#include "speech/BroadcastFile.h"
 
 const QString mdlLum_Tape::UsableCaption = QStringLiteral("音合使用可");
 const QString mdlLum_Tape::UnusableCaption = QStringLiteral("音合使用不可");
@@ -32,9 +32,9 @@ void mdlLum_Tape::TapeLoad(const QString& folder, const QString& route)
 {
     if (m_osName() == UnsupportedOs)
         return;
-    TapeFile::Read read = TapeFile::readFile(TapeFile::filePath(folder, route));
+    BroadcastFile::Read read = BroadcastFile::readFile(BroadcastFile::filePath(folder, route));
     m_lastLoadError = read.error;
-    if (read.stage != TapeFile::Stage::Opened) {
+    if (read.stage != BroadcastFile::Stage::Opened) {
         // Counted: the table is sized to the file and holds what was read before a failure.
         m_count = read.count;
         m_table = std::move(read.rows);

@@ -1,4 +1,3 @@
-#include "gtfs/BroadcastFile.h"
 #include "gtfs/CsvReader.h"
 #include "gtfs/GtfsFares.h"
 #include "gtfs/GtfsRoute.h"
@@ -6,7 +5,7 @@
 
 #include "companion/Cp932.h"
 #include "route/FareFile.h"
-#include "speech/TapeFile.h"
+#include "speech/BroadcastFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,7 +32,6 @@ private Q_SLOTS:
     void tableColumns();
     void routeNames_data();
     void routeNames();
-    void broadcastBytes();
     void fareRules_data();
     void fareRules();
 
@@ -338,20 +336,6 @@ void TestGtfs::routeNames()
     QCOMPARE(GtfsRoute::spokenRouteName(shortName, longName), spoken);
 }
 
-void TestGtfs::broadcastBytes()
-{
-    QString error;
-    const std::optional<QByteArray> bytes = BroadcastFile::encode(
-        {{"次は、駅前です。", 1, 1}, {"  \"公園\"南,\r\n東口 ", 1, 2}, {"ｱ", -1, 0}}, &error);
-    QVERIFY2(bytes, qPrintable(error));
-    QCOMPARE(*bytes, QByteArray("\x8E\x9F\x82\xCD\x81\x41\x89\x77\x91\x4F\x82\xC5\x82\xB7\x81\x42"
-                                ",1,1\r\n" // 次は、駅前です。 in code page 932
-                                "\"\x8C\xF6\x89\x80\x93\xEC,\x20\x93\x8C\x8C\xFB\",1,2\r\n"
-                                "\xB1,-1,0\r\n"));
-    QVERIFY(!BroadcastFile::encode({{"a", 0, 0}, {"𠮷", 0, 0}}, &error));
-    QCOMPARE(error, QString("announcement 2 \"𠮷\" has no Shift-JIS form"));
-}
-
 void TestGtfs::fareRules_data()
 {
     // Rules of route R1 as "fare_id route origin destination contains", one per line; the
@@ -466,7 +450,7 @@ void TestGtfs::convert()
     QCOMPARE(fareTable(path("out/3.hy3")), QString::fromUtf8(RouteR1));
     QCOMPARE(Cp932::decode(read(path("out/3tp.csv"))), QString::fromUtf8(BroadcastR1));
     // The unit reads it back as written: the quoted comma is one text.
-    const TapeFile::Read tape = TapeFile::parse(read(path("out/3tp.csv")));
+    const BroadcastFile::Read tape = BroadcastFile::parse(read(path("out/3tp.csv")));
     QVERIFY2(tape.ok(), qPrintable(tape.error));
     QCOMPARE(tape.rows.size(), std::size_t(7));
     QCOMPARE(tape.rows[0], (AnnouncementRow{"このバスは、駅前・大学線、だいがく行きです。", 0, 0}));
@@ -513,7 +497,7 @@ void TestGtfs::otherTrips()
     const QStringList lines =
         Cp932::decode(read(path("out/" + file + "tp.csv"))).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), table.count('\n'));
-    const TapeFile::Read tape = TapeFile::parse(read(path("out/" + file + "tp.csv")));
+    const BroadcastFile::Read tape = BroadcastFile::parse(read(path("out/" + file + "tp.csv")));
     QVERIFY2(tape.ok(), qPrintable(tape.error));
     QCOMPARE(tape.rows.size(), std::size_t(lines.size()));
     QCOMPARE(lines.first(), firstAnnouncement + ",0,0");

@@ -4,6 +4,7 @@
 #include "gtfs/GtfsRoute.h"
 
 #include "route/FareFile.h"
+#include "speech/BroadcastFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "WaveFile.h"
 #include "tools/ToolConsole.h"
 
+#include "speech/BroadcastFile.h"
 #include "speech/EspeakBackend.h"
 #include "speech/KanaReader.h"
-#include "speech/TapeFile.h"
 #include "speech/VoiceEngine.h"
 
 #include <QCoreApplication>
@@ -233,8 +233,8 @@ int show(const QStringList& args)
         return fail(o.error);
     if (o.rest.size() != 1)
         return fail(QStringLiteral("show takes one file (see tp show --help)"));
-    const TapeFile::Read file = TapeFile::readFile(o.rest[0]);
-    if (file.stage == TapeFile::Stage::Opened)
+    const BroadcastFile::Read file = BroadcastFile::readFile(o.rest[0]);
+    if (file.stage == BroadcastFile::Stage::Opened)
         return fail(QStringLiteral("%1: %2").arg(o.rest[0], file.error));
     QString error;
     const std::unique_ptr<KanaReader> reader = makeReader(o, &error);
@@ -261,7 +261,7 @@ int check(const QStringList& args)
     }
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
         return fail(QStringLiteral("check takes one file (see tp check --help)"));
-    const TapeFile::Read file = TapeFile::readFile(args[0]);
+    const BroadcastFile::Read file = BroadcastFile::readFile(args[0]);
     if (!file.ok()) {
         out() << args[0] << ": " << file.error << Qt::endl;
         return 1;

@@ -1,14 +1,15 @@
-#include "speech/TapeFile.h"
+#include "speech/BroadcastFile.h"
 
 #include "companion/Cp932.h"
 #include "route/DataIo.h"
+#include "route/FareFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <optional>
 
-namespace TapeFile {
+namespace BroadcastFile {
 
 namespace {
 
@@ -218,4 +219,39 @@ QString filePath(const QString& folder, const QString& route)
     return DataIo::resolveFile(folder + route + QStringLiteral("tp.csv"));
 }
 
-} // namespace TapeFile
+QString cleanText(const QString& text)
+{
+    QString clean = text;
+    clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    clean.remove(QLatin1Char('"'));
+    return clean.trimmed();
+}
+
+std::optional<QByteArray> encode(const std::vector<AnnouncementRow>& rows, QString* error)
+{
+    QByteArray out;
+    int number = 0;
+    for (const AnnouncementRow& row : rows) {
+        ++number;
+        const QString text = cleanText(row.Text);
+        // Stop names take the same exact test: a text must come back as it was written.
+        const std::optional<QByteArray> bytes = FareFile::encodeName(text);
+        if (!bytes) {
+            *error = QStringLiteral("announcement %1 \"%2\" has no Shift-JIS form")
+                         .arg(number)
+                         .arg(text);
+            return std::nullopt;
+        }
+        if (text.contains(QLatin1Char(',')))
+            out += '"' + *bytes + '"';
+        else
+            out += *bytes;
+        out += ',' + QByteArray::number(row.DataFlag) + ',' + QByteArray::number(row.SoundFlag) +
+               "\r\n";
+    }
+    return out;
+}
+
+} // namespace BroadcastFile

@@ -5,13 +5,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
-// The broadcast file <route>tp.csv: code page 932 text, one announcement per line (CR LF,
-// LF or CR), three fields a line: the text, DataFlag and SoundFlag. Blanks before a field
-// are skipped; a field in double quotes loses them and may hold commas; the two flags are
-// decimal integers from -32768 to 32767. An empty line is an empty announcement.
-namespace TapeFile {
+// The broadcast file <route>tp.csv, read and written here over one row type: code page 932
+// text, one announcement per line (CR LF, LF or CR), three fields a line: the text,
+// DataFlag and SoundFlag. Blanks before a field are skipped; a field in double quotes
+// loses them and may hold commas; the two flags are decimal integers from -32768 to
+// 32767. An empty line is an empty announcement.
+namespace BroadcastFile {
 
 // Bounds of what is read at all: no route has more stops than a fare file holds, so a
 // file far beyond these is not a broadcast file and is refused instead of being read.
@@ -49,4 +51,14 @@ Read readFile(const QString& path);
 // folder + route + "tp.csv", or a case-insensitive match of that name in the folder.
 QString filePath(const QString& folder, const QString& route);
 
-} // namespace TapeFile
+// A text as the reader takes it back unchanged: line breaks become blanks, blanks at
+// either end go (the reader skips leading ones), and double quotes go (the reader ends a
+// quoted text at the next one and has no escape for it).
+QString cleanText(const QString& text);
+
+// The file's bytes, CR LF line ends, each text cleaned as cleanText does and quoted when
+// it holds a comma. std::nullopt, with *error naming the line, when a text has no exact
+// code page 932 form.
+std::optional<QByteArray> encode(const std::vector<AnnouncementRow>& rows, QString* error);
+
+} // namespace BroadcastFile

@@ -1,12 +1,12 @@
 #include "companion/Cp932.h"
-#include "speech/TapeFile.h"
+#include "speech/BroadcastFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(TapeFile::Stage)
+Q_DECLARE_METATYPE(BroadcastFile::Stage)
 
 namespace {
 
@@ -22,7 +22,7 @@ AnnouncementRow row(const QString& text, qint16 data, qint16 sound)
 
 } // namespace
 
-class tst_TapeFile : public QObject
+class tst_BroadcastFile : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -32,9 +32,10 @@ private Q_SLOTS:
     void failures();
     void boundsRefuseWithoutReading();
     void findsTheRouteFile();
+    void writesWhatItReadsBack();
 };
 
-void tst_TapeFile::parses_data()
+void tst_BroadcastFile::parses_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QList<AnnouncementRow>>("rows");
@@ -65,71 +66,72 @@ void tst_TapeFile::parses_data()
         << QByteArray("x,1,2,\r\n") << QList{row(QStringLiteral("x"), 1, 2)};
 }
 
-void tst_TapeFile::parses()
+void tst_BroadcastFile::parses()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QList<AnnouncementRow>, rows);
-    const TapeFile::Read read = TapeFile::parse(bytes);
+    const BroadcastFile::Read read = BroadcastFile::parse(bytes);
     QVERIFY2(read.ok(), qPrintable(read.error));
     QCOMPARE(read.count, rows.size());
     QCOMPARE(QList<AnnouncementRow>(read.rows.begin(), read.rows.end()), rows);
 }
 
-void tst_TapeFile::failures_data()
+void tst_BroadcastFile::failures_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<TapeFile::Stage>("stage");
+    QTest::addColumn<BroadcastFile::Stage>("stage");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("error");
     // rows reached before the failure, each "text/data/sound"
     QTest::addColumn<QStringList>("reached");
 
-    QTest::newRow("no lines") << QByteArray() << TapeFile::Stage::Counted << 0 << 0
+    QTest::newRow("no lines") << QByteArray() << BroadcastFile::Stage::Counted << 0 << 0
                               << "the file has no lines" << QStringList();
     QTest::newRow("a flag that is no number")
-        << QByteArray("a,1,1\r\nb,x,1\r\nc,0,0\r\n") << TapeFile::Stage::Counted << 3 << 2
+        << QByteArray("a,1,1\r\nb,x,1\r\nc,0,0\r\n") << BroadcastFile::Stage::Counted << 3 << 2
         << "line 2: data flag: \"x\" is not a whole number" << QStringList{"a/1/1", "b/0/0"};
     QTest::newRow("a sound flag beyond 16 bits")
-        << QByteArray("a,1,32768\r\n") << TapeFile::Stage::Counted << 1 << 1
+        << QByteArray("a,1,32768\r\n") << BroadcastFile::Stage::Counted << 1 << 1
         << "line 1: sound flag: 32768 is outside -32768 to 32767" << QStringList{"a/1/0"};
     QTest::newRow("an unquoted comma in the text")
-        << QByteArray("a,b,1,1\r\n") << TapeFile::Stage::Counted << 1 << 1
+        << QByteArray("a,b,1,1\r\n") << BroadcastFile::Stage::Counted << 1 << 1
         << "line 1: data flag: \"b\" is not a whole number" << QStringList{"a/0/0"};
     QTest::newRow("a fourth field")
-        << QByteArray("a,1,1,2\r\n") << TapeFile::Stage::Counted << 1 << 1
+        << QByteArray("a,1,1,2\r\n") << BroadcastFile::Stage::Counted << 1 << 1
         << "line 1: more than three fields (quote a text that holds a comma)"
         << QStringList{"a/1/1"};
     QTest::newRow("fields missing")
-        << QByteArray("ok,0,0\r\nonly text\r\n") << TapeFile::Stage::Counted << 2 << 2
+        << QByteArray("ok,0,0\r\nonly text\r\n") << BroadcastFile::Stage::Counted << 2 << 2
         << "line 2: the data flag is missing (text, data flag, "
            "sound flag)"
         << QStringList{"ok/0/0", "only text/0/0"};
     QTest::newRow("a line beyond the line bound")
-        << (QByteArray("a,1,1\r\n") + QByteArray(TapeFile::MaxLineBytes + 1, 'x'))
-        << TapeFile::Stage::Opened << 0 << 0
-        << QStringLiteral("line 2: longer than %1 bytes").arg(TapeFile::MaxLineBytes)
+        << (QByteArray("a,1,1\r\n") + QByteArray(BroadcastFile::MaxLineBytes + 1, 'x'))
+        << BroadcastFile::Stage::Opened << 0 << 0
+        << QStringLiteral("line 2: longer than %1 bytes").arg(BroadcastFile::MaxLineBytes)
         << QStringList();
     QTest::newRow("more lines than any route")
-        << QByteArray("a,0,0\n").repeated(TapeFile::MaxLines + 1) << TapeFile::Stage::Opened << 0
-        << 0 << QStringLiteral("more than %1 lines").arg(TapeFile::MaxLines) << QStringList();
+        << QByteArray("a,0,0\n").repeated(BroadcastFile::MaxLines + 1)
+        << BroadcastFile::Stage::Opened << 0 << 0
+        << QStringLiteral("more than %1 lines").arg(BroadcastFile::MaxLines) << QStringList();
 }
 
-void tst_TapeFile::failures()
+void tst_BroadcastFile::failures()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(TapeFile::Stage, stage);
+    QFETCH(BroadcastFile::Stage, stage);
     QFETCH(int, count);
     QFETCH(int, index);
     QFETCH(QString, error);
     QFETCH(QStringList, reached);
-    const TapeFile::Read read = TapeFile::parse(bytes);
+    const BroadcastFile::Read read = BroadcastFile::parse(bytes);
     QVERIFY(!read.ok());
     QCOMPARE(read.stage, stage);
     QCOMPARE(read.error, error);
     QCOMPARE(read.count, count);
     QCOMPARE(read.index, index);
-    QCOMPARE(int(read.rows.size()), stage == TapeFile::Stage::Opened ? 0 : count);
+    QCOMPARE(int(read.rows.size()), stage == BroadcastFile::Stage::Opened ? 0 : count);
     for (int i = 0; i < reached.size(); ++i) {
         const AnnouncementRow& r = read.rows[std::size_t(i)];
         QCOMPARE(QStringLiteral("%1/%2/%3").arg(r.Text).arg(r.DataFlag).arg(r.SoundFlag),
@@ -140,7 +142,7 @@ void tst_TapeFile::failures()
         QCOMPARE(read.rows[std::size_t(i)], AnnouncementRow{});
 }
 
-void tst_TapeFile::boundsRefuseWithoutReading()
+void tst_BroadcastFile::boundsRefuseWithoutReading()
 {
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("1tp.csv"));
@@ -150,33 +152,57 @@ void tst_TapeFile::boundsRefuseWithoutReading()
         // A sparse file far beyond the bound: refused by its size, never read.
         QVERIFY(f.resize(qint64(1) << 32));
     }
-    TapeFile::Read read = TapeFile::readFile(big);
-    QCOMPARE(read.stage, TapeFile::Stage::Opened);
-    QCOMPARE(read.error, QStringLiteral("larger than %1 bytes").arg(TapeFile::MaxFileBytes));
+    BroadcastFile::Read read = BroadcastFile::readFile(big);
+    QCOMPARE(read.stage, BroadcastFile::Stage::Opened);
+    QCOMPARE(read.error, QStringLiteral("larger than %1 bytes").arg(BroadcastFile::MaxFileBytes));
 
-    read = TapeFile::readFile(dir.path());
+    read = BroadcastFile::readFile(dir.path());
     QCOMPARE(read.error, QStringLiteral("not a regular file"));
-    read = TapeFile::readFile(dir.filePath(QStringLiteral("none.csv")));
+    read = BroadcastFile::readFile(dir.filePath(QStringLiteral("none.csv")));
     QCOMPARE(read.error, QStringLiteral("no such file"));
-    QCOMPARE(read.stage, TapeFile::Stage::Opened);
+    QCOMPARE(read.stage, BroadcastFile::Stage::Opened);
 }
 
-void tst_TapeFile::findsTheRouteFile()
+void tst_BroadcastFile::findsTheRouteFile()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    QCOMPARE(TapeFile::filePath(folder, QStringLiteral("12")), folder + QStringLiteral("12tp.csv"));
+    QCOMPARE(BroadcastFile::filePath(folder, QStringLiteral("12")),
+             folder + QStringLiteral("12tp.csv"));
     // Data sets made on case-blind systems.
     QFile file(dir.filePath(QStringLiteral("12Tp.CSV")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(sjis(QStringLiteral("次は,1,0\r\n")));
     file.close();
-    const QString path = TapeFile::filePath(folder, QStringLiteral("12"));
+    const QString path = BroadcastFile::filePath(folder, QStringLiteral("12"));
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("12Tp.CSV"));
-    const TapeFile::Read read = TapeFile::readFile(path);
+    const BroadcastFile::Read read = BroadcastFile::readFile(path);
     QVERIFY(read.ok());
     QCOMPARE(read.rows.front(), row(QStringLiteral("次は"), 1, 0));
 }
 
-QTEST_GUILESS_MAIN(tst_TapeFile)
-#include "tst_tapefile.moc"
+void tst_BroadcastFile::writesWhatItReadsBack()
+{
+    const std::vector<AnnouncementRow> rows{row(QStringLiteral("次は、駅前です。"), 1, 1),
+                                            row(QStringLiteral("  \"公園\"南,\r\n東口 "), 1, 2),
+                                            row(QStringLiteral("ｱ"), -1, 0)};
+    QString error;
+    const std::optional<QByteArray> bytes = BroadcastFile::encode(rows, &error);
+    QVERIFY2(bytes, qPrintable(error));
+    QCOMPARE(*bytes, QByteArray("\x8E\x9F\x82\xCD\x81\x41\x89\x77\x91\x4F\x82\xC5\x82\xB7\x81\x42"
+                                ",1,1\r\n" // 次は、駅前です。 in code page 932
+                                "\"\x8C\xF6\x89\x80\x93\xEC,\x20\x93\x8C\x8C\xFB\",1,2\r\n"
+                                "\xB1,-1,0\r\n"));
+    // The reader gives back every text as the writer cleaned it, the comma inside its quotes.
+    const BroadcastFile::Read read = BroadcastFile::parse(*bytes);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(QList<AnnouncementRow>(read.rows.begin(), read.rows.end()),
+             (QList{row(QStringLiteral("次は、駅前です。"), 1, 1),
+                    row(QStringLiteral("公園南, 東口"), 1, 2), row(QStringLiteral("ｱ"), -1, 0)}));
+
+    QVERIFY(!BroadcastFile::encode({row("a", 0, 0), row(QStringLiteral("𠮷"), 0, 0)}, &error));
+    QCOMPARE(error, QStringLiteral("announcement 2 \"𠮷\" has no Shift-JIS form"));
+}
+
+QTEST_GUILESS_MAIN(tst_BroadcastFile)
+#include "tst_broadcastfile.moc"
