@@ -2,12 +2,14 @@
 
 #include "speech/KanjiReadings.h"
 #include "speech/ReadingTable.h"
+#include "speech/SpokenText.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace MeCab {
 class Tagger;
@@ -16,8 +18,9 @@ class Tagger;
 // Turns an announcement into the katakana the synthesiser speaks. In this order, at each
 // place of the text: the user's reading table, the reading table shipped with the
 // program, numbers with their counters, Latin letters spelled out; what is left goes to
-// the morphological dictionary, whose pronunciation field gives the kana (は → ワ). Text
-// in kana only is spoken as written. Not thread-safe: one reader per thread.
+// the morphological dictionary, whose pronunciation field gives the kana (は → ワ), and
+// whose words the place-name rules correct where stop names need it (旭 + 橋 アサヒバシ).
+// Text in kana only is spoken as written. Not thread-safe: one reader per thread.
 class KanaReader
 {
 public:
@@ -32,7 +35,10 @@ public:
     KanaReader(const KanaReader&) = delete;
     KanaReader& operator=(const KanaReader&) = delete;
 
-    QString read(const QString& text);
+    // The text in spans, each with its kana and where the reading came from.
+    SpokenText speak(const QString& text);
+    // The kana only: speak(text).kana().
+    QString read(const QString& text) { return speak(text).kana(); }
 
     // Reads the user table again when its file has changed since it was last read.
     void refreshUserTable();
@@ -41,12 +47,23 @@ public:
     // The table shipped with the program (speech/readings.tsv, built in).
     static const ReadingTable& shippedTable();
 
+    // One word of the dictionary's analysis.
+    struct Word
+    {
+        QString surface;
+        QString pronunciation; // empty for a word the dictionary does not know
+        QStringList features;  // part of speech and its subclasses, …
+    };
+
 private:
     explicit KanaReader(std::unique_ptr<MeCab::Tagger> tagger, QString userTablePath);
-    // The dictionary's reading of text that no table and no number rule took.
-    QString dictionaryReading(const QString& text);
-    // A kanji the dictionary knows only inside words: its reading on its own.
-    QString kanjiReading(QChar kanji);
+    std::vector<Word> analyse(const QString& text);
+    // Reads text that no table and no number rule took, into spans.
+    void readWithDictionary(const QString& text, class SpanList& spans);
+    // A kanji that no word of the dictionary holds on its own: its reading from the kanji
+    // dictionary. inCompound: it stands among other unknown kanji, where its Chinese
+    // reading fits better than the native one the dictionary gives a lone kanji.
+    QString kanjiReading(QChar kanji, bool inCompound);
 
     std::unique_ptr<MeCab::Tagger> m_tagger;
     // Read at the first kanji that needs it.

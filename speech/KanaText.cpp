@@ -38,8 +38,6 @@ QString normalized(const QString& text)
     return text.normalized(QString::NormalizationForm_KC);
 }
 
-namespace {
-
 bool isStop(QChar c)
 {
     return QStringView(u"。．.!！?？").contains(c);
@@ -51,8 +49,6 @@ bool isPause(QChar c)
            QStringView(u"、，,・/／:;：；~〜～-－‐「」『』（）()[]【】〈〉《》\"'“”‘’…")
                .contains(c);
 }
-
-} // namespace
 
 bool isKanaOnly(QStringView text)
 {

@@ -13,6 +13,9 @@ bool isKatakana(QChar c); // the katakana block, ー included
 bool isKana(QChar c);
 bool isKanji(QChar c);
 bool isAsciiLetter(QChar c);
+// Marks that end a sentence (。．.!！?？) and blanks and punctuation spoken as a short pause.
+bool isStop(QChar c);
+bool isPause(QChar c);
 
 // Half-width kana and full-width digits and letters become their ordinary forms
 // (ｶﾞ → ガ, １２ → 12, ＪＲ → JR), as compatibility normalisation gives them.

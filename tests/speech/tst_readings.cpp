@@ -22,6 +22,32 @@ bool onlySpeakable(const QString& kana)
     });
 }
 
+QChar sourceCode(SpokenSpan::Source source)
+{
+    using S = SpokenSpan::Source;
+    switch (source) {
+    case S::UserTable:
+        return u'U';
+    case S::ShippedTable:
+        return u'S';
+    case S::PlaceName:
+        return u'R';
+    case S::Number:
+        return u'N';
+    case S::Letters:
+        return u'L';
+    case S::Kana:
+        return u'K';
+    case S::Pause:
+        return u'P';
+    case S::Dictionary:
+        return u'D';
+    case S::KanjiByKanji:
+        return u'G';
+    }
+    return u'?';
+}
+
 } // namespace
 
 class tst_Readings : public QObject
@@ -33,6 +59,10 @@ private Q_SLOTS:
     void numbers();
     void announcements_data();
     void announcements();
+    void wordsNoDictionaryHasKeepTheRest_data();
+    void wordsNoDictionaryHasKeepTheRest();
+    void spans_data();
+    void spans();
     void everyCommonKanjiIsSpoken();
     void userTableWinsAndIsReadAgainWhenChanged();
     void tableFile();
@@ -147,6 +177,67 @@ void tst_Readings::announcements()
     const QString read = m_reader->read(text);
     QCOMPARE(read, reading);
     QVERIFY(onlySpeakable(read));
+}
+
+void tst_Readings::wordsNoDictionaryHasKeepTheRest_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+    // 貯木 is in no word list of the dictionary: its kanji are read one by one, and what
+    // follows it is read as well.
+    QTest::newRow("alone") << QStringLiteral("貯木場前") << QStringLiteral("チョボクジョーマエ");
+    QTest::newRow("in a sentence")
+        << QStringLiteral("次は貯木場前です") << QStringLiteral("ツギワチョボクジョーマエデス");
+    QTest::newRow("two of them, then a number")
+        << QStringLiteral("貯木場前から貯木場前まで3分")
+        << QStringLiteral("チョボクジョーマエカラチョボクジョーマエマデサンプン");
+}
+
+void tst_Readings::wordsNoDictionaryHasKeepTheRest()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    QCOMPARE(m_reader->read(text), reading);
+}
+
+void tst_Readings::spans_data()
+{
+    QTest::addColumn<QString>("text");
+    // Each span as written|source, where source is U user table, S shipped table, R place
+    // rule, N number, L letters, K kana as written, P pause, D dictionary, G kanji by kanji.
+    QTest::addColumn<QStringList>("spans");
+    QTest::addColumn<QString>("kana");
+    QTest::newRow("tables, numbers, letters, pauses")
+        << QStringLiteral("次は、3番のりば JR線です。")
+        << QStringList{"次は|S", "、|P", "3番|N", "のりば|S", " |P", "JR|L", "線です|D", "。|P"}
+        << QStringLiteral("ツギワ、サンバンノリバ、ジェイアールセンデス。");
+    QTest::newRow("a word no dictionary has")
+        << QStringLiteral("貯木場前") << QStringList{"貯木|G", "場前|D"}
+        << QStringLiteral("チョボクジョーマエ");
+    QTest::newRow("kana as written, pauses at the ends silent")
+        << QStringLiteral("「つぎは ほんまち」")
+        << QStringList{"「|P", "つぎは|K", " |P", "ほんまち|K", "」|P"}
+        << QStringLiteral("ツギハ、ホンマチ");
+    QTest::newRow("punctuation side by side is one pause")
+        << QStringLiteral("終点、 。市役所") << QStringList{"終点|S", "、 。|P", "市役所|D"}
+        << QStringLiteral("シュウテン。シヤクショ");
+}
+
+void tst_Readings::spans()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, spans);
+    QFETCH(QString, kana);
+    const SpokenText spoken = m_reader->speak(text);
+    QStringList got;
+    for (const SpokenSpan& span : spoken.spans)
+        got << span.written + u'|' + sourceCode(span.source);
+    QCOMPARE(got, spans);
+    QCOMPARE(spoken.kana(), kana);
+    // The spans' kana one after another is already clean for the synthesiser.
+    QCOMPARE(KanaText::speakable(spoken.kana()), spoken.kana());
+    QCOMPARE(spoken.written(), text);
+    QVERIFY(!spoken.cut);
 }
 
 void tst_Readings::everyCommonKanjiIsSpoken()
