@@ -7,7 +7,6 @@
 #include "companion/Units.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/Lum_Degit.h"
-#include "preview/Fd4.h"
 #include "route/FarePanel.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
@@ -19,7 +18,6 @@
 #include "windows/WindowShape.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -27,11 +25,10 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -51,8 +48,8 @@ frmCtl::frmCtl(Form1& main)
     , m_main(main)
 {
     setupUi(this);
+    m_preview = new TicketPreviewPane(picSeirikenPrev, MnuHide, MnuHideCopy, this);
     connectControls();
-    clearPreview();
 
     m_selection = std::make_unique<RouteSelection>(m_data, static_cast<RouteSetActions&>(*this),
                                                    [this] { return routeSetOptions(); });
@@ -73,7 +70,6 @@ void frmCtl::connectControls()
         face->installEventFilter(this);
     for (QListWidget* list : digitLists())
         list->viewport()->installEventFilter(this);
-    picSeirikenPrev->installEventFilter(this);
 
     for (QListWidget* list : List2)
         connect(list, &QListWidget::itemSelectionChanged, this,
@@ -102,7 +98,6 @@ void frmCtl::connectControls()
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Check4, &QPushButton::clicked, this, [this] { Check4_Click(); });
-    connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
 }
 
 std::array<QListWidget*, 8> frmCtl::digitLists() const
@@ -110,59 +105,27 @@ std::array<QListWidget*, 8> frmCtl::digitLists() const
     return {List2[0], List2[1], List2[2], List2[3], List2[4], List3[0], List3[1], List3[2]};
 }
 
-void frmCtl::clearPreview()
-{
-    // The bitmap has the picture's size in device pixels, so what is drawn into it is
-    // shown pixel for pixel.
-    const qreal ratio = picSeirikenPrev->devicePixelRatioF();
-    const QSize size = picSeirikenPrev->size() * ratio;
-    if (m_previewImage.size() != size || m_previewImage.devicePixelRatio() != ratio) {
-        m_previewImage = QImage(size, QImage::Format_RGB32);
-        m_previewImage.setDevicePixelRatio(ratio);
-    }
-    m_previewImage.fill(Qt::white);
-    m_previewDrawn.reset();
-    showPreview();
-}
-
-void frmCtl::showPreview()
-{
-    picSeirikenPrev->setPixmap(QPixmap::fromImage(m_previewImage));
-}
-
 void frmCtl::drawPreview(const RouteRow& row, qint16 nIndex)
 {
     const TicketPreviewOptions options = m_main.option().ticketPreviewOptions();
-    const FarePanel::TicketPreviewData data = FarePanel::ticketPreview(
-        row, nIndex, m_data.RouteText(), options.dateChoice, m_selection->RouteSetDate(),
-        options.fixedDate, Clock::current().now(), Combo1->currentIndex());
-    clearPreview();
-    if (!options.enabled)
+    if (!options.enabled) {
+        m_preview->clear();
         return;
-    m_previewDrawn = data;
-    paintPreview();
-}
-
-void frmCtl::paintPreview()
-{
-    const FarePanel::TicketPreviewData& data = *m_previewDrawn;
-    FD4_DrawSeiriken(m_main.option().ticketPreviewOptions().pluginPath, m_previewImage,
-                     data.stopName, data.dateText, data.timeText, data.routeNumber, data.ticketNo,
-                     data.nIndex, static_cast<qint16>(data.companyIndex));
-    showPreview();
+    }
+    m_preview->draw(options.pluginPath,
+                    FarePanel::ticketPreview(row, nIndex, m_data.RouteText(), options.dateChoice,
+                                             m_selection->RouteSetDate(), options.fixedDate,
+                                             Clock::current().now(), Combo1->currentIndex()));
 }
 
 void frmCtl::SetPreviewSize(qint32 nWidth, qint32 nHeight)
 {
-    picSeirikenPrev->resize(nWidth, nHeight);
-    clearPreview();
+    m_preview->setTicketSize(QSize(nWidth, nHeight));
 }
 
 void frmCtl::MnuHideCopy_Click()
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setImage(m_previewImage);
+    m_preview->copy();
 }
 
 QString frmCtl::modelName()
@@ -195,15 +158,6 @@ void frmCtl::placeAtStart()
 bool frmCtl::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
-    // On a screen of another scale the preview is drawn again at that scale.
-    if (event->type() == QEvent::ScreenChangeInternal &&
-        m_previewImage.devicePixelRatio() != picSeirikenPrev->devicePixelRatioF()) {
-        const std::optional<FarePanel::TicketPreviewData> drawn = m_previewDrawn;
-        clearPreview();
-        m_previewDrawn = drawn;
-        if (m_previewDrawn && m_main.option().ticketPreviewOptions().enabled)
-            paintPreview();
-    }
     if (m_replaceWhenFramed && (event->type() == QEvent::Move || event->type() == QEvent::Show) &&
         frameGeometry().size() != size())
         placeAtStart();
@@ -661,12 +615,6 @@ bool frmCtl::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-    }
-    if (watched == picSeirikenPrev && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::RightButton)
-            MnuHide->popup(press->globalPosition().toPoint());
-        return true;
     }
     // A click on a digit list plays its sound even when it chooses the digit already
     // chosen (which changes no selection): the press on a selected entry plays it here, a

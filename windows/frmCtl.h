@@ -7,16 +7,15 @@
 #include "route/RouteSetOptions.h"
 #include "settings/SettingsRecords.h"
 #include "windows/DriverKeys.h"
+#include "windows/TicketPreviewPane.h"
 #include "windows/VoiceGroup.h"
 #include "windows/frmCtlUi.h"
 
-#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <memory>
-#include <optional>
 
 class Form1;
 class QAbstractButton;
@@ -101,8 +100,9 @@ public:
     // The preview picture takes a plug-in's ticket size (pixels); it is white until the
     // next stop is shown.
     void SetPreviewSize(qint32 nWidth, qint32 nHeight);
+    TicketPreviewPane& preview() { return *m_preview; }
     // The preview's persistent bitmap, at the screen's device pixel ratio.
-    const QImage& previewImage() const { return m_previewImage; }
+    const QImage& previewImage() const { return m_preview->image(); }
 
     // The end after a confirmed quit, also when the system or the desktop session ends the
     // program: the stop name cleared, the sounds and the voice closed, the settings saved,
@@ -130,10 +130,7 @@ private:
 
     void connectControls();
     void showDriverKeys();
-    void clearPreview();
     void drawPreview(const RouteRow& row, qint16 nIndex);
-    void paintPreview();
-    void showPreview();
     std::array<QListWidget*, 8> digitLists() const;
     bool queryUnload();
 
@@ -141,10 +138,7 @@ private:
     DataIo m_data;
     std::unique_ptr<RouteSelection> m_selection;
     std::unique_ptr<VoiceGroup> m_voice;
-    // The preview's persistent bitmap and what was last drawn into it, so that a move to
-    // a screen of another scale draws it again at that scale instead of stretching it.
-    QImage m_previewImage;
-    std::optional<FarePanel::TicketPreviewData> m_previewDrawn;
+    TicketPreviewPane* m_preview = nullptr; // a child of the panel
     // Placed at the start corner before the desktop had framed the window: placed again
     // once the frame is known, so the frame's edges meet the screen's.
     bool m_replaceWhenFramed = false;

@@ -1,43 +1,67 @@
-// The ticket preview on a screen of device pixel ratio 2: the ticket is drawn into a
-// bitmap of twice the pixels, from the plug-in, not scaled up from a 96-dpi picture.
+// The ticket preview on screens of device pixel ratio 2 and 1: the ticket is drawn into a
+// bitmap of the screen's pixels, from the plug-in, not scaled from a 96-dpi picture, and
+// drawn again when the panel moves to a screen of another scale.
 #include "WindowsFixture.h"
 #include "preview/Fd4.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScreen>
+#include <QWindow>
 
 class tst_PreviewHiDpi : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void drawnAtTheScreensPixels();
+    void drawnAgainOnAScreenOfAnotherScale();
 };
+
+namespace {
+
+QString barcodeSample()
+{
+    return qEnvironmentVariable("KARIMOA_SOURCE_DIR") +
+           QStringLiteral("/samples/plugins/barcode.4SP");
+}
+
+// The route's first stop shown with the barcode sample chosen.
+void showFirstStop(WindowsFixture& f)
+{
+    f.writeRoute(QStringLiteral("12"),
+                 WindowsFixture::rows({QStringLiteral("駅前"), QStringLiteral("終点")}));
+    f.option().ui().chkUseSeiriPrev->setChecked(true);
+    f.host.fileAnswers.enqueue(barcodeSample());
+    f.option().Command1_Click();
+    QCOMPARE(f.option().ui().txtSeiriPlgDir->text(), barcodeSample());
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+}
+
+QImage expectedAt(const WindowsFixture& f, qreal ratio)
+{
+    QImage expected((QSizeF(220, 93) * ratio).toSize(), QImage::Format_RGB32);
+    expected.setDevicePixelRatio(ratio);
+    expected.fill(Qt::white);
+    FD4_DrawSeiriken(barcodeSample(), expected, QStringLiteral("駅前"),
+                     QStringLiteral("01-11-2008"),
+                     f.host.clock.time().toString(QStringLiteral("HH:mm:ss")), 12, 1, 1, 0);
+    return expected;
+}
+
+} // namespace
 
 void tst_PreviewHiDpi::drawnAtTheScreensPixels()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
     QCOMPARE(ctl.picSeirikenPrev->devicePixelRatioF(), 2.0);
-    f.writeRoute(QStringLiteral("12"),
-                 WindowsFixture::rows({QStringLiteral("駅前"), QStringLiteral("終点")}));
-    const QString plugin =
-        qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples/plugins/barcode.4SP");
-    f.option().ui().chkUseSeiriPrev->setChecked(true);
-    f.host.fileAnswers.enqueue(plugin);
-    f.option().Command1_Click();
-    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    showFirstStop(f);
 
     const QImage& shown = ctl.previewImage();
     QCOMPARE(shown.devicePixelRatio(), 2.0);
     QCOMPARE(shown.size(), QSize(440, 186));
     QCOMPARE(ctl.picSeirikenPrev->pixmap().devicePixelRatio(), 2.0);
-
-    QImage expected(440, 186, QImage::Format_RGB32);
-    expected.setDevicePixelRatio(2.0);
-    expected.fill(Qt::white);
-    FD4_DrawSeiriken(plugin, expected, QStringLiteral("駅前"), QStringLiteral("01-11-2008"),
-                     f.host.clock.time().toString(QStringLiteral("HH:mm:ss")), 12, 1, 1, 0);
-    QCOMPARE(shown, expected);
+    QCOMPARE(shown, expectedAt(f, 2.0));
 
     // Not a doubled 96-dpi picture: somewhere a 2 × 2 block is not one colour.
     bool finer = false;
@@ -51,9 +75,41 @@ void tst_PreviewHiDpi::drawnAtTheScreensPixels()
     QVERIFY(finer);
 }
 
+void tst_PreviewHiDpi::drawnAgainOnAScreenOfAnotherScale()
+{
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    ctl.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ctl));
+    showFirstStop(f);
+    QCOMPARE(ctl.previewImage(), expectedAt(f, 2.0));
+
+    QScreen* single = QGuiApplication::screens().at(1);
+    QCOMPARE(single->devicePixelRatio(), 1.0);
+    ctl.windowHandle()->setScreen(single);
+    QCOMPARE(ctl.picSeirikenPrev->devicePixelRatioF(), 1.0);
+    QCOMPARE(ctl.previewImage(), expectedAt(f, 1.0));
+    QCOMPARE(ctl.picSeirikenPrev->pixmap().toImage(), expectedAt(f, 1.0));
+
+    ctl.windowHandle()->setScreen(QGuiApplication::screens().at(0));
+    QCOMPARE(ctl.previewImage(), expectedAt(f, 2.0));
+}
+
 int main(int argc, char** argv)
 {
-    qputenv("QT_SCALE_FACTOR", "2");
+    // Two screens side by side: the first (primary) of twice the pixels, the second of one.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [
+        {"name": "double", "x": 0, "y": 0, "width": 1600, "height": 1000,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2},
+        {"name": "single", "x": 1600, "y": 0, "width": 1600, "height": 1000,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);
     tst_PreviewHiDpi test;
     return QTest::qExec(&test, argc, argv);
