@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -19,6 +20,7 @@ class tst_Preview : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void drawnAtEveryStop();
+    void ticketNumberAndOrderOfTheStop();
     void dateText_data();
     void dateText();
     void noCompaniesPassesMinusOne();
@@ -31,6 +33,28 @@ namespace {
 
 const QStringList kStops = {QStringLiteral("駅前"), QStringLiteral("市役所前"),
                             QStringLiteral("県立図書館・美術館入口"), QStringLiteral("終点")};
+
+// The route's stops as real routes number them: stops of one fare section share their
+// ticket number, so a stop's ticket number and its place along the route differ.
+const QList<qint16> kTickets = {1, 1, 2, 2};
+
+std::vector<RouteRow> route()
+{
+    std::vector<RouteRow> rows = WindowsFixture::rows(kStops);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].TicketNo = kTickets.at(qsizetype(i));
+    return rows;
+}
+
+// A plug-in written into the fixture's folder.
+QString writePlugin(WindowsFixture& f, const QString& name, const QByteArray& text)
+{
+    const QString path = f.dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
 
 QString sample(const QString& name)
 {
@@ -73,7 +97,7 @@ void tst_Preview::drawnAtEveryStop()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
-    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.writeRoute(QStringLiteral("12"), route());
     const QString plugin = sample(QStringLiteral("barcode.4SP"));
     choosePlugin(f, plugin);
     QVERIFY(f.host.messages.isEmpty());
@@ -87,13 +111,36 @@ void tst_Preview::drawnAtEveryStop()
                                            QStringLiteral("01-11-2008"), time(f), 12, 1, 1, 0));
     QCOMPARE(ctl.picSeirikenPrev->pixmap().toImage(), ctl.previewImage());
 
-    // The next stop, another company, a later time.
+    // The next stop (the second along the route, of ticket number 1), another company, a
+    // later time.
     ctl.Combo1->setCurrentIndex(1);
     f.host.advance(65000);
     ctl.Command2_Click(1);
     QCOMPARE(ctl.previewImage(), reference(plugin, QSize(220, 93), kStops[1],
-                                           QStringLiteral("01-11-2008"), time(f), 12, 2, 2, 1));
+                                           QStringLiteral("01-11-2008"), time(f), 12, 1, 2, 1));
     QVERIFY(ctl.previewImage() != white(QSize(220, 93)));
+    // The stop's ticket number is what the barcode carries, not its place along the route.
+    QVERIFY(ctl.previewImage() != reference(plugin, QSize(220, 93), kStops[1],
+                                            QStringLiteral("01-11-2008"), time(f), 12, 2, 1, 1));
+}
+
+void tst_Preview::ticketNumberAndOrderOfTheStop()
+{
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), route());
+    const QString plugin = writePlugin(f, QStringLiteral("numbers.4SP"),
+                                       "ticket-plugin 1\nsize 220 93\nfont f gothic 20\n"
+                                       "text f 0 0 220 40 center \"{ticket}\"\n"
+                                       "text f 0 50 220 40 center \"{order}\"\n");
+    choosePlugin(f, plugin);
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("2"));
+    for (int stop = 2; stop <= 4; ++stop) {
+        const QImage expected =
+            reference(plugin, QSize(220, 93), kStops[stop - 1], QStringLiteral("01-11-2008"),
+                      time(f), 12, kTickets[stop - 1], qint16(stop), -1);
+        QCOMPARE(f.ctl().previewImage(), expected);
+        f.ctl().Command2_Click(1);
+    }
 }
 
 void tst_Preview::dateText_data()
@@ -111,7 +158,7 @@ void tst_Preview::dateText()
     QFETCH(int, choice);
     QFETCH(QString, expected);
     WindowsFixture f;
-    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.writeRoute(QStringLiteral("12"), route());
     // A ticket that prints the date text as it comes.
     const QString plugin = f.dir.filePath(QStringLiteral("date.4SP"));
     QFile file(plugin);
@@ -127,13 +174,13 @@ void tst_Preview::dateText()
     f.host.clock = QDateTime(QDate(2008, 1, 12), QTime(0, 0, 5));
     f.ctl().Command2_Click(1);
     QCOMPARE(f.ctl().previewImage(), reference(plugin, QSize(220, 93), kStops[1], expected,
-                                               QStringLiteral("00:00:05"), 12, 2, 2, -1));
+                                               QStringLiteral("00:00:05"), 12, 1, 2, -1));
 }
 
 void tst_Preview::noCompaniesPassesMinusOne()
 {
     WindowsFixture f;
-    f.writeRoute(QStringLiteral("7"), WindowsFixture::rows(kStops));
+    f.writeRoute(QStringLiteral("7"), route());
     const QString plugin = sample(QStringLiteral("plain.4SP"));
     choosePlugin(f, plugin);
     QCOMPARE(f.option().ui().List1->count(), 6);
@@ -141,13 +188,33 @@ void tst_Preview::noCompaniesPassesMinusOne()
     QCOMPARE(f.ctl().Combo1->currentIndex(), -1);
     f.setOnKeypad(QStringLiteral("7"), QStringLiteral("2")); // starts at the second stop
     QCOMPARE(f.ctl().previewImage(), reference(plugin, QSize(220, 93), kStops[1],
-                                               QStringLiteral("01-11-2008"), time(f), 7, 2, 2, -1));
+                                               QStringLiteral("01-11-2008"), time(f), 7, 1, 2, -1));
+
+    // A plug-in without companies when it was chosen, which names two and prints the chosen
+    // one after an edit on disk: the list stays empty until it is chosen again, so no company
+    // is printed. Any index but -1 would print one.
+    const QString edited = writePlugin(f, QStringLiteral("edited.4SP"),
+                                       "ticket-plugin 1\nsize 220 93\nfont f gothic 20\n"
+                                       "text f 0 0 220 93 center \"[{company}]\"\n");
+    choosePlugin(f, edited);
+    QCOMPARE(f.ctl().Combo1->count(), 0);
+    writePlugin(f, QStringLiteral("edited.4SP"),
+                "ticket-plugin 1\nsize 220 93\ncompany \"みなと交通\"\ncompany \"やまなみバス\"\n"
+                "font f gothic 20\ntext f 0 0 220 93 center \"[{company}]\"\n");
+    f.ctl().Command2_Click(1);
+    const auto drawn = [&](qint16 company) {
+        return reference(edited, QSize(220, 93), kStops[2], QStringLiteral("01-11-2008"), time(f),
+                         7, 2, 3, company);
+    };
+    QCOMPARE(f.ctl().previewImage(), drawn(-1));
+    QVERIFY(drawn(-1) != drawn(0));
+    QVERIFY(drawn(-1) != drawn(1));
 }
 
 void tst_Preview::uncheckedClearsAndDrawsNothing()
 {
     WindowsFixture f;
-    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.writeRoute(QStringLiteral("12"), route());
     choosePlugin(f, sample(QStringLiteral("barcode.4SP")));
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QVERIFY(f.ctl().previewImage() != white(QSize(220, 93)));
@@ -164,9 +231,20 @@ void tst_Preview::copy()
     WindowsFixture f;
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("something else"));
-    f.ctl().MnuHideCopy->trigger();
+    // What the clipboard offers at each of its changes: emptied first, then the picture.
+    QList<QStringList> offered;
+    {
+        QObject listening;
+        connect(clipboard, &QClipboard::dataChanged, &listening, [&] {
+            const QMimeData* data = clipboard->mimeData();
+            offered << (data ? data->formats() : QStringList());
+        });
+        f.ctl().MnuHideCopy->trigger();
+    }
+    QCOMPARE(offered.size(), 2);
+    QVERIFY2(offered.at(0).isEmpty(), qPrintable(offered.at(0).join(QLatin1Char(' '))));
+    QVERIFY(offered.at(1).contains(QStringLiteral("application/x-qt-image")));
     QCOMPARE(clipboard->image().convertToFormat(QImage::Format_RGB32), white(QSize(220, 93)));
-    QVERIFY(clipboard->text().isEmpty()); // emptied first
 
     // A plug-in of another size: the preview and its copy take that size.
     const QString plugin = f.dir.filePath(QStringLiteral("small.4SP"));
@@ -176,7 +254,7 @@ void tst_Preview::copy()
     file.close();
     choosePlugin(f, plugin);
     QCOMPARE(f.ctl().picSeirikenPrev->size(), QSize(150, 60));
-    f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
+    f.writeRoute(QStringLiteral("12"), route());
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     f.ctl().MnuHideCopy_Click();
     const QImage copied = clipboard->image().convertToFormat(QImage::Format_RGB32);
