@@ -1,5 +1,6 @@
 #include "settings/mdlIniIoEx.h"
 
+#include "companion/FileSave.h"
 #include "companion/RegularFile.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsLocation.h"
@@ -10,7 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -23,11 +25,15 @@ SettingsError openFailed()
     return {75, QStringLiteral("パス名またはファイル名が無効です。")};
 }
 
-SettingsError writeFailed(QFileDevice::FileError error)
+// The box's text for each way a save can fail; a full disk is told apart wherever it struck.
+SettingsError saveFailed(const FileSave::Result& result)
 {
-    if (error == QFileDevice::ResourceError)
+    if (result.status == FileSave::Status::NotRegular)
+        return openFailed();
+    if (result.systemError == ENOSPC || result.systemError == EDQUOT)
         return {61, QStringLiteral("ディスクの空き容量が不足しています。")};
-    if (error == QFileDevice::PermissionsError || error == QFileDevice::OpenError)
+    // No temporary file could be made: the folder is missing, read-only or not ours.
+    if (result.status == FileSave::Status::OpenFailed)
         return {70, QStringLiteral("書き込みできません。")};
     return {57, QStringLiteral("デバイス I/O エラーです。")};
 }
@@ -76,31 +82,17 @@ SettingsError SaveSettings(frmOption& option, SettingsTargets& targets, const QS
     const QByteArray bytes = SettingsCodec::Serialize(CollectSettings(option, targets));
 
     // Written beside the old file and renamed over it only when complete: a failure at
-    // any point leaves the previous settings as they were. The rename would replace
-    // whatever the name stands for (a link is followed to its target), so a name that is
-    // a folder, pipe or device, or a link to one, is refused before anything is written.
-    QSaveFile file(path);
+    // any point leaves the previous settings as they were. A link is followed to the file
+    // it names; a name that is (or leads to) a folder, pipe or device is refused before
+    // anything is written.
     SettingsError error;
-    if (path.isEmpty() || RegularFile::existsAsNonRegular(path))
+    if (path.isEmpty())
         error = openFailed();
-    else if (!file.open(QIODevice::WriteOnly))
-        // An existing file that may not be replaced (a read-only folder or file) fails the
-        // open as a "write error": nothing was written, the place cannot be written.
-        error = file.error() == QFileDevice::NoError      ? openFailed()
-                : file.error() == QFileDevice::WriteError ? writeFailed(QFileDevice::OpenError)
-                                                          : writeFailed(file.error());
-    else if (file.write(bytes) != bytes.size())
-        error = writeFailed(file.error());
-    // commit() does not report a short write found only when the buffer is flushed (a
-    // file size limit, a full disk): flush first and check that every byte landed.
-    else if (!file.flush() || file.size() != bytes.size())
-        error = writeFailed(file.error());
-    else if (!file.commit())
-        error = writeFailed(file.error());
-    if (error.failed()) {
-        file.cancelWriting();
+    else if (const FileSave::Result saved = FileSave::save(path, bytes, FileSave::Links::Follow);
+             !saved.ok())
+        error = saveFailed(saved);
+    if (error.failed())
         show(error);
-    }
     return error;
 }
 

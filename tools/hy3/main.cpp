@@ -4,6 +4,7 @@
 #include "GtfsCommand.h"
 #include "tools/ToolConsole.h"
 
+#include "companion/FileSave.h"
 #include "companion/RegularFile.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
@@ -109,13 +109,11 @@ std::optional<QByteArray> readInput(const QString& path, qint64 maxBytes, bool r
 
 bool writeAll(const QString& path, const QByteArray& bytes, QString* error)
 {
-    // Written beside the target and renamed over it, so a failure leaves no half file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    // Written whole beside the target and renamed over it, or not at all.
+    const FileSave::Result saved = FileSave::save(path, bytes);
+    if (!saved.ok())
+        *error = QStringLiteral("%1: %2").arg(path, saved.errorString);
+    return saved.ok();
 }
 
 // Every record of a fare data file, whatever the section checks would say.

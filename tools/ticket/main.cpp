@@ -1,5 +1,6 @@
 // ticket: shows what the program reads from a ticket plug-in and draws the ticket exactly
 // as the control panel's preview does, for people who write their own plug-ins.
+#include "companion/FileSave.h"
 #include "display/JapaneseFaces.h"
 #include "preview/Fd4.h"
 #include "preview/PlgInfo.h"
@@ -7,6 +8,7 @@
 #include "route/FarePanel.h"
 #include "tools/ToolConsole.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
@@ -184,9 +186,15 @@ int draw(const QStringList& args)
     image.fill(Qt::white);
     FD4_DrawSeiriken(plugin, image, data.stopName, data.dateText, data.timeText, data.routeNumber,
                      data.ticketNo, data.nIndex, qint16(data.companyIndex));
-    QImageWriter writer(output, "png");
+    // Encoded in memory, then written whole beside the target and renamed over it: a pipe,
+    // device or link named as the output is refused, and a failure leaves the old file.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
     if (!writer.write(image))
         return fail(QStringLiteral("cannot write %1: %2").arg(output, writer.errorString()));
+    if (const FileSave::Result saved = FileSave::save(output, png.data()); !saved.ok())
+        return fail(QStringLiteral("cannot write %1: %2").arg(output, saved.errorString));
     return 0;
 }
 

@@ -3,14 +3,13 @@
 #include "WaveFile.h"
 #include "tools/ToolConsole.h"
 
+#include "companion/FileSave.h"
 #include "speech/BroadcastFile.h"
 #include "speech/EspeakBackend.h"
 #include "speech/KanaReader.h"
 #include "speech/VoiceEngine.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
@@ -175,18 +174,12 @@ int read(const QStringList& args)
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    // A save renames over its target, whatever it is: only a regular file is replaced.
-    const QFileInfo target(path);
-    if (target.exists() && (!target.isFile() || target.isSymLink())) {
-        *error = QStringLiteral("%1: not a regular file, not replaced").arg(path);
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    // Written whole beside the target and renamed over it, or not at all; only a regular
+    // file is replaced.
+    const FileSave::Result saved = FileSave::save(path, bytes);
+    if (!saved.ok())
+        *error = QStringLiteral("%1: %2").arg(path, saved.errorString);
+    return saved.ok();
 }
 
 int say(const QStringList& args)
