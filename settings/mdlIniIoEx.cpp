@@ -20,6 +20,9 @@ namespace {
 // it is ever read, so a huge or endless file cannot make the load allocate without bound.
 constexpr qint64 kMaxFileSize = SettingsCodec::EmptyTextsSize + 17 * qint64(0xFFFF);
 
+// A temporary file of a save older than this is left over from a run that ended mid-save.
+constexpr qint64 kStaleTemporarySeconds = 60;
+
 SettingsError openFailed()
 {
     return {75, QStringLiteral("パス名またはファイル名が無効です。")};
@@ -126,6 +129,11 @@ SettingsError ApplySettings(const SettingsData& data, frmOption& option, Setting
 
 SettingsError LoadSettings(frmOption& option, SettingsTargets& targets, const QString& path)
 {
+    // A save cut short by a kill or a crash leaves its temporary file behind. The load
+    // runs once, at the start: what is older than a minute belongs to no save running now.
+    if (!path.isEmpty())
+        FileSave::removeStaleTemporaries(path, kStaleTemporarySeconds);
+
     // No file (or no usable name) is the first start: nothing happens, silently. Only a
     // regular file is read: a pipe would hold the start in its open, a device never end.
     const RegularFile::Read read = RegularFile::read(path, kMaxFileSize);

@@ -24,7 +24,8 @@ QString SettingsPath();
 SettingsError SaveSettings(frmOption& option, SettingsTargets& targets,
                            const QString& path = SettingsPath());
 
-// Loads path and restores the digits, the stop-name display, the options window, the
+// Removes what saves cut short left beside path (its temporary files older than a minute),
+// then loads path and restores the digits, the stop-name display, the options window, the
 // control panel and the main window, then runs the options window's SetProp. A missing
 // file does nothing, silently. Any other failure, including a stored value that a control
 // refuses, is shown and stops the load; what was set before stays set. Returns the

@@ -21,6 +21,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void saveReplacesOnlyARegularFile_data();
     void saveReplacesOnlyARegularFile();
     void settingsFileLiesBesideTheExecutable();
+    void loadRemovesStaleTemporaries_data();
+    void loadRemovesStaleTemporaries();
 
 private:
     QTemporaryDir m_dir;
@@ -616,4 +620,63 @@ void TestMdlIniIoEx::settingsFileLiesBesideTheExecutable()
 }
 
 QTEST_MAIN(TestMdlIniIoEx)
+void TestMdlIniIoEx::loadRemovesStaleTemporaries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("left by a save two minutes ago")
+        << QStringLiteral("karimoa.in4.Ab3xYz") << QStringLiteral("file") << 120 << true;
+    QTest::newRow("perhaps a save running now")
+        << QStringLiteral("karimoa.in4.Ab3xYz") << QStringLiteral("file") << 30 << false;
+    QTest::newRow("seven characters on")
+        << QStringLiteral("karimoa.in4.Ab3xYz7") << QStringLiteral("file") << 120 << false;
+    QTest::newRow("not letters and digits")
+        << QStringLiteral("karimoa.in4.Ab-x.z") << QStringLiteral("file") << 120 << false;
+    QTest::newRow("another file's")
+        << QStringLiteral("voice.conf.Ab3xYz") << QStringLiteral("file") << 120 << false;
+    QTest::newRow("a link") << QStringLiteral("karimoa.in4.Ab3xYz") << QStringLiteral("link") << 120
+                            << false;
+    QTest::newRow("a folder") << QStringLiteral("karimoa.in4.Ab3xYz") << QStringLiteral("folder")
+                              << 120 << false;
+}
+
+// The load at the start takes away what a save killed midway left, and nothing else: only
+// regular files named as the save names its temporaries, older than a minute.
+void TestMdlIniIoEx::loadRemovesStaleTemporaries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, removed);
+    ScriptedHost host;
+    Start s;
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("karimoa.in4"));
+    QVERIFY(mdlIniIoEx::SaveSettings(s.option, s.windows, settings).number == 0);
+    const QString leftover = dir.filePath(name);
+    const QString behind = dir.filePath(QStringLiteral("behind"));
+    if (kind == QStringLiteral("file"))
+        writeAll(leftover, "half a save");
+    else if (kind == QStringLiteral("folder"))
+        QVERIFY(QDir().mkdir(leftover));
+    else {
+        writeAll(behind, "someone's file");
+        QVERIFY(QFile::link(behind, leftover));
+    }
+    const timespec then{time(nullptr) - ageSeconds, 0};
+    const timespec times[2] = {then, then};
+    for (const QString& p : {leftover, behind})
+        utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, AT_SYMLINK_NOFOLLOW);
+
+    Start next;
+    QCOMPARE(mdlIniIoEx::LoadSettings(next.option, next.windows, settings).number, 0);
+    QCOMPARE(host.messages.size(), 0);
+    QCOMPARE(QFileInfo::exists(leftover) || QFileInfo(leftover).isSymLink(), !removed);
+    QVERIFY(QFileInfo::exists(settings));
+    if (kind == QStringLiteral("link"))
+        QCOMPARE(readAll(behind), QByteArray("someone's file"));
+}
+
 #include "tst_mdlIniIoEx.moc"
