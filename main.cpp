@@ -1,5 +1,5 @@
+#include "base/ProgramSignals.h"
 #include "companion/AfterFirstFrame.h"
-#include "companion/ProgramSignals.h"
 #include "display/JapaneseFaces.h"
 #include "remote/RemoteClient.h"
 #include "remote/RemoteControl.h"

@@ -5,7 +5,7 @@
 
 #include "HeadlessBenchmarkMain.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "sound/Mixer.h"
 #include "sound/SoundPlayer.h"
 #include "sound/mdlSndAPI.h"

@@ -23,7 +23,7 @@
 //
 // Measured by hand, never by the tests: the figures depend on the machine and its load.
 
-#include "companion/Clock.h"
+#include "base/Clock.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/ScrollTimeline.h"

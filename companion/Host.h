@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/Installed.h"
+#include "base/Installed.h"
 
 #include <QDate>
 #include <QString>
@@ -12,7 +12,7 @@ class QWidget;
 
 // The one narrow seam between the program and the dialogs of its desktop: message boxes,
 // the dialogs of the companion library and the file manager. (The clock and the blocking
-// waits are seams of their own: companion/Clock.h, companion/Waits.h.) The program uses
+// waits are seams of their own: base/Clock.h, base/Waits.h.) The program uses
 // QtHost; tests install a scripted host instead (tests/support/ScriptedHost.h) and assert
 // the texts, titles, icons and buttons.
 class Host

@@ -1,6 +1,6 @@
 #include "companion/QtHost.h"
 
-#include "companion/BgrColor.h"
+#include "base/BgrColor.h"
 #include "companion/DigitSettingsDialog.h"
 
 #include <QApplication>

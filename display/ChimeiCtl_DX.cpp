@@ -1,8 +1,8 @@
 #include "display/ChimeiCtl_DX.h"
 
+#include "base/BgrColor.h"
+#include "base/Cp932.h"
 #include "companion/AfterFirstFrame.h"
-#include "companion/BgrColor.h"
-#include "companion/Cp932.h"
 #include "display/ChimeiLayout.h"
 #include "display/JapaneseFaces.h"
 

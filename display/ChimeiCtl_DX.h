@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/Clock.h"
+#include "base/Clock.h"
 #include "display/DotFace.h"
 #include "display/DotMaskCache.h"
 #include "display/PersistedProperties.h"

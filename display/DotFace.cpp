@@ -1,6 +1,6 @@
 #include "display/DotFace.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "display/JapaneseFaces.h"
 
 QString dotFaceFamily(DotFace face)

@@ -1,6 +1,6 @@
 #include "display/Lum_Degit.h"
 
-#include "companion/BgrColor.h"
+#include "base/BgrColor.h"
 #include "companion/Companion.h"
 #include "display/DegitFormat.h"
 #include "display/PropertyBag.h"

@@ -2,7 +2,7 @@
 
 #include "FareCsv.h"
 #include "GtfsCommand.h"
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "gtfs/CsvReader.h"
 #include "gtfs/GtfsFeed.h"
 #include "preview/PlgInfo.h"

@@ -4,7 +4,7 @@
 
 #include "FuzzTargets.h"
 
-#include "companion/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <QDir>
 

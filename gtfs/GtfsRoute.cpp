@@ -2,7 +2,7 @@
 
 #include "gtfs/GtfsFares.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "route/FareFile.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "preview/BarcodeLibrary.h"
 
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 
 #include <zint.h>
 

@@ -1,6 +1,6 @@
 #include "preview/BarcodeSymbol.h"
 
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 #include "preview/BarcodeLibrary.h"
 
 #include <QPainter>

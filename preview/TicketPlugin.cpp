@@ -1,6 +1,6 @@
 #include "preview/TicketPlugin.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/Waits.h"
+#include "base/Waits.h"
 #include "remote/ForwardingHost.h"
 
 #include <functional>

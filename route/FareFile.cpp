@@ -1,6 +1,6 @@
 #include "route/FareFile.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 
 #include <QtEndian>
 

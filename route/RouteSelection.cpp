@@ -1,6 +1,5 @@
 #include "route/RouteSelection.h"
 
-#include "companion/Host.h"
 #include "route/FarePanel.h"
 
 #include <optional>
@@ -116,8 +115,7 @@ bool RouteSelection::set(const QString& routeDigits, const QString& sectionText)
 
     const LoadOutcome outcome = m_data.load(options.fareFolder, routeDigits, section);
     if (!outcome.ok()) {
-        Host::current().messageBox(nullptr, outcome.message, QString(), Host::Icon::None,
-                                   Host::Buttons::Ok);
+        m_actions.refuseSet(outcome.message);
         return false;
     }
 

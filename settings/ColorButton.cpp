@@ -1,6 +1,6 @@
 #include "settings/ColorButton.h"
 
-#include "companion/BgrColor.h"
+#include "base/BgrColor.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

@@ -1,6 +1,6 @@
 #include "settings/SettingsCodec.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 
 #include <QtEndian>
 

@@ -1,9 +1,9 @@
 #include "settings/frmOption.h"
 
-#include "companion/BgrColor.h"
-#include "companion/Clock.h"
+#include "base/BgrColor.h"
+#include "base/Clock.h"
+#include "base/Units.h"
 #include "companion/Companion.h"
-#include "companion/Units.h"
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
 #include "preview/Fd4.h"

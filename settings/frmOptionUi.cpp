@@ -1,7 +1,7 @@
 #include "settings/frmOptionUi.h"
 
-#include "companion/BgrColor.h"
-#include "companion/Units.h"
+#include "base/BgrColor.h"
+#include "base/Units.h"
 #include "companion/WrappingPushButton.h"
 #include "companion/WrappingRadioButton.h"
 #include "display/Lum_Degit.h"

@@ -1,7 +1,7 @@
 #include "settings/mdlIniIoEx.h"
 
-#include "companion/FileSave.h"
-#include "companion/RegularFile.h"
+#include "base/FileSave.h"
+#include "base/RegularFile.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsTargets.h"

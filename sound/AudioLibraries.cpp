@@ -1,6 +1,6 @@
 #include "sound/AudioLibraries.h"
 
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 
 #include <SDL.h>
 #include <fluidsynth.h>

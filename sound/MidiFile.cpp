@@ -1,6 +1,6 @@
 #include "sound/MidiFile.h"
 
-#include "companion/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "companion/Clock.h"
-#include "companion/Waits.h"
+#include "base/Clock.h"
+#include "base/Waits.h"
 #include "sound/Mixer.h"
 
 #include <QPointer>

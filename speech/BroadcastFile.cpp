@@ -1,6 +1,6 @@
 #include "speech/BroadcastFile.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 

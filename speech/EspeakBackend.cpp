@@ -1,6 +1,6 @@
 #include "speech/EspeakBackend.h"
 
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 #include "speech/SpeechLibraries.h"
 
 #include <QFile>

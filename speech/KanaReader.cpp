@@ -1,6 +1,6 @@
 #include "speech/KanaReader.h"
 
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 #include "speech/KanaText.h"
 #include "speech/NumberReading.h"
 #include "speech/SpeechLibraries.h"

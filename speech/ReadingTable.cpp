@@ -1,6 +1,6 @@
 #include "speech/ReadingTable.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "speech/KanaText.h"
 
 #include <QFile>

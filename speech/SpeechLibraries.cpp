@@ -1,6 +1,6 @@
 #include "speech/SpeechLibraries.h"
 
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 
 #include <espeak-ng/speak_lib.h>
 #include <mecab.h>

@@ -1,8 +1,8 @@
 #include "windows/Form1.h"
 
-#include "companion/Clock.h"
+#include "base/Clock.h"
+#include "base/Units.h"
 #include "companion/Host.h"
-#include "companion/Units.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"

@@ -1,10 +1,10 @@
 #include "windows/frmCtl.h"
 
-#include "companion/BgrColor.h"
-#include "companion/Clock.h"
+#include "base/BgrColor.h"
+#include "base/Clock.h"
+#include "base/Units.h"
 #include "companion/Companion.h"
 #include "companion/Host.h"
-#include "companion/Units.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/Lum_Degit.h"
 #include "route/FarePanel.h"
@@ -316,6 +316,11 @@ void frmCtl::SndPlay(const QString& file, const QString& channel, bool wait, int
 void frmCtl::TapeLoad(const QString& folder, const QString& routeNumber)
 {
     m_voice->TapeLoad(folder, routeNumber);
+}
+
+void frmCtl::refuseSet(const QString& message)
+{
+    Host::current().messageBox(nullptr, message, QString(), Host::Icon::None, Host::Buttons::Ok);
 }
 
 void frmCtl::showKeypadEntry(const QString& routeDigits, const QString& sectionDigits)

@@ -1,6 +1,6 @@
 #include "windows/frmCtlUi.h"
 
-#include "companion/Units.h"
+#include "base/Units.h"
 #include "companion/WrappingPushButton.h"
 #include "display/JapaneseFaces.h"
 #include "windows/HScrollBar.h"

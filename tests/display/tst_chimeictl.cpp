@@ -1,4 +1,4 @@
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/DotMaskCache.h"
 #include "display/JapaneseFaces.h"

@@ -1,4 +1,4 @@
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "display/ChimeiLayout.h"
 #include "display/DotFace.h"
 

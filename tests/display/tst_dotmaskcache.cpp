@@ -1,7 +1,7 @@
 // The glyphs of the dot cell: every double-byte character keeps all of its ink inside the
 // 18 × 18 cell in both faces, regular and bold, and the characters where a cut or a filled-in
 // glyph shows at once (descenders, the underscore, rings, dense kanji) look right.
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "display/DotMaskCache.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 #include "preview/BarcodeLibrary.h"
 #include "preview/BarcodeSymbol.h"
 

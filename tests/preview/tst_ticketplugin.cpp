@@ -1,7 +1,7 @@
 // Reading ticket plug-ins: the samples' capabilities and property lists, the capability
 // record's bytes, the placeholders, both encodings, every kind of rejection with its
 // line, and the reading of files once until they change.
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "preview/PlgInfo.h"
 #include "preview/TicketPlugin.h"
 #include "preview/TicketPluginFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "remote/RemoteControl.h"
 #include "windows/WindowsFixture.h"
 

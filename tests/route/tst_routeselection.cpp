@@ -30,6 +30,7 @@ public:
     {
         log << QStringLiteral("TapeLoad %1 %2").arg(folder, routeNumber);
     }
+    void refuseSet(const QString& message) override { log << "refused " + message; }
     void showKeypadEntry(const QString& route, const QString& section) override
     {
         log << QStringLiteral("keypad %1-%2").arg(route, section);
@@ -167,7 +168,6 @@ void TestRouteSelection::setRunsInOrder()
                                 "restoreTsugiwaMode",
                                 "DispData 3",
                             }));
-    QVERIFY(m_host->messages.isEmpty());
     QCOMPARE(m_data.RouteText(), QString("00012"));
     QCOMPARE(m_data.StartSection(), qint16(3));
     QCOMPARE(m_data.CurIndex(), qint16(2));
@@ -252,17 +252,13 @@ void TestRouteSelection::failedSetKeepsPreviousRoute()
 
     // A missing route: the set sound and the broadcast file still belong to the attempt.
     QVERIFY(!m_selection->set("00123", "1"));
-    QCOMPARE(m_actions.log, QStringList({"SndPlay snd0.wav S1 0 0", "TapeLoad /tape/ 123"}));
-    QCOMPARE(m_host->messages.size(), 1);
-    QCOMPARE(m_host->messages[0].text, QStringLiteral("指定した系統のデータがありません..."));
-    QCOMPARE(m_host->messages[0].title, QString());
-    QCOMPARE(m_host->messages[0].icon, Host::Icon::None);
-    QCOMPARE(m_host->messages[0].buttons, Host::Buttons::Ok);
+    QCOMPARE(m_actions.log, QStringList({"SndPlay snd0.wav S1 0 0", "TapeLoad /tape/ 123",
+                                         "refused 指定した系統のデータがありません..."}));
 
     // Section 999 is taken as 300: beyond this route.
     QVERIFY(!m_selection->set("12", "999"));
-    QCOMPARE(m_host->messages[1].text,
-             QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
+    QCOMPARE(m_actions.log.last(),
+             QStringLiteral("refused 指定した区間はデータの数よりも多いです...\r\n"
                             "  解決法：正しい区間を入力して下さい."));
     QVERIFY(!m_actions.log.contains("wait 3000"));
     QVERIFY(!m_actions.log.contains("DispData 1"));

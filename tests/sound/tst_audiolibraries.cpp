@@ -1,4 +1,4 @@
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 #include "sound/AudioLibraries.h"
 #include "sound/MidiFile.h"
 #include "sound/MidiSource.h"

@@ -1,7 +1,7 @@
 // What the engine says for a text: numbers and counters, letters, the reading tables,
 // the dictionary and the last clean-up for the synthesiser.
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "speech/KanaReader.h"
 #include "speech/KanaText.h"
 #include "speech/NumberReading.h"

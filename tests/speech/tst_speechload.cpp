@@ -2,7 +2,7 @@
 // speech thread, the synthesiser's and the dictionary's libraries and their data load
 // when the engine is first needed.
 
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 #include "sound/SoundPlayer.h"
 #include "sound/mdlSndAPI.h"
 #include "speech/SpeechLibraries.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "companion/Clock.h"
+#include "base/Clock.h"
+#include "base/Waits.h"
 #include "companion/Host.h"
-#include "companion/Waits.h"
 
 #include <QList>
 #include <QQueue>

@@ -3,7 +3,7 @@
 #include "gtfs/GtfsRoute.h"
 #include "tests/support/ToolRun.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "route/FareFile.h"
 #include "speech/BroadcastFile.h"
 

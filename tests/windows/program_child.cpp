@@ -11,9 +11,9 @@
 // The first line is "pid N". A line "ready" (idle, time) or "waiting" tells the test when
 // to send its signal; "ended" is printed when a wait returns, "box: TEXT" for each box.
 
+#include "base/ProgramSignals.h"
+#include "base/Waits.h"
 #include "companion/Host.h"
-#include "companion/ProgramSignals.h"
-#include "companion/Waits.h"
 #include "display/JapaneseFaces.h"
 #include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"

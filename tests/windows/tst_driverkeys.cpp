@@ -3,7 +3,7 @@
 // keys, a held key pressing once, and the keys shown in the buttons' tool tips.
 
 #include "WindowsFixture.h"
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "windows/DriverKeys.h"
 
 #include <QAbstractButton>

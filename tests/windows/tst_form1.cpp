@@ -3,7 +3,7 @@
 
 #include "WindowsFixture.h"
 
-#include "companion/RuntimeLibrary.h"
+#include "base/RuntimeLibrary.h"
 #include "preview/BarcodeLibrary.h"
 #include "settings/ColorButton.h"
 #include "sound/AudioLibraries.h"

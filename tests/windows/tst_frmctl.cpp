@@ -19,7 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "windows/HScrollBar.h"
 #include <QMap>
 #include <QTest>

@@ -4,7 +4,7 @@
 // process (tests/windows/program_child.cpp) and signals it.
 
 #include "ProgramChild.h"
-#include "companion/ProgramSignals.h"
+#include "base/ProgramSignals.h"
 
 #include <QFile>
 #include <QGuiApplication>

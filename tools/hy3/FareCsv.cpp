@@ -1,6 +1,6 @@
 #include "FareCsv.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 #include "route/FareFile.h"
 
 #include <QStringDecoder>

@@ -4,8 +4,8 @@
 #include "GtfsCommand.h"
 #include "tools/ToolConsole.h"
 
-#include "companion/FileSave.h"
-#include "companion/RegularFile.h"
+#include "base/FileSave.h"
+#include "base/RegularFile.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 #include "route/RouteSelection.h"

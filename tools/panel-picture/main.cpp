@@ -5,7 +5,7 @@
 // windows and strips are placed on the main window's grid (1/1440 inch ÷ 15 = pixels),
 // so the digit elements and labels sit exactly inside them.
 
-#include "companion/Units.h"
+#include "base/Units.h"
 
 #include <QFont>
 #include <QFontDatabase>

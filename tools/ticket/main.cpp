@@ -1,6 +1,6 @@
 // ticket: shows what the program reads from a ticket plug-in and draws the ticket exactly
 // as the control panel's preview does, for people who write their own plug-ins.
-#include "companion/FileSave.h"
+#include "base/FileSave.h"
 #include "display/JapaneseFaces.h"
 #include "preview/Fd4.h"
 #include "preview/PlgInfo.h"

@@ -3,7 +3,7 @@
 #include "WaveFile.h"
 #include "tools/ToolConsole.h"
 
-#include "companion/FileSave.h"
+#include "base/FileSave.h"
 #include "speech/BroadcastFile.h"
 #include "speech/EspeakBackend.h"
 #include "speech/KanaReader.h"

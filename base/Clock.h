@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/Installed.h"
+#include "base/Installed.h"
 
 #include <QDateTime>
 

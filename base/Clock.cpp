@@ -1,6 +1,6 @@
-#include "companion/Clock.h"
+#include "base/Clock.h"
 
-#include "companion/SystemClock.h"
+#include "base/SystemClock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "companion/Waits.h"
+#include "base/Waits.h"
 
-#include "companion/QtWaits.h"
+#include "base/QtWaits.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "companion/SystemClock.h"
+#include "base/SystemClock.h"
 
 #include <QElapsedTimer>
 

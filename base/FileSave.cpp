@@ -1,4 +1,4 @@
-#include "companion/FileSave.h"
+#include "base/FileSave.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "companion/Units.h"
+#include "base/Units.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/Waits.h"
+#include "base/Waits.h"
 
 // Waits that run a local event loop which excludes user input: timers, repaints and other
 // posted events go on, while the window system keeps clicks and keys queued until the

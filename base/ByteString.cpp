@@ -1,6 +1,6 @@
-#include "companion/ByteString.h"
+#include "base/ByteString.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 
 int LenB_ASCII(const QString& text)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/Clock.h"
+#include "base/Clock.h"
 
 // The system's clock: the local date and time, and a monotonic count of milliseconds
 // since the first reading of any SystemClock.

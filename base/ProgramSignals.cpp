@@ -1,4 +1,4 @@
-#include "companion/ProgramSignals.h"
+#include "base/ProgramSignals.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "companion/QtWaits.h"
+#include "base/QtWaits.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "companion/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <QFile>
 

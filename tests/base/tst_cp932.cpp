@@ -1,5 +1,5 @@
-#include "companion/ByteString.h"
-#include "companion/Cp932.h"
+#include "base/ByteString.h"
+#include "base/Cp932.h"
 
 #include <QTest>
 

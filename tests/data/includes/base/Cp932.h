@@ -1,0 +1,3 @@
+#pragma once
+
+#include "companion/Host.h" // base under the dialogs: refused

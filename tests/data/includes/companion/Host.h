@@ -1,0 +1,3 @@
+#pragma once
+
+#include "base/Cp932.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "speech/VoiceEngine.h" // the reading core under the engine: refused
