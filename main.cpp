@@ -20,12 +20,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Lets the desktop match the windows to the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.karimoa.Karimoa"));
-    // SIGTERM, SIGINT and the session's end save the settings and end, as a confirmed quit.
+    // SIGTERM, SIGINT and the session's end save the settings and end as a confirmed quit
+    // does, except that a failed save shows no box (no one may be there to close it): it is
+    // told on standard error and the program ends with status 1.
     ProgramSignals programSignals;
     JapaneseFaces::install();
     Form1 face;
     QObject::connect(&programSignals, &ProgramSignals::quitRequested, &face,
-                     [&face] { face.ctl().Unload(); });
+                     [&face] { face.ctl().Unload(frmCtl::EndRequest::Unattended); });
     face.Load();
     // Told to end during the start: the event loop would never be left again.
     if (face.ending())

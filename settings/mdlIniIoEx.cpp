@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -45,6 +46,15 @@ void show(const SettingsError& error)
 {
     Host::current().messageBox(nullptr, mdlIniIoEx::ErrorText(error), QString(), Host::Icon::None,
                                Host::Buttons::Ok);
+}
+
+// One line on standard error: the file, then the box's text.
+void tell(const QString& path, const SettingsError& error)
+{
+    QString text = mdlIniIoEx::ErrorText(error);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    std::fputs(qPrintable(QStringLiteral("karimoa: %1: %2\n").arg(path, text)), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace
@@ -80,7 +90,8 @@ SettingsData CollectSettings(frmOption& option, SettingsTargets& targets)
     return data;
 }
 
-SettingsError SaveSettings(frmOption& option, SettingsTargets& targets, const QString& path)
+SettingsError SaveSettings(frmOption& option, SettingsTargets& targets, const QString& path,
+                           Report report)
 {
     const QByteArray bytes = SettingsCodec::Serialize(CollectSettings(option, targets));
 
@@ -94,8 +105,11 @@ SettingsError SaveSettings(frmOption& option, SettingsTargets& targets, const QS
     else if (const FileSave::Result saved = FileSave::save(path, bytes, FileSave::Links::Follow);
              !saved.ok())
         error = saveFailed(saved);
-    if (error.failed())
-        show(error);
+    if (error.failed()) {
+        tell(path, error);
+        if (report == Report::Box)
+            show(error);
+    }
     return error;
 }
 

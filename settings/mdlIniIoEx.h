@@ -17,12 +17,20 @@ namespace mdlIniIoEx {
 // configuration folder when installed (SettingsLocation has the rule).
 QString SettingsPath();
 
+// Where a failed save is told: always on standard error, and in the box unless no one may
+// be there to close it (the program told to end by a signal, as at a shutdown).
+enum class Report
+{
+    Box,
+    StandardError
+};
+
 // Saves the options window, the digits' own settings, the control panel and the main
 // window into path. The bytes go to a temporary file in the same folder that replaces
 // the old file only once it is complete, so a failed write never destroys the previous
-// settings. Returns the failure shown, or a SettingsError with number 0.
+// settings. Returns the failure reported, or a SettingsError with number 0.
 SettingsError SaveSettings(frmOption& option, SettingsTargets& targets,
-                           const QString& path = SettingsPath());
+                           const QString& path = SettingsPath(), Report report = Report::Box);
 
 // Removes what saves cut short left beside path (its temporary files older than a minute),
 // then loads path and restores the digits, the stop-name display, the options window, the

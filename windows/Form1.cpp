@@ -269,7 +269,7 @@ void Form1::Degit_DblClick(int index)
     ctl().setEnabled(true);
 }
 
-void Form1::endProgram()
+void Form1::endProgram(int exitCode)
 {
     m_ending = true;
     if (m_option)
@@ -280,7 +280,7 @@ void Form1::endProgram()
     // exit(), not quit(): quit() first asks every window to close and gives up when one
     // refuses (the options window only hides), and exit() also leaves the local loop of a
     // wait that may be running.
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(exitCode);
 }
 
 void Form1::paintEvent(QPaintEvent* /*event*/)

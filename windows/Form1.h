@@ -69,8 +69,9 @@ public:
     // The settings file this run reads at start and writes at the end.
     QString settingsPath;
 
-    // Ends the program: every window hidden, the event loop left. Nothing more is asked.
-    void endProgram();
+    // Ends the program with exitCode: every window hidden, the event loop left. Nothing
+    // more is asked.
+    void endProgram(int exitCode = 0);
     bool ending() const { return m_ending; }
 
     // Controls, indexed as the unit numbers them (Degit[1] .. Degit[24]; [0] is hidden).

@@ -593,16 +593,28 @@ void frmCtl::closeEvent(QCloseEvent* event)
     Unload();
 }
 
-void frmCtl::Unload()
+void frmCtl::Unload(EndRequest request)
 {
+    const bool unattended = request == EndRequest::Unattended;
     if (m_main.ending())
         return;
+    if (m_unloading) {
+        // The save has been tried and its failure is in the box; a shutdown does not wait
+        // for someone to close it.
+        if (unattended)
+            m_main.endProgram(1);
+        return;
+    }
+    m_unloading = true;
     m_main.ChimeiCtl->SetChimei(QString());
     m_main.DeleteRgn();
     SndCloseAll();
     m_voice->TapeRelease();
-    mdlIniIoEx::SaveSettings(m_main.option(), m_main.targets(), m_main.settingsPath);
-    m_main.endProgram();
+    const SettingsError saved = mdlIniIoEx::SaveSettings(
+        m_main.option(), m_main.targets(), m_main.settingsPath,
+        unattended ? mdlIniIoEx::Report::StandardError : mdlIniIoEx::Report::Box);
+    if (!m_main.ending())
+        m_main.endProgram(unattended && saved.failed() ? 1 : 0);
 }
 
 bool frmCtl::eventFilter(QObject* watched, QEvent* event)

@@ -104,10 +104,19 @@ public:
     // The preview's persistent bitmap, at the screen's device pixel ratio.
     const QImage& previewImage() const { return m_preview->image(); }
 
-    // The end after a confirmed quit, also when the system or the desktop session ends the
-    // program: the stop name cleared, the sounds and the voice closed, the settings saved,
-    // the program ended. Does nothing once the end has begun.
-    void Unload();
+    // Who asked for the end: the driver, who confirmed the quit on the panel, or the system
+    // or the desktop session, when no one may be there to close a box.
+    enum class EndRequest
+    {
+        Confirmed,
+        Unattended
+    };
+    // The end: the stop name cleared, the sounds and the voice closed, the settings saved,
+    // the program ended. A failed save is told on standard error, and after a confirmed
+    // quit in a box as well; an unattended end shows no box and ends with status 1, and an
+    // unattended request while a confirmed end waits on that box ends the program at once.
+    // Does nothing more once the end has begun.
+    void Unload(EndRequest request = EndRequest::Confirmed);
 
 Q_SIGNALS:
     // DispData has shown row nIndex, its stop name included.
@@ -143,4 +152,5 @@ private:
     // Placed at the start corner before the desktop had framed the window: placed again
     // once the frame is known, so the frame's edges meet the screen's.
     bool m_replaceWhenFramed = false;
+    bool m_unloading = false; // Unload has begun and may wait on the failed save's box
 };

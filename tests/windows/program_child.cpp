@@ -8,7 +8,10 @@
 //     MODE play   a sound played without waiting on S1 (SDL's audio starts), then a
 //                 waited play of FILE on S2
 //     MODE time   a waited play of each FILE on S2, timed: "played NAME MS"
-// The first line is "pid N". A line "ready" (idle, time) or "waiting" tells the test when
+//     MODE close  the quit confirmed on the control panel, after "ready"
+// With KARIMOA_CHILD_BOXES_WAIT set, a box with only OK waits, as a real one would, until
+// the program ends; other boxes are answered at once (Yes to a question).
+// The first line is "pid N". A line "ready" (idle, time, close) or "waiting" tells the test when
 // to send its signal; "ended" is printed when a wait returns, "box: TEXT" for each box.
 
 #include "base/ProgramSignals.h"
@@ -22,6 +25,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -43,6 +47,11 @@ public:
     Answer messageBox(QWidget*, const QString& text, const QString&, Icon, Buttons buttons) override
     {
         say(QStringLiteral("box: ") + text);
+        if (buttons == Buttons::Ok && qEnvironmentVariableIsSet("KARIMOA_CHILD_BOXES_WAIT")) {
+            // A modal box's own loop, which only the program's end leaves.
+            QEventLoop loop;
+            loop.exec();
+        }
         return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     }
     qint32 digitSettingsDialog(QWidget*, qint16, qint16&, qint16&, qint16&) override { return 0; }
@@ -75,7 +84,7 @@ int main(int argc, char* argv[])
     Form1 face;
     face.settingsPath = args[1];
     QObject::connect(&programSignals, &ProgramSignals::quitRequested, &face,
-                     [&face] { face.ctl().Unload(); });
+                     [&face] { face.ctl().Unload(frmCtl::EndRequest::Unattended); });
     face.Load();
     if (face.ending())
         return 0;
@@ -89,6 +98,11 @@ int main(int argc, char* argv[])
         if (mode == QLatin1String("idle")) {
             say(QStringLiteral("voice ") + face.ctl().grpLum_Tape->title());
             say(QStringLiteral("ready"));
+            return;
+        }
+        if (mode == QLatin1String("close")) {
+            say(QStringLiteral("ready"));
+            face.ctl().close();
             return;
         }
         if (mode == QLatin1String("time")) {

@@ -232,8 +232,9 @@ void TestFaults::failedSaveKeepsThePreviousFile_data()
         << QStringLiteral("ro") << QStringLiteral("エラー Code:70\r\n内容:書き込みできません。");
 }
 
-// The save at the end fails: the box says why, the previous settings file is still there,
-// unchanged and readable, and the program ends normally.
+// The save at the end fails: standard error says why (a signal ended the program, so no
+// box waits for a click), the previous settings file is still there, unchanged and
+// readable, and the program ends with status 1.
 void TestFaults::failedSaveKeepsThePreviousFile()
 {
     QFETCH(QString, mount);
@@ -247,7 +248,7 @@ void TestFaults::failedSaveKeepsThePreviousFile()
                                 : QString();
     const QString script =
         QStringLiteral("mount -t tmpfs -o size=4k tmpfs '%1' && cp '%2' '%3' && %4"
-                       "\"$CHILD\" '%3' idle; cmp -s '%2' '%3' && echo intact")
+                       "\"$CHILD\" '%3' idle; echo \"status $?\"; cmp -s '%2' '%3' && echo intact")
             .arg(folder.path(), m_settings, settings, remount);
     ProgramChild child;
     QVERIFY2(startIsolated(child, script, "ready"), child.out);
@@ -256,8 +257,13 @@ void TestFaults::failedSaveKeepsThePreviousFile()
     QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.process.exitCode(), 0); // the shell's: cmp found the file unchanged
     const QString out = QString::fromUtf8(child.out);
-    QVERIFY2(out.contains(QStringLiteral("box: ") + box), child.out);
-    QVERIFY2(out.contains(QStringLiteral("\nintact\n")), child.out);
+    const QString err = QString::fromUtf8(child.process.readAllStandardError());
+    QVERIFY2(!out.contains(QStringLiteral("box: ")), child.out);
+    QVERIFY2(
+        err.contains(QStringLiteral("karimoa: %1: %2\n")
+                         .arg(settings, box.replace(QStringLiteral("\r\n"), QStringLiteral(" ")))),
+        qPrintable(err));
+    QVERIFY2(out.contains(QStringLiteral("\nstatus 1\nintact\n")), child.out);
 }
 
 QTEST_MAIN(TestFaults)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@ class TestProgramQuit : public QObject
 private Q_SLOTS:
     void signalSavesAndEnds_data();
     void signalSavesAndEnds();
+    void fileSizeLimitIsAReportedError_data();
     void fileSizeLimitIsAReportedError();
     void sessionEndIsAQuitRequest();
 
@@ -77,12 +79,36 @@ void TestProgramQuit::signalSavesAndEnds()
     QVERIFY(readAll(settings).contains("/quit-marker"));
 }
 
-// Past a file-size limit the save fails as a short write: the previous file stays, the
-// error box is shown, and the program still ends normally instead of dying of SIGXFSZ.
+void TestProgramQuit::fileSizeLimitIsAReportedError_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("boxesWait");
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<int>("exitCode");
+    // Told to end by the system: no one may be there to close a box.
+    QTest::newRow("SIGTERM") << QStringLiteral("idle") << SIGTERM << false << false << 1;
+    QTest::newRow("SIGINT") << QStringLiteral("idle") << SIGINT << false << false << 1;
+    // The driver confirmed the quit and is told in the box.
+    QTest::newRow("quit confirmed on the panel")
+        << QStringLiteral("close") << 0 << false << true << 0;
+    // A shutdown while that box is open does not wait for it.
+    QTest::newRow("SIGTERM while the panel's box is open")
+        << QStringLiteral("close") << SIGTERM << true << true << 1;
+}
+
+// Past a file-size limit the save fails as a short write: the previous file stays and the
+// program ends instead of dying of SIGXFSZ. Standard error says why; ended by a signal,
+// the program shows no box and ends with status 1, ended from the panel the box says why.
 void TestProgramQuit::fileSizeLimitIsAReportedError()
 {
+    QFETCH(QString, mode);
+    QFETCH(int, signal);
+    QFETCH(bool, boxesWait);
+    QFETCH(bool, box);
+    QFETCH(int, exitCode);
     const QString settings = m_dir.filePath(QStringLiteral("limit.in4"));
-    {
+    if (!QFile::exists(settings)) {
         ProgramChild first;
         QVERIFY(first.start({settings, QStringLiteral("idle")}, "ready"));
         first.signal(SIGTERM);
@@ -92,18 +118,33 @@ void TestProgramQuit::fileSizeLimitIsAReportedError()
     QVERIFY(previous.size() > 64);
 
     ProgramChild child;
+    if (boxesWait) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KARIMOA_CHILD_BOXES_WAIT"), QStringLiteral("1"));
+        child.process.setProcessEnvironment(env);
+    }
     child.process.setChildProcessModifier([] {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 64;
         setrlimit(RLIMIT_FSIZE, &limit);
     });
-    QVERIFY(child.start({settings, QStringLiteral("idle")}, "ready"));
-    QCOMPARE(child.signal(SIGTERM), 0);
+    QVERIFY(child.start({settings, mode}, "ready"));
+    if (boxesWait)
+        QVERIFY2(child.waitFor("box: エラー Code:57\r\n内容:デバイス I/O エラーです。"),
+                 child.out.constData());
+    if (signal != 0)
+        QCOMPARE(child.signal(signal), 0);
     QVERIFY2(child.finish(), "the program did not end");
     QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.process.exitCode(), 0);
-    QVERIFY2(child.out.contains("box: エラー Code:"), child.out.constData());
+    QCOMPARE(child.process.exitCode(), exitCode);
+    const QString out = QString::fromUtf8(child.out);
+    const QString err = QString::fromUtf8(child.process.readAllStandardError());
+    const QString text = QStringLiteral("エラー Code:57\r\n内容:デバイス I/O エラーです。");
+    QCOMPARE(out.count(QStringLiteral("box: ") + text), box ? 1 : 0);
+    const QString line =
+        QStringLiteral("karimoa: %1: %2\n").arg(settings, QString(text).replace("\r\n", " "));
+    QVERIFY2(err.contains(line), qPrintable(err));
     QCOMPARE(readAll(settings), previous);
 }
 
