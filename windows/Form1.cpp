@@ -294,11 +294,17 @@ void Form1::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    // Let the window system move the window as if its title bar were dragged. A desktop
-    // without a window manager cannot: the window then follows the mouse itself.
-    QWindow* window = windowHandle();
-    m_dragging = !(window && window->startSystemMove());
     m_dragOffset = event->globalPosition().toPoint() - pos();
+    m_dragging = true;
+    // Where windows cannot place themselves (Wayland), only the window system can move
+    // the face. Elsewhere the face follows the mouse itself: a move handed to an X11
+    // window manager at the press is still waiting when a plain click has already let go
+    // of the button, and the manager then keeps the pointer and the keyboard until the
+    // next click, so no driver's key reaches either window.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QWindow* window = windowHandle();
+        m_dragging = !(window && window->startSystemMove());
+    }
     Q_EMIT systemMoveRequested();
 }
 

@@ -92,7 +92,8 @@ public:
     static QImage builtInPanel();
 
 Q_SIGNALS:
-    // A left button went down on the background: the window system now moves the window.
+    // A left button went down on the background: the window follows the mouse until the
+    // button is let go (on Wayland the window system moves it).
     void systemMoveRequested();
 
 protected:

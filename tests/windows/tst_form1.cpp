@@ -185,7 +185,7 @@ void tst_Form1::leftButtonOnBackgroundDrags()
     QCOMPARE(moves.count(), 0);
     QTest::mousePress(f.form.get(), Qt::LeftButton, {}, QPoint(20, 300));
     QCOMPARE(moves.count(), 1);
-    // Without a window manager to take over, the window follows the mouse itself.
+    // The window follows the mouse itself while the button is held.
     QTest::mouseMove(f.form.get(), QPoint(70, 330));
     QCOMPARE(f.form->pos(), QPoint(50, 30));
     QTest::mouseRelease(f.form.get(), Qt::LeftButton, {}, QPoint(70, 330));
