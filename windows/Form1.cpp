@@ -11,6 +11,7 @@
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 #include "windows/BuiltInPanel.h"
+#include "windows/WindowPlacer.h"
 #include "windows/WindowShape.h"
 #include "windows/frmCtl.h"
 
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 
 #include <exception>
@@ -47,6 +47,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , settingsPath(mdlIniIoEx::SettingsPath())
     , m_targets(*this)
+    , m_placer(new WindowPlacer(*this))
 {
     initWindowsResources();
     JapaneseFaces::install();
@@ -145,13 +146,13 @@ void Form1::Load()
     InitDefaults();
     option();
 
+    // Both windows are placed before they are first shown: the window manager then takes
+    // the places as the program's own and does not place the windows by its own rules.
+    m_placer->placeAtCorner(Qt::TopLeftCorner);
+    ctl().placeAtStart();
     show();
     ctl().show();
     ctl().raise();
-
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.topLeft());
-    ctl().placeAtStart();
 
     applyShape();
     repaint();
@@ -190,24 +191,16 @@ void Form1::DeleteRgn()
     // The region was handed to the window with setMask and lives as long as the window.
 }
 
-QPoint Form1::startPlace() const
-{
-    return QGuiApplication::primaryScreen()->geometry().topLeft();
-}
-
 FormInfo Form1::GetFormInfo() const
 {
-    return {Units::pixelsToTwips(pos().x()), Units::pixelsToTwips(pos().y())};
+    const QPoint place = m_placer->place();
+    return {Units::pixelsToTwips(place.x()), Units::pixelsToTwips(place.y())};
 }
 
 void Form1::SetFormInfo(const FormInfo& info)
 {
-    const QPoint place(Units::twipsToPixels(info.FormLeft), Units::twipsToPixels(info.FormTop));
-    const QRect wanted(place, size());
-    bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        onScreen = onScreen || screen->geometry().intersects(wanted);
-    move(onScreen ? place : startPlace());
+    m_placer->placeAt({Units::twipsToPixels(info.FormLeft), Units::twipsToPixels(info.FormTop)},
+                      Qt::TopLeftCorner);
 }
 
 void Form1::SeirikenNumSet(qint16 nScheme, qint16 nZeroFill)

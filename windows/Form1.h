@@ -15,6 +15,7 @@ class ChimeiCtl_DX;
 class Lum_Degit;
 class QLabel;
 class frmCtl;
+class WindowPlacer;
 class frmOption;
 
 // The unit's face: a frameless, rounded window showing the panel picture of the current
@@ -29,8 +30,8 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Start-up, in order: fares cleared, start-up defaults, control panel shown, both
-    // windows placed, the shape cut, the settings loaded.
+    // Start-up, in order: fares cleared, start-up defaults, both windows placed and shown,
+    // the shape cut, the settings loaded.
     void Load();
 
     // Value 0 on Degit[1] .. Degit[24].
@@ -44,7 +45,8 @@ public:
 
     // The window's left and top edge in 1/1440 inch, as the settings file keeps them.
     FormInfo GetFormInfo() const;
-    // Moves the window there. A place on no screen falls back to the start-up place.
+    // Moves the window there, inside the screens; a place on no screen falls back to the
+    // start-up place.
     void SetFormInfo(const FormInfo& info);
 
     // The ticket-number label texts of a numbering scheme; a failure is reported in the
@@ -107,10 +109,10 @@ protected:
 private:
     void buildControls();
     void applyShape();
-    QPoint startPlace() const;
 
     QImage m_picture;
     WindowTargets m_targets;
+    WindowPlacer* m_placer;
     std::unique_ptr<frmOption> m_option;
     std::unique_ptr<frmCtl> m_ctl;
     bool m_ending = false;

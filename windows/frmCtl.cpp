@@ -15,6 +15,7 @@
 #include "windows/DriverKeyboard.h"
 #include "windows/Form1.h"
 #include "windows/HScrollBar.h"
+#include "windows/WindowPlacer.h"
 #include "windows/WindowShape.h"
 
 #include <QCheckBox>
@@ -46,6 +47,7 @@ frmCtl::frmCtl(Form1& main)
     : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_main(main)
+    , m_placer(new WindowPlacer(*this))
 {
     setupUi(this);
     m_preview = new TicketPreviewPane(picSeirikenPrev, MnuHide, MnuHideCopy, this);
@@ -149,19 +151,7 @@ void frmCtl::Load()
 
 void frmCtl::placeAtStart()
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = frameGeometry().size();
-    move(screen.right() + 1 - outer.width(), screen.bottom() + 1 - outer.height());
-    m_replaceWhenFramed = outer == size();
-}
-
-bool frmCtl::event(QEvent* event)
-{
-    const bool result = QWidget::event(event);
-    if (m_replaceWhenFramed && (event->type() == QEvent::Move || event->type() == QEvent::Show) &&
-        frameGeometry().size() != size())
-        placeAtStart();
-    return result;
+    m_placer->placeAtCorner(Qt::BottomRightCorner);
 }
 
 RouteSetOptions frmCtl::routeSetOptions()
@@ -534,22 +524,16 @@ CtrlDataInfo frmCtl::GetCtrlDataInfo() const
     info.ScrollWait = HScroll1[1]->Value();
     info.NightFare = Check2->isChecked() ? 1 : 0;
     info.PreviewOpen = Check4->isChecked() ? 1 : 0;
-    info.CtlLeft = Units::pixelsToTwips(pos().x());
-    info.CtlTop = Units::pixelsToTwips(pos().y());
+    const QPoint place = m_placer->place();
+    info.CtlLeft = Units::pixelsToTwips(place.x());
+    info.CtlTop = Units::pixelsToTwips(place.y());
     return info;
 }
 
 SettingsError frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
 {
-    const QPoint place(Units::twipsToPixels(info.CtlLeft), Units::twipsToPixels(info.CtlTop));
-    bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        onScreen = onScreen || screen->geometry().intersects(QRect(place, frameGeometry().size()));
-    m_replaceWhenFramed = false;
-    if (onScreen)
-        move(place);
-    else
-        placeAtStart();
+    m_placer->placeAt({Units::twipsToPixels(info.CtlLeft), Units::twipsToPixels(info.CtlTop)},
+                      Qt::BottomRightCorner);
 
     const qint32 values[2] = {info.ScrollSpeed, info.ScrollWait};
     for (int i = 0; i < 2; ++i) {

@@ -18,6 +18,7 @@
 #include <memory>
 
 class Form1;
+class WindowPlacer;
 class QAbstractButton;
 class QListWidget;
 
@@ -35,7 +36,7 @@ public:
 
     // Caption of the main window, keypad shapes, the voice group's first state.
     void Load();
-    // Bottom right corner of the primary screen.
+    // Bottom right corner of the primary screen's available area.
     void placeAtStart();
 
     // The fare panel for row nIndex of the route table (1-based).
@@ -124,7 +125,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -149,8 +149,7 @@ private:
     std::unique_ptr<RouteSelection> m_selection;
     std::unique_ptr<VoiceGroup> m_voice;
     TicketPreviewPane* m_preview = nullptr; // a child of the panel
-    // Placed at the start corner before the desktop had framed the window: placed again
-    // once the frame is known, so the frame's edges meet the screen's.
-    bool m_replaceWhenFramed = false;
+    // Puts the panel at the start corner or the saved place; tells the place to save.
+    WindowPlacer* m_placer;
     bool m_unloading = false; // Unload has begun and may wait on the failed save's box
 };

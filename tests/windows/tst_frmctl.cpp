@@ -973,7 +973,7 @@ void tst_frmCtl::restoredPanelState_data()
     QTest::addColumn<qint32>("speed");
     QTest::addColumn<qint32>("wait");
     QTest::addColumn<qint32>("error"); // 0 when restored
-    QTest::addColumn<QPoint>("place"); // the stored place, in pixels
+    QTest::addColumn<QPoint>("place"); // the stored place of the panel's inside, in pixels
     QTest::addColumn<bool>("onScreen");
     const QPoint near(30, 40);
     QTest::addRow("in range") << 40 << 1200 << 0 << near << true;
@@ -1008,7 +1008,7 @@ void tst_frmCtl::restoredPanelState()
     QCOMPARE(result.number, error);
     const QRect screen = ctl.screen()->geometry();
     if (onScreen)
-        QCOMPARE(ctl.pos(), place);
+        QCOMPARE(ctl.geometry().topLeft(), place);
     else
         QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
     if (error != 0) {
@@ -1024,8 +1024,8 @@ void tst_frmCtl::restoredPanelState()
     const CtrlDataInfo back = ctl.GetCtrlDataInfo();
     QCOMPARE(back.ScrollSpeed, 40);
     QCOMPARE(back.ScrollWait, 1200);
-    QCOMPARE(back.CtlLeft, 15 * ctl.pos().x());
-    QCOMPARE(back.CtlTop, 15 * ctl.pos().y());
+    QCOMPARE(back.CtlLeft, 15 * ctl.geometry().x());
+    QCOMPARE(back.CtlTop, 15 * ctl.geometry().y());
     if (onScreen)
         QCOMPARE(back.CtlLeft, 450);
     QCOMPARE(back.PreviewOpen, qint16(1));

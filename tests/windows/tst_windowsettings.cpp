@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 class tst_WindowSettings : public QObject
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void roundTrip();
     void looksReachEveryElement();
     void refusedScrollValueStopsTheRestore();
+    void placesComeBackOverRestarts_data();
+    void placesComeBackOverRestarts();
 };
 
 namespace {
@@ -39,6 +42,21 @@ void endWithYes(WindowsFixture& f)
     f.host.answers.enqueue(Host::Answer::Yes);
     QVERIFY(f.ctl().close());
     QVERIFY(QFile::exists(f.form->settingsPath));
+}
+
+SettingsData readSettings(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return SettingsCodec::Deserialize(file.readAll());
+}
+
+void writeSettings(const QString& path, const SettingsData& data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(SettingsCodec::Serialize(data));
 }
 
 } // namespace
@@ -148,6 +166,59 @@ void tst_WindowSettings::refusedScrollValueStopsTheRestore()
     QCOMPARE(next->pos(), QPoint(0, 0));
     QVERIFY(!next->ctl().Check2->isChecked());
     QCOMPARE(next->ctl().HScroll1[0]->Value(), 1);
+}
+
+void tst_WindowSettings::placesComeBackOverRestarts_data()
+{
+    // Places of the face and of the panel's inside, in pixels, as the file gives them and
+    // as they come back on the offscreen screen of 800 x 800, whose frames are 2 pixels wide.
+    QTest::addColumn<QPoint>("face");
+    QTest::addColumn<QPoint>("panel");
+    QTest::addColumn<QPoint>("faceShown");
+    QTest::addColumn<QPoint>("panelShown");
+    QTest::newRow("inside the screen")
+        << QPoint(40, 50) << QPoint(100, 320) << QPoint(40, 50) << QPoint(100, 320);
+    QTest::newRow("in the start corners")
+        << QPoint(0, 0) << QPoint(445, 625) << QPoint(0, 0) << QPoint(445, 625);
+    QTest::newRow("partly beyond the screen moved inside")
+        << QPoint(500, 600) << QPoint(700, 40) << QPoint(218, 467) << QPoint(445, 40);
+    QTest::newRow("title bar above the screen moved down")
+        << QPoint(40, -20) << QPoint(100, 1) << QPoint(40, 0) << QPoint(100, 2);
+    QTest::newRow("off every screen at the start corners")
+        << QPoint(-5000, 0) << QPoint(5000, 40) << QPoint(0, 0) << QPoint(445, 625);
+}
+
+void tst_WindowSettings::placesComeBackOverRestarts()
+{
+    QFETCH(QPoint, face);
+    QFETCH(QPoint, panel);
+    QFETCH(QPoint, faceShown);
+    QFETCH(QPoint, panelShown);
+    WindowsFixture f;
+    endWithYes(f);
+    const QString path = f.form->settingsPath;
+    SettingsData data = readSettings(path);
+    data.form = {15 * face.x(), 15 * face.y()};
+    data.ctrl.CtlLeft = 15 * panel.x();
+    data.ctrl.CtlTop = 15 * panel.y();
+    writeSettings(path, data);
+
+    // Each start shows the places the last quit saved, and saves them again unchanged.
+    for (int run = 1; run <= 3; ++run) {
+        std::unique_ptr<Form1> next = restart(path);
+        frmCtl& ctl = next->ctl();
+        QVERIFY(ctl.frameGeometry() != ctl.geometry());
+        QCOMPARE(next->pos(), faceShown);
+        QCOMPARE(ctl.geometry().topLeft(), panelShown);
+        QVERIFY(ctl.screen()->availableGeometry().contains(ctl.frameGeometry()));
+        f.host.answers.enqueue(Host::Answer::Yes);
+        QVERIFY(ctl.close());
+        const SettingsData saved = readSettings(path);
+        QCOMPARE(saved.form.FormLeft, 15 * faceShown.x());
+        QCOMPARE(saved.form.FormTop, 15 * faceShown.y());
+        QCOMPARE(saved.ctrl.CtlLeft, 15 * panelShown.x());
+        QCOMPARE(saved.ctrl.CtlTop, 15 * panelShown.y());
+    }
 }
 
 QTEST_MAIN(tst_WindowSettings)
