@@ -96,11 +96,13 @@ function(karimoa_floor_qt name variable)
     set(${variable} ${modules} PARENT_SCOPE)
 endfunction()
 
-# karimoa_tests(<folder> [SESSION_BUS] <link libraries>...)
+# karimoa_tests(<folder> [SESSION_BUS] [X11] <link libraries>...)
 # Every tests/<folder>/tst_*.cpp is one Qt Test executable, run headless by CTest.
 # SESSION_BUS runs each one inside a private session bus of its own (dbus-run-session).
+# X11 runs each one on a private X server with a window manager (tests/x11/run-under-x11),
+# skipped with the reason where either is not installed.
 function(karimoa_tests folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "SESSION_BUS" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SESSION_BUS;X11" "" "")
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
     foreach(src ${srcs})
         get_filename_component(name ${src} NAME_WE)
@@ -108,6 +110,10 @@ function(karimoa_tests folder)
         target_link_libraries(${name} PRIVATE testsupport ${arg_UNPARSED_ARGUMENTS} Qt6::Test)
         if(arg_SESSION_BUS)
             add_test(NAME ${name} COMMAND dbus-run-session -- $<TARGET_FILE:${name}>)
+        elseif(arg_X11)
+            add_test(NAME ${name}
+                     COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-under-x11 $<TARGET_FILE:${name}>)
+            set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
         else()
             add_test(NAME ${name} COMMAND ${name})
         endif()
