@@ -385,7 +385,7 @@ int main(int argc, char** argv)
     }
     while (!face.windowHandle() || !face.windowHandle()->isExposed())
         runFor(0.05);
-    ChimeiCtl_DX& display = *face.ChimeiCtl;
+    ChimeiCtl_DX& display = *face.findChild<ChimeiCtl_DX*>();
 
     std::printf("platform %s, screen %.2f Hz, %s, %d-cell name, ScrollStartWait %d, %.0f s "
                 "per run, %d round(s)\n",

@@ -1,6 +1,5 @@
 #include "remote/PanelUnit.h"
 
-#include "display/Lum_Degit.h"
 #include "remote/BoxCapture.h"
 #include "route/RouteSelection.h"
 #include "windows/Form1.h"
@@ -30,15 +29,6 @@ bool enterable(const QString& digits, int limit)
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// What a fare cell shows as a number: a dark cell (the empty text) is 0, a text of digits
-// (the route number as an information digit) its value.
-int shownNumber(const QVariant& value)
-{
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    return ok ? number : 0;
-}
-
 RemoteAnswer answerOf(const BoxCapture& capture)
 {
     if (capture.texts().isEmpty())
@@ -50,7 +40,8 @@ RemoteAnswer answerOf(const BoxCapture& capture)
 
 PanelUnit::PanelUnit(Form1& form, QObject* parent)
     : RemoteUnit(parent)
-    , m_form(form)
+    , m_face(form)
+    , m_program(form)
     , m_ctl(form.ctl())
 {
     connect(&m_ctl, &frmCtl::stopShown, this,
@@ -66,7 +57,7 @@ QString PanelUnit::unusableText(const QString& caption)
 
 bool PanelUnit::ending() const
 {
-    return m_form.ending();
+    return m_program.ending();
 }
 
 RemoteAnswer PanelUnit::press(QAbstractButton* button, const QString& caption)
@@ -150,8 +141,8 @@ UnitState PanelUnit::state() const
         s.rowCount = data.RowCount();
         s.stopName = data.row(s.stopIndex).StopName;
     }
-    for (int i = 1; i <= 24; ++i)
-        s.fares.append(shownNumber(m_form.Degit[std::size_t(i)]->Value()));
+    for (const qint32 fare : m_face.faresShown())
+        s.fares.append(fare);
     s.erased = m_ctl.Check1->isChecked();
     s.voiceAvailable = m_ctl.voice().VoiceAvailable();
     return s;

@@ -3,7 +3,9 @@
 #include "remote/RemoteUnit.h"
 
 class Form1;
+class ProgramEnd;
 class QAbstractButton;
+class UnitFace;
 class frmCtl;
 
 // The unit of this program as remote calls drive it: each request presses the control
@@ -40,6 +42,7 @@ private:
     // Clicks button (captioned caption on the panel) unless it is disabled.
     RemoteAnswer press(QAbstractButton* button, const QString& caption);
 
-    Form1& m_form;
+    const UnitFace& m_face;
+    const ProgramEnd& m_program;
     frmCtl& m_ctl;
 };

@@ -14,7 +14,7 @@ qint32 lateNightFare(qint16 value)
 View DispData(const RouteRow& row, const Inputs& in)
 {
     View view;
-    for (int i = std::max<int>(in.StartSection, 1); i <= 24; ++i) {
+    for (int i = std::max<int>(in.StartSection, 1); i <= RouteRow::FareCells; ++i) {
         const qint16 v = row.Value(i);
         view.cells[std::size_t(i)] = in.lateNight ? lateNightFare(v) : qint32(v);
     }

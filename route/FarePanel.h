@@ -38,8 +38,8 @@ struct InfoDigit
 
 struct View
 {
-    // Index 1 to 24: what Degit(i) receives; index 0 is unused.
-    std::array<CellContent, 25> cells;
+    // Index 1 to RouteRow::FareCells: what Degit(i) receives; index 0 is unused.
+    std::array<CellContent, RouteRow::FareCells + 1> cells;
     // The information digits in the order they are written; a later one wins a cell.
     std::vector<InfoDigit> infoDigits;
     QString stopName;

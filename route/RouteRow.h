@@ -5,11 +5,13 @@
 #include <array>
 
 // One stop of a route: its name, its ticket number and 150 value columns. Value columns
-// 1 to 24 are the fares of fare cells 1 to 24; the others hold whatever the route's data
-// maker put there (the step-sound choice, for example).
+// 1 to FareCells are the fares of fare cells 1 to FareCells; the others hold whatever the
+// route's data maker put there (the step-sound choice, for example).
 struct RouteRow
 {
     static constexpr int ValueCount = 150;
+    // The unit's fare cells, numbered from 1, and the value columns that fill them.
+    static constexpr int FareCells = 24;
 
     QString StopName;
     qint16 TicketNo = 0;

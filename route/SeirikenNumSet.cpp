@@ -49,10 +49,10 @@ SeirikenLabels SeirikenNumSet(qint16 scheme, qint16 zeroOption)
         labels.texts[1] = word(scheme);
 
     if (scheme == 0) {
-        for (int n = 1; n <= 24; ++n)
+        for (int n = 1; n <= RouteRow::FareCells; ++n)
             labels.texts[std::size_t(n)] = seirikenNumberText(n, zero);
     } else if (scheme == 1) {
-        for (int n = 0; n <= 23; ++n)
+        for (int n = 0; n < RouteRow::FareCells; ++n)
             labels.texts[std::size_t(n + 1)] = seirikenNumberText(n, zero);
     } else if (scheme >= 2 && scheme <= 11) {
         // Even schemes count the cells after the word from 1, odd ones from 2.

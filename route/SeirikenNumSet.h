@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route/RouteRow.h"
+
 #include <QString>
 
 #include <array>
@@ -11,8 +13,9 @@ struct SeirikenLabels
 {
     static const QString Label1Face; // "ＭＳ Ｐゴシック"
 
-    // Index 1 to 24; std::nullopt where the label keeps its text. Index 0 is unused.
-    std::array<std::optional<QString>, 25> texts;
+    // Index 1 to RouteRow::FareCells; std::nullopt where the label keeps its text. Index 0
+    // is unused.
+    std::array<std::optional<QString>, RouteRow::FareCells + 1> texts;
     QString label1Face;       // always Label1Face
     int label1PointSize = 14; // 12 when cell 1 holds a word, else 14
 };

@@ -145,7 +145,7 @@ QByteArray Serialize(const SettingsData& data)
     Writer w(out);
     WriteField io{w};
     allFields(io, data);
-    w.i16(SettingsData::DegitCount);
+    w.i16(RouteRow::FareCells);
     for (const DegitSetInfo& d : data.degits) {
         w.i16(d.Shift);
         w.i16(d.ZeroMode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companion/Host.h"
+#include "route/RouteRow.h"
 
 #include <QString>
 
@@ -148,14 +149,12 @@ struct DegitSetInfo
 // The whole settings file.
 struct SettingsData
 {
-    static constexpr int DegitCount = 24;
-
     OptionInfo option;
     CtrlDataInfo ctrl;
     FormInfo form;
     CustColors custColors{};
-    qint16 degitCount = DegitCount;                // read and ignored; always written as 24
-    std::array<DegitSetInfo, DegitCount> degits{}; // degits[0] is Degit(1)
+    qint16 degitCount = RouteRow::FareCells; // read and ignored; always written as 24
+    std::array<DegitSetInfo, RouteRow::FareCells> degits{}; // degits[0] is Degit(1)
 };
 
 // A failure of the settings load or save: an error number and its description. A

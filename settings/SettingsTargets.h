@@ -14,7 +14,7 @@ class SettingsTargets
 public:
     virtual ~SettingsTargets() = default;
 
-    using DigitFormats = std::array<DegitSetInfo, SettingsData::DegitCount>;
+    using DigitFormats = std::array<DegitSetInfo, RouteRow::FareCells>;
 
     // The per-digit settings the fare digits Degit(1) to Degit(24) hold now (formats[0] is
     // Degit(1)); zeros for a digit that does not exist.

@@ -92,7 +92,7 @@ void Form1::buildControls()
         return label;
     };
 
-    for (int i = 1; i <= 24; ++i) {
+    for (int i = 1; i <= RouteRow::FareCells; ++i) {
         const int row = (i - 1) / 6;
         const int col = (i - 1) % 6;
         auto* cell = new Lum_Degit(this);
@@ -134,7 +134,7 @@ frmOption& Form1::option()
 frmCtl& Form1::ctl()
 {
     if (!m_ctl) {
-        m_ctl = std::make_unique<frmCtl>(*this);
+        m_ctl = std::make_unique<frmCtl>(*this, *this, option());
         m_ctl->Load();
     }
     return *m_ctl;
@@ -142,7 +142,7 @@ frmCtl& Form1::ctl()
 
 void Form1::Load()
 {
-    ClearFares();
+    clearFares();
     InitDefaults();
     option();
 
@@ -161,10 +161,151 @@ void Form1::Load()
     ctl().prepareSounds();
 }
 
-void Form1::ClearFares()
+void Form1::clearFares()
 {
-    for (int i = 1; i <= 24; ++i)
+    for (int i = 1; i <= RouteRow::FareCells; ++i)
         Degit[i]->setValue(QVariant::fromValue<qint16>(0));
+}
+
+void Form1::showFarePanel(const FarePanel::View& view)
+{
+    // The cells already hold the information digits over the fares.
+    for (int i = 1; i <= RouteRow::FareCells; ++i) {
+        const FarePanel::CellContent& content = view.cells[std::size_t(i)];
+        if (const auto* number = std::get_if<qint32>(&content))
+            Degit[i]->setValue(QVariant::fromValue(*number));
+        else if (const auto* text = std::get_if<QString>(&content))
+            Degit[i]->setValue(*text);
+    }
+    // Show the new fares before the stop name is laid out.
+    repaint();
+    ChimeiCtl->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeForName));
+    ChimeiCtl->SetChimei(view.stopName);
+    ChimeiCtl->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeAfter));
+}
+
+void Form1::showSelection(const QString& text)
+{
+    const qint16 mode = ChimeiCtl->TsugiwaMode();
+    ChimeiCtl->setTsugiwaMode(0);
+    ChimeiCtl->SetChimei(text);
+    ChimeiCtl->setTsugiwaMode(mode);
+    for (int i = 1; i <= RouteRow::FareCells; ++i)
+        Degit[i]->ResetDegit(true);
+    // Paint the lit cells and the text now: the wait that follows lets no input in.
+    repaint();
+}
+
+void Form1::erase(const FarePanel::DisplayErase& erase)
+{
+    if (erase.clearStopName)
+        ChimeiCtl->SetChimei(QString());
+    if (erase.unlightFares) {
+        for (int i = 1; i <= RouteRow::FareCells; ++i)
+            Degit[i]->ResetDegit(false);
+    }
+    if (erase.stopClock) {
+        Timer1.stop();
+        TimeDegit[0]->setValue(QString());
+        TimeDegit[1]->setValue(QString());
+    }
+    if (erase.startClock)
+        Timer1.start();
+}
+
+UnitFace::Fares Form1::faresShown() const
+{
+    Fares fares{};
+    for (int i = 1; i <= RouteRow::FareCells; ++i) {
+        // A dark cell (the empty text) is 0, a text of digits (the lit selection, the
+        // route number as an information digit) its value.
+        bool ok = false;
+        const int number = Degit[i]->Value().toInt(&ok);
+        fares[std::size_t(i - 1)] = ok ? number : 0;
+    }
+    return fares;
+}
+
+bool Form1::clockShown() const
+{
+    return TimeDegit[0]->isVisible();
+}
+
+UnitFace::DigitFormats Form1::digitFormats() const
+{
+    DigitFormats formats{};
+    for (int i = 1; i <= RouteRow::FareCells; ++i) {
+        DegitSetInfo& d = formats[std::size_t(i - 1)];
+        d.ZeroMode = Degit[i]->ZeroMode();
+        d.Shift = Degit[i]->Shift();
+        d.FillZero = Degit[i]->FillZero();
+    }
+    return formats;
+}
+
+void Form1::restoreDigitFormats(const DigitFormats& formats)
+{
+    for (int i = 1; i <= RouteRow::FareCells; ++i) {
+        const DegitSetInfo& d = formats[std::size_t(i - 1)];
+        Degit[i]->setZeroMode(d.ZeroMode);
+        Degit[i]->setShift(d.Shift);
+        Degit[i]->setFillZero(d.FillZero);
+        Degit[i]->setValue(QStringLiteral(" "));
+    }
+}
+
+void Form1::setDigitColours(const DigitColours& colours)
+{
+    for (int i = 1; i <= RouteRow::FareCells; ++i)
+        applyTo(*Degit[i], colours);
+    for (Lum_Degit* clock : TimeDegit)
+        applyTo(*clock, colours);
+}
+
+void Form1::showStopName(const QString& name)
+{
+    ChimeiCtl->SetChimei(name);
+}
+
+qint16 Form1::tsugiwaMode() const
+{
+    return ChimeiCtl->TsugiwaMode();
+}
+
+void Form1::setTsugiwaMode(qint16 mode)
+{
+    ChimeiCtl->setTsugiwaMode(mode);
+}
+
+void Form1::setScrolling(qint16 speed, qint32 startWait)
+{
+    ChimeiCtl->setSpeed(speed);
+    ChimeiCtl->setScrollStartWait(startWait);
+}
+
+void Form1::setStopNameStyle(const StopNameStyle& style)
+{
+    applyTo(*ChimeiCtl, style);
+}
+
+void Form1::setTicketLabelsVisible(bool visible)
+{
+    for (int i = 1; i <= RouteRow::FareCells; ++i)
+        lblSeiriNum[i]->setVisible(visible);
+}
+
+void Form1::setTicketLabelColor(const QColor& color)
+{
+    for (int i = 1; i <= RouteRow::FareCells; ++i) {
+        QPalette palette = lblSeiriNum[i]->palette();
+        palette.setColor(QPalette::WindowText, color);
+        lblSeiriNum[i]->setPalette(palette);
+    }
+}
+
+void Form1::showBuiltInPanel(int mode)
+{
+    setPanelPicture(imgRes[std::size_t(qBound(0, mode, 2))]);
 }
 
 void Form1::InitDefaults()
@@ -210,7 +351,7 @@ void Form1::SeirikenNumSet(qint16 nScheme, qint16 nZeroFill)
         QFont first = lblSeiriNum[1]->font();
         first.setFamily(labels.label1Face);
         lblSeiriNum[1]->setFont(first);
-        for (int i = 1; i <= 24; ++i) {
+        for (int i = 1; i <= RouteRow::FareCells; ++i) {
             if (labels.texts[i])
                 lblSeiriNum[i]->setText(*labels.texts[i]);
         }
@@ -251,7 +392,7 @@ void Form1::Degit_DblClick(int index)
         const qint16 zeroMode = cell->ZeroMode();
         const qint16 shift = cell->Shift();
         const qint16 fillZero = cell->FillZero();
-        for (int i = 1; i <= 24; ++i) {
+        for (int i = 1; i <= RouteRow::FareCells; ++i) {
             const QVariant kept = Degit[i]->Value();
             Degit[i]->setShift(shift);
             Degit[i]->setFillZero(fillZero);
@@ -260,6 +401,11 @@ void Form1::Degit_DblClick(int index)
         }
     }
     ctl().setEnabled(true);
+}
+
+SettingsError Form1::saveSettings(mdlIniIoEx::Report report)
+{
+    return mdlIniIoEx::SaveSettings(option(), m_targets, settingsPath, report);
 }
 
 void Form1::endProgram(int exitCode)

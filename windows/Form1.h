@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/ProgramEnd.h"
+#include "windows/UnitFace.h"
 #include "windows/WindowTargets.h"
 
 #include <QImage>
@@ -22,8 +24,8 @@ class frmOption;
 // backlight mode behind 24 fare cells with their ticket-number labels and the stop-name
 // display. It is the start-up window: Load() brings up the options window and the control
 // panel and restores the saved settings. It owns both other windows; all three live until
-// the program ends.
-class Form1 final : public QWidget
+// the program ends. Other windows reach the face through UnitFace only.
+class Form1 final : public QWidget, public UnitFace, public ProgramEnd
 {
     Q_OBJECT
 public:
@@ -34,14 +36,9 @@ public:
     // the shape cut, the settings loaded.
     void Load();
 
-    // Value 0 on Degit[1] .. Degit[24].
-    void ClearFares();
     // First touch of the options window: ticket numbers on, their colours, the built-in
     // picture for all three modes, then SetProp.
     void InitDefaults();
-
-    // The rounded shape belongs to the window for its whole life; nothing is released.
-    void DeleteRgn();
 
     // The window's left and top edge in 1/1440 inch, as the settings file keeps them.
     FormInfo GetFormInfo() const;
@@ -49,13 +46,6 @@ public:
     // start-up place.
     void SetFormInfo(const FormInfo& info);
 
-    // The ticket-number label texts of a numbering scheme; a failure is reported in the
-    // labels' own error box and leaves what was written before.
-    void SeirikenNumSet(qint16 nScheme, qint16 nZeroFill);
-
-    // The picture behind the cells, drawn at the top left at its own size; the rest of
-    // the window stays grey.
-    void setPanelPicture(const QImage& picture);
     const QImage& panelPicture() const { return m_picture; }
 
     // Clock tick: hour and minute into TimeDegit[0] and [1].
@@ -71,19 +61,33 @@ public:
     // The settings file this run reads at start and writes at the end.
     QString settingsPath;
 
-    // Ends the program with exitCode: every window hidden, the event loop left. Nothing
-    // more is asked.
-    void endProgram(int exitCode = 0);
-    bool ending() const { return m_ending; }
+    // UnitFace
+    QWidget& window() override { return *this; }
+    void showFarePanel(const FarePanel::View& view) override;
+    void showSelection(const QString& text) override;
+    void clearFares() override;
+    void erase(const FarePanel::DisplayErase& erase) override;
+    bool clockShown() const override;
+    Fares faresShown() const override;
+    DigitFormats digitFormats() const override;
+    void restoreDigitFormats(const DigitFormats& formats) override;
+    void setDigitColours(const DigitColours& colours) override;
+    void showStopName(const QString& name) override;
+    qint16 tsugiwaMode() const override;
+    void setTsugiwaMode(qint16 mode) override;
+    void setScrolling(qint16 speed, qint32 startWait) override;
+    void setStopNameStyle(const StopNameStyle& style) override;
+    void setTicketLabelsVisible(bool visible) override;
+    void SeirikenNumSet(qint16 nScheme, qint16 nZeroFill) override;
+    void setTicketLabelColor(const QColor& color) override;
+    void setPanelPicture(const QImage& picture) override;
+    void showBuiltInPanel(int mode) override;
+    void DeleteRgn() override;
 
-    // Controls, indexed as the unit numbers them (Degit[1] .. Degit[24]; [0] is hidden).
-    std::array<Lum_Degit*, 25> Degit{};
-    std::array<QLabel*, 25> lblSeiriNum{};
-    std::array<Lum_Degit*, 2> TimeDegit{};
-    ChimeiCtl_DX* ChimeiCtl = nullptr;
-    QTimer Timer1;
-    // Built-in panel pictures of the three backlight modes.
-    std::array<QImage, 3> imgRes;
+    // ProgramEnd
+    bool ending() const override { return m_ending; }
+    SettingsError saveSettings(mdlIniIoEx::Report report) override;
+    void endProgram(int exitCode) override;
 
     static constexpr int Width = 582;
     static constexpr int Height = 333;
@@ -107,8 +111,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The fare cells' own test reaches the elements themselves.
+    friend struct WindowsFixture;
+
     void buildControls();
     void applyShape();
+
+    // Controls, indexed as the unit numbers them (Degit[1] .. Degit[24]; [0] is hidden).
+    std::array<Lum_Degit*, RouteRow::FareCells + 1> Degit{};
+    std::array<QLabel*, RouteRow::FareCells + 1> lblSeiriNum{};
+    std::array<Lum_Degit*, 2> TimeDegit{};
+    ChimeiCtl_DX* ChimeiCtl = nullptr;
+    QTimer Timer1;
+    // Built-in panel pictures of the three backlight modes.
+    std::array<QImage, 3> imgRes;
 
     QImage m_picture;
     WindowTargets m_targets;

@@ -1,17 +1,13 @@
 #include "windows/WindowTargets.h"
 
-#include "display/ChimeiCtl_DX.h"
-#include "display/Lum_Degit.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
 #include <QComboBox>
-#include <QLabel>
 
 void WindowTargets::SetSeiriNumVisible(bool visible)
 {
-    for (int i = 1; i <= 24; ++i)
-        m_main.lblSeiriNum[i]->setVisible(visible);
+    m_main.setTicketLabelsVisible(visible);
 }
 
 void WindowTargets::SeirikenNumSet(qint16 nScheme, qint16 nZeroFill)
@@ -21,18 +17,12 @@ void WindowTargets::SeirikenNumSet(qint16 nScheme, qint16 nZeroFill)
 
 void WindowTargets::SetDigitColours(const DigitColours& colours)
 {
-    for (int i = 1; i <= SettingsData::DegitCount; ++i)
-        if (Lum_Degit* digit = m_main.Degit[i])
-            applyTo(*digit, colours);
-    for (Lum_Degit* clock : m_main.TimeDegit)
-        if (clock)
-            applyTo(*clock, colours);
+    m_main.setDigitColours(colours);
 }
 
 void WindowTargets::SetStopNameStyle(const StopNameStyle& style)
 {
-    if (m_main.ChimeiCtl)
-        applyTo(*m_main.ChimeiCtl, style);
+    m_main.setStopNameStyle(style);
 }
 
 qint16 WindowTargets::SelectedBacklightMode()
@@ -62,30 +52,12 @@ QComboBox* WindowTargets::CompanyList()
 
 SettingsTargets::DigitFormats WindowTargets::GetDigitFormats()
 {
-    DigitFormats formats{};
-    for (int i = 1; i <= SettingsData::DegitCount; ++i) {
-        if (const Lum_Degit* digit = m_main.Degit[i]) {
-            DegitSetInfo& d = formats[static_cast<size_t>(i - 1)];
-            d.ZeroMode = digit->ZeroMode();
-            d.Shift = digit->Shift();
-            d.FillZero = digit->FillZero();
-        }
-    }
-    return formats;
+    return m_main.digitFormats();
 }
 
 void WindowTargets::RestoreDigitFormats(const DigitFormats& formats)
 {
-    for (int i = 1; i <= SettingsData::DegitCount; ++i) {
-        Lum_Degit* digit = m_main.Degit[i];
-        if (!digit)
-            continue;
-        const DegitSetInfo& d = formats[static_cast<size_t>(i - 1)];
-        digit->setZeroMode(d.ZeroMode);
-        digit->setShift(d.Shift);
-        digit->setFillZero(d.FillZero);
-        digit->setValue(QStringLiteral(" "));
-    }
+    m_main.restoreDigitFormats(formats);
 }
 
 CtrlDataInfo WindowTargets::GetCtrlDataInfo()

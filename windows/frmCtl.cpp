@@ -5,16 +5,14 @@
 #include "base/Units.h"
 #include "companion/Companion.h"
 #include "companion/Host.h"
-#include "display/ChimeiCtl_DX.h"
-#include "display/Lum_Degit.h"
 #include "route/FarePanel.h"
 #include "settings/frmOption.h"
-#include "settings/mdlIniIoEx.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Backlight.h"
 #include "windows/DriverKeyboard.h"
-#include "windows/Form1.h"
 #include "windows/HScrollBar.h"
+#include "windows/ProgramEnd.h"
+#include "windows/UnitFace.h"
 #include "windows/WindowPlacer.h"
 #include "windows/WindowShape.h"
 
@@ -43,10 +41,12 @@ const QString crlf = QStringLiteral("\r\n");
 
 } // namespace
 
-frmCtl::frmCtl(Form1& main)
+frmCtl::frmCtl(UnitFace& face, ProgramEnd& program, frmOption& options)
     : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_main(main)
+    , m_face(face)
+    , m_program(program)
+    , m_options(options)
     , m_placer(new WindowPlacer(*this))
 {
     setupUi(this);
@@ -60,7 +60,7 @@ frmCtl::frmCtl(Form1& main)
         [this] { return tapeOptions(); }, this);
 
     showDriverKeys();
-    new DriverKeyboard(*this, m_main,
+    new DriverKeyboard(*this, m_face.window(),
                        [this](const DriverKeys::Press& press) { pressDriverKey(press); });
 }
 
@@ -109,7 +109,7 @@ std::array<QListWidget*, 8> frmCtl::digitLists() const
 
 void frmCtl::drawPreview(const RouteRow& row, qint16 nIndex)
 {
-    const TicketPreviewOptions options = m_main.option().ticketPreviewOptions();
+    const TicketPreviewOptions options = m_options.ticketPreviewOptions();
     if (!options.enabled) {
         m_preview->clear();
         return;
@@ -142,7 +142,7 @@ QString frmCtl::mainCaption(const QString& model)
 
 void frmCtl::Load()
 {
-    m_main.setWindowTitle(mainCaption(modelName()));
+    m_face.window().setWindowTitle(mainCaption(modelName()));
     // Every key loses two pixels at its left and top; its corners are rounded.
     for (QPushButton* key : CommandButton1)
         key->setMask(WindowShape::roundedRect(QRect(QPoint(2, 2), QPoint(27, 24))));
@@ -156,17 +156,17 @@ void frmCtl::placeAtStart()
 
 RouteSetOptions frmCtl::routeSetOptions()
 {
-    return m_main.option().routeSetOptions();
+    return m_options.routeSetOptions();
 }
 
 TapeActions::Options frmCtl::tapeOptions()
 {
-    return m_main.option().tapeOptions();
+    return m_options.tapeOptions();
 }
 
 void frmCtl::prepareSounds()
 {
-    SndPrepare(m_main.option().soundFiles());
+    SndPrepare(m_options.soundFiles());
 }
 
 // --- the driver's keys -------------------------------------------------------------------
@@ -321,20 +321,13 @@ void frmCtl::showKeypadEntry(const QString& routeDigits, const QString& sectionD
 
 void frmCtl::showRouteSelection(const QString& text)
 {
-    ChimeiCtl_DX* chimei = m_main.ChimeiCtl;
-    SavedTsugiwaMode = chimei->TsugiwaMode();
-    chimei->setTsugiwaMode(0);
-    chimei->SetChimei(text);
-    chimei->setTsugiwaMode(SavedTsugiwaMode);
-    for (int i = 1; i <= 24; ++i)
-        m_main.Degit[i]->ResetDegit(true);
-    // Paint the lit cells and the text now: the wait that follows lets no input in.
-    m_main.repaint();
+    SavedTsugiwaMode = m_face.tsugiwaMode();
+    m_face.showSelection(text);
 }
 
 void frmCtl::ClearFares()
 {
-    m_main.ClearFares();
+    m_face.clearFares();
 }
 
 void frmCtl::enableStepping()
@@ -346,12 +339,12 @@ void frmCtl::enableStepping()
 
 void frmCtl::restoreTsugiwaMode()
 {
-    m_main.ChimeiCtl->setTsugiwaMode(SavedTsugiwaMode);
+    m_face.setTsugiwaMode(SavedTsugiwaMode);
 }
 
 void frmCtl::DispData(qint16 nIndex)
 {
-    FarePanel::Inputs in = m_main.option().farePanelInputs();
+    FarePanel::Inputs in = m_options.farePanelInputs();
     in.nIndex = nIndex;
     in.StartSection = m_data.StartSection();
     in.RouteText = m_data.RouteText();
@@ -360,52 +353,24 @@ void frmCtl::DispData(qint16 nIndex)
     const RouteRow& row = m_data.row(nIndex);
     const FarePanel::View view = FarePanel::DispData(row, in);
 
-    const auto apply = [](Lum_Degit* cell, const FarePanel::CellContent& content) {
-        if (const auto* number = std::get_if<qint32>(&content))
-            cell->setValue(QVariant::fromValue(*number));
-        else if (const auto* text = std::get_if<QString>(&content))
-            cell->setValue(*text);
-    };
-    // The cells already hold the information digits over the fares.
-    for (int i = 1; i <= 24; ++i)
-        apply(m_main.Degit[i], view.cells[i]);
-
-    // The ticket preview starts from a white picture at every stop shown.
+    // The ticket preview starts from a white picture at every stop shown; the face paints
+    // its new fares at once, before the stop name is laid out.
     drawPreview(row, nIndex);
-
-    // Show the new fares before the stop name is laid out.
-    m_main.repaint();
-
-    ChimeiCtl_DX* chimei = m_main.ChimeiCtl;
     if (nIndex < 2)
         SavedTsugiwaMode = static_cast<qint16>(view.tsugiwaModeAfter);
-    chimei->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeForName));
-    chimei->SetChimei(view.stopName);
-    chimei->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeAfter));
+    m_face.showFarePanel(view);
     Q_EMIT stopShown(nIndex);
 }
 
 void frmCtl::Check1_Click()
 {
     const FarePanel::DisplayErase erase = FarePanel::displayErase(
-        Check1->isChecked(), m_main.TimeDegit[0]->isVisible(), m_voice->VoiceAvailable());
-    if (erase.clearStopName)
-        m_main.ChimeiCtl->SetChimei(QString());
-    if (erase.unlightFares) {
-        for (int i = 1; i <= 24; ++i)
-            m_main.Degit[i]->ResetDegit(false);
-    }
-    if (erase.stopClock) {
-        m_main.Timer1.stop();
-        m_main.TimeDegit[0]->setValue(QString());
-        m_main.TimeDegit[1]->setValue(QString());
-    }
+        Check1->isChecked(), m_face.clockShown(), m_voice->VoiceAvailable());
+    m_face.erase(erase);
     for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
                        static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
                        static_cast<QWidget*>(Frame6)})
         w->setEnabled(erase.controlsEnabled);
-    if (erase.startClock)
-        m_main.Timer1.start();
     grpLum_Tape->setEnabled(erase.voiceGroupEnabled);
     if (erase.redisplay)
         DispData(static_cast<qint16>(m_data.CurIndex() + 1));
@@ -423,7 +388,7 @@ qint16 frmCtl::selectedBacklight() const
 void frmCtl::Option4_Click(qint16 Index)
 {
     const int mode = qBound(0, int(Index), 2);
-    const BacklightChoice choice = m_main.option().backlightChoice(mode);
+    const BacklightChoice choice = m_options.backlightChoice(mode);
     const qint32 colour = choice.labelColor;
 
     if (choice.userPanel) {
@@ -433,22 +398,16 @@ void frmCtl::Option4_Click(qint16 Index)
             QImage picture;
             const int error = Backlight::loadUserPanel(path, picture);
             if (error == 0)
-                m_main.setPanelPicture(picture);
+                m_face.setPanelPicture(picture);
             else
                 Host::current().messageBox(this, Backlight::errorText(error),
                                            QStringLiteral("エラー"), Host::Icon::Critical,
                                            Host::Buttons::Ok);
         }
     } else {
-        m_main.setPanelPicture(m_main.imgRes[mode]);
+        m_face.showBuiltInPanel(mode);
     }
-
-    const QColor text = BgrColor::toColor(colour);
-    for (int i = 1; i <= 24; ++i) {
-        QPalette palette = m_main.lblSeiriNum[i]->palette();
-        palette.setColor(QPalette::WindowText, text);
-        m_main.lblSeiriNum[i]->setPalette(palette);
-    }
+    m_face.setTicketLabelColor(BgrColor::toColor(colour));
 }
 
 // --- scroll tuning, options, version, preview ------------------------------------------
@@ -456,22 +415,20 @@ void frmCtl::Option4_Click(qint16 Index)
 void frmCtl::HScroll1_Change(int Index)
 {
     Label1[Index]->setText(QString::number(HScroll1[Index]->Value()));
-    m_main.ChimeiCtl->setSpeed(static_cast<qint16>(HScroll1[0]->Value()));
-    m_main.ChimeiCtl->setScrollStartWait(HScroll1[1]->Value());
+    m_face.setScrolling(static_cast<qint16>(HScroll1[0]->Value()), HScroll1[1]->Value());
 }
 
 void frmCtl::Command4_Click()
 {
-    m_main.setEnabled(false);
+    m_face.window().setEnabled(false);
     setEnabled(false);
-    frmOption& options = m_main.option();
-    options.exec();
-    m_main.setEnabled(true);
+    m_options.exec();
+    m_face.window().setEnabled(true);
     setEnabled(true);
     prepareSounds();
 
-    m_main.ChimeiCtl->SetChimei(QString());
-    m_main.ChimeiCtl->SetChimei(m_data.row(m_data.CurIndex() + 1).StopName);
+    m_face.showStopName(QString());
+    m_face.showStopName(m_data.row(m_data.CurIndex() + 1).StopName);
 }
 
 QString frmCtl::versionText(const QString& model, int year)
@@ -489,9 +446,9 @@ QString frmCtl::versionText(const QString& model, int year)
 void frmCtl::Command8_Click()
 {
     const QString text = versionText(modelName(), Clock::current().now().date().year());
-    m_main.setEnabled(false);
+    m_face.window().setEnabled(false);
     Call_dlg110(this, 1, text);
-    m_main.setEnabled(true);
+    m_face.window().setEnabled(true);
 }
 
 void frmCtl::Check4_Click()
@@ -565,13 +522,13 @@ bool frmCtl::queryUnload()
 
 void frmCtl::closeEvent(QCloseEvent* event)
 {
-    if (m_main.ending()) {
+    if (m_program.ending()) {
         event->accept();
         return;
     }
     event->ignore();
     // The program may have been told to end while the question was open.
-    if (!queryUnload() || m_main.ending())
+    if (!queryUnload() || m_program.ending())
         return;
     event->accept();
     Unload();
@@ -580,25 +537,24 @@ void frmCtl::closeEvent(QCloseEvent* event)
 void frmCtl::Unload(EndRequest request)
 {
     const bool unattended = request == EndRequest::Unattended;
-    if (m_main.ending())
+    if (m_program.ending())
         return;
     if (m_unloading) {
         // The save has been tried and its failure is in the box; a shutdown does not wait
         // for someone to close it.
         if (unattended)
-            m_main.endProgram(1);
+            m_program.endProgram(1);
         return;
     }
     m_unloading = true;
-    m_main.ChimeiCtl->SetChimei(QString());
-    m_main.DeleteRgn();
+    m_face.showStopName(QString());
+    m_face.DeleteRgn();
     SndCloseAll();
     m_voice->TapeRelease();
-    const SettingsError saved = mdlIniIoEx::SaveSettings(
-        m_main.option(), m_main.targets(), m_main.settingsPath,
+    const SettingsError saved = m_program.saveSettings(
         unattended ? mdlIniIoEx::Report::StandardError : mdlIniIoEx::Report::Box);
-    if (!m_main.ending())
-        m_main.endProgram(unattended && saved.failed() ? 1 : 0);
+    if (!m_program.ending())
+        m_program.endProgram(unattended && saved.failed() ? 1 : 0);
 }
 
 bool frmCtl::eventFilter(QObject* watched, QEvent* event)

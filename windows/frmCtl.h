@@ -17,9 +17,11 @@
 #include <array>
 #include <memory>
 
-class Form1;
+class ProgramEnd;
 class WindowPlacer;
 class QAbstractButton;
+class UnitFace;
+class frmOption;
 class QListWidget;
 
 // The driver's control panel: route and section entry (digit lists or keypad), the set and
@@ -31,7 +33,8 @@ class frmCtl final : public QWidget, public frmCtlUi, private RouteSetActions
 {
     Q_OBJECT
 public:
-    explicit frmCtl(Form1& main);
+    // face, program and options must outlive the panel.
+    frmCtl(UnitFace& face, ProgramEnd& program, frmOption& options);
     ~frmCtl() override;
 
     // Caption of the main window, keypad shapes, the voice group's first state.
@@ -144,7 +147,9 @@ private:
     std::array<QListWidget*, 8> digitLists() const;
     bool queryUnload();
 
-    Form1& m_main;
+    UnitFace& m_face;
+    ProgramEnd& m_program;
+    frmOption& m_options;
     DataIo m_data;
     std::unique_ptr<RouteSelection> m_selection;
     std::unique_ptr<VoiceGroup> m_voice;

@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,18 @@ struct WindowsFixture
     frmCtl& ctl() { return form->ctl(); }
     frmOption& option() { return form->option(); }
 
+    // The face's own elements, for the tests of what they show.
+    static Lum_Degit& cell(Form1& face, int i) { return *face.Degit.at(std::size_t(i)); }
+    static QLabel& label(Form1& face, int i) { return *face.lblSeiriNum.at(std::size_t(i)); }
+    static Lum_Degit& clockDigit(Form1& face, int j) { return *face.TimeDegit.at(std::size_t(j)); }
+    static ChimeiCtl_DX& chimei(Form1& face) { return *face.ChimeiCtl; }
+    static QTimer& clockTimer(Form1& face) { return face.Timer1; }
+    Lum_Degit& cell(int i) { return cell(*form, i); }
+    QLabel& label(int i) { return label(*form, i); }
+    Lum_Degit& clockDigit(int j) { return clockDigit(*form, j); }
+    ChimeiCtl_DX& chimei() { return chimei(*form); }
+    QTimer& clockTimer() { return clockTimer(*form); }
+
     // Row r (1-based) is named names[r-1], ticket r; fare column c holds 100 * r + c.
     static std::vector<RouteRow> rows(const QStringList& names)
     {
@@ -112,7 +125,7 @@ struct WindowsFixture
     QImage chimeiReference(const QString& text, qint16 tsugiwaMode)
     {
         ChimeiCtl_DX reference;
-        ChimeiCtl_DX* shown = form->ChimeiCtl;
+        const ChimeiCtl_DX* shown = &chimei();
         reference.setBackColor(shown->BackColor());
         reference.setForeColor(shown->ForeColor());
         reference.setFontMode(shown->FontMode());

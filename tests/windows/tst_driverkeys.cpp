@@ -296,16 +296,16 @@ void tst_DriverKeys::routeSetAndStepsFromTheKeyboard()
     QVERIFY(f.host.messages.isEmpty());
     QCOMPARE(ctl.data().StartSection(), qint16(2));
     QCOMPARE(ctl.data().CurIndex(), qint16(1));
-    QCOMPARE(f.form->Degit[2]->Value().toInt(), 202);
+    QCOMPARE(f.cell(2).Value().toInt(), 202);
 
     // Steps from the unit's face.
     press(f.form.get(), Qt::Key_Right, Qt::NoModifier, false);
     press(f.form.get(), Qt::Key_Plus, Qt::KeypadModifier, false);
     QCOMPARE(ctl.data().CurIndex(), qint16(3));
-    QCOMPARE(f.form->Degit[2]->Value().toInt(), 402);
+    QCOMPARE(f.cell(2).Value().toInt(), 402);
     press(f.form.get(), Qt::Key_Minus, Qt::KeypadModifier, false);
     QCOMPARE(ctl.data().CurIndex(), qint16(2));
-    QCOMPARE(f.form->Degit[2]->Value().toInt(), 302);
+    QCOMPARE(f.cell(2).Value().toInt(), 302);
 }
 
 void tst_DriverKeys::voiceKeysStepTheAnnouncements()

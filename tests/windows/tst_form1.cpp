@@ -70,22 +70,22 @@ void tst_Form1::startUpPlacesAndState()
              QImage(qEnvironmentVariable("KARIMOA_SOURCE_DIR") + "/assets/panel.png")
                  .convertToFormat(QImage::Format_RGB32));
     for (int i = 1; i <= 24; ++i) {
-        QCOMPARE(f.form->Degit[i]->Value().toInt(), 0);
-        QCOMPARE(f.form->Degit[i]->DegitSize(), qint16(2));
-        QCOMPARE(f.form->Degit[i]->size(), QSize(76, 29));
-        QVERIFY(f.form->lblSeiriNum[i]->isVisible());
-        QCOMPARE(f.form->lblSeiriNum[i]->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(f.cell(i).Value().toInt(), 0);
+        QCOMPARE(f.cell(i).DegitSize(), qint16(2));
+        QCOMPARE(f.cell(i).size(), QSize(76, 29));
+        QVERIFY(f.label(i).isVisible());
+        QCOMPARE(f.label(i).palette().color(QPalette::WindowText), QColor(Qt::white));
     }
-    QCOMPARE(f.form->lblSeiriNum[1]->text(), QStringLiteral("１"));
-    QCOMPARE(f.form->lblSeiriNum[24]->text(), QStringLiteral("２４"));
-    QCOMPARE(f.form->lblSeiriNum[1]->font().pixelSize(), 19);
+    QCOMPARE(f.label(1).text(), QStringLiteral("１"));
+    QCOMPARE(f.label(24).text(), QStringLiteral("２４"));
+    QCOMPARE(f.label(1).font().pixelSize(), 19);
     // Cells and labels sit on the grid: cell 8 is row 2, column 2.
-    QCOMPARE(f.form->Degit[8]->pos(), QPoint(2145 / 15, 2550 / 15));
-    QCOMPARE(f.form->lblSeiriNum[8]->geometry(), QRect(2325 / 15, 2250 / 15, 52, 16));
-    QCOMPARE(f.form->ChimeiCtl->geometry(), QRect(109, 18, 432, 56));
-    QVERIFY(!f.form->Degit[0]->isVisible());
-    QVERIFY(!f.form->TimeDegit[0]->isVisible());
-    QVERIFY(!f.form->Timer1.isActive());
+    QCOMPARE(f.cell(8).pos(), QPoint(2145 / 15, 2550 / 15));
+    QCOMPARE(f.label(8).geometry(), QRect(2325 / 15, 2250 / 15, 52, 16));
+    QCOMPARE(f.chimei().geometry(), QRect(109, 18, 432, 56));
+    QVERIFY(!f.cell(0).isVisible());
+    QVERIFY(!f.clockDigit(0).isVisible());
+    QVERIFY(!f.clockTimer().isActive());
 
     // Nothing can be stepped before a route is set; speech is usable, but its buttons wait
     // for a broadcast file.
@@ -179,9 +179,9 @@ void tst_Form1::leftButtonOnBackgroundDrags()
     QTest::mouseRelease(f.form.get(), Qt::RightButton, {}, QPoint(20, 300));
     QCOMPARE(moves.count(), 0);
     // Cells, labels and the stop-name display keep their own mouse input.
-    QTest::mousePress(f.form->Degit[3], Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mousePress(f.form->lblSeiriNum[3], Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mousePress(f.form->ChimeiCtl, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(&f.cell(3), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(&f.label(3), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(&f.chimei(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(moves.count(), 0);
     QTest::mousePress(f.form.get(), Qt::LeftButton, {}, QPoint(20, 300));
     QCOMPARE(moves.count(), 1);
@@ -205,12 +205,12 @@ void tst_Form1::formatCopiedToAllCells()
     QFETCH(int, result);
     WindowsFixture f;
     for (int i = 1; i <= 24; ++i)
-        f.form->Degit[i]->setValue(i * 10);
-    f.form->Degit[2]->setShift(1);
+        f.cell(i).setValue(i * 10);
+    f.cell(2).setShift(1);
     f.host.digitAnswers.enqueue({result, 1, 0, 3});
     EnabledTrace panel(&f.ctl());
 
-    QTest::mouseDClick(f.form->Degit[7], Qt::LeftButton);
+    QTest::mouseDClick(&f.cell(7), Qt::LeftButton);
 
     QCOMPARE(f.host.digitCalls.size(), 1);
     QCOMPARE(f.host.digitCalls.at(0).keta, qint16(4));
@@ -218,27 +218,27 @@ void tst_Form1::formatCopiedToAllCells()
     QCOMPARE(panel.changes, (QList<bool>{false, true}));
     QVERIFY(f.ctl().isEnabled());
     // The cell edited always takes the dialog's numbers.
-    QCOMPARE(f.form->Degit[7]->FillZero(), qint16(3));
+    QCOMPARE(f.cell(7).FillZero(), qint16(3));
     for (int i = 1; i <= 24; ++i) {
-        QCOMPARE(f.form->Degit[i]->Value().toInt(), i * 10);
+        QCOMPARE(f.cell(i).Value().toInt(), i * 10);
         if (i == 7)
             continue;
         if (result == 1) {
-            QCOMPARE(f.form->Degit[i]->FillZero(), qint16(3));
-            QCOMPARE(f.form->Degit[i]->ZeroMode(), qint16(1));
-            QCOMPARE(f.form->Degit[i]->Shift(), qint16(0));
+            QCOMPARE(f.cell(i).FillZero(), qint16(3));
+            QCOMPARE(f.cell(i).ZeroMode(), qint16(1));
+            QCOMPARE(f.cell(i).Shift(), qint16(0));
         } else {
-            QCOMPARE(f.form->Degit[i]->FillZero(), qint16(0));
-            QCOMPARE(f.form->Degit[i]->Shift(), qint16(i == 2 ? 1 : 0));
+            QCOMPARE(f.cell(i).FillZero(), qint16(0));
+            QCOMPARE(f.cell(i).Shift(), qint16(i == 2 ? 1 : 0));
         }
     }
     // The hidden and clock digits never change.
-    QCOMPARE(f.form->Degit[0]->FillZero(), qint16(0));
-    QCOMPARE(f.form->TimeDegit[0]->FillZero(), qint16(0));
+    QCOMPARE(f.cell(0).FillZero(), qint16(0));
+    QCOMPARE(f.clockDigit(0).FillZero(), qint16(0));
 
     // A cell whose dialog is not offered ignores the double-click.
-    f.form->Degit[9]->setUserSet(false);
-    QTest::mouseDClick(f.form->Degit[9], Qt::LeftButton);
+    f.cell(9).setUserSet(false);
+    QTest::mouseDClick(&f.cell(9), Qt::LeftButton);
     QCOMPARE(f.host.digitCalls.size(), 1);
     QCOMPARE(panel.changes.size(), 2);
 }
@@ -277,7 +277,7 @@ void tst_Form1::backlightColoursOnTheSameFace()
         QCOMPARE(f.ctl().selectedBacklight(), qint16(mode));
         QCOMPARE(f.form->panelPicture(), face);
         for (int i = 1; i <= 24; ++i)
-            QCOMPARE(f.form->lblSeiriNum[i]->palette().color(QPalette::WindowText), expected[mode]);
+            QCOMPARE(f.label(i).palette().color(QPalette::WindowText), expected[mode]);
     }
     // Exclusive: one mode at a time.
     f.ctl().Option4[2]->click();
@@ -304,13 +304,13 @@ void tst_Form1::applyingOptionsReappliesTheSelectedMode()
     const QColor shown[3] = {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)};
     for (int m = 0; m < 3; ++m)
         f.option().ui().Command5[m]->setColor(colours[m]);
-    QVERIFY(f.form->lblSeiriNum[9]->palette().color(QPalette::WindowText) != shown[mode]);
+    QVERIFY(f.label(9).palette().color(QPalette::WindowText) != shown[mode]);
 
     f.option().SetProp();
 
     QVERIFY(f.ctl().Option4[mode]->isChecked());
     for (int i = 1; i <= 24; ++i)
-        QCOMPARE(f.form->lblSeiriNum[i]->palette().color(QPalette::WindowText), shown[mode]);
+        QCOMPARE(f.label(i).palette().color(QPalette::WindowText), shown[mode]);
 }
 
 namespace {
@@ -358,7 +358,7 @@ void tst_Form1::userPanels()
     f.ctl().Option4[2]->click();
 
     const QColor paleGreen(0xC0, 0xFF, 0xC0);
-    QCOMPARE(f.form->lblSeiriNum[5]->palette().color(QPalette::WindowText), paleGreen);
+    QCOMPARE(f.label(5).palette().color(QPalette::WindowText), paleGreen);
     if (error != 0) {
         QCOMPARE(f.host.messages.size(), 1);
         QCOMPARE(f.host.messages.at(0).text,
@@ -399,9 +399,9 @@ void tst_Form1::missingUserPanelKeepsFaceButColours()
 
     QVERIFY(f.host.messages.isEmpty());
     QCOMPARE(f.form->panelPicture(), on1Face);
-    QCOMPARE(f.form->lblSeiriNum[1]->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(f.label(1).palette().color(QPalette::WindowText), QColor(Qt::red));
     // The hidden label is never coloured.
-    QCOMPARE(f.form->lblSeiriNum[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(f.label(0).palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 void tst_Form1::ticketNumberScheme()
@@ -409,16 +409,16 @@ void tst_Form1::ticketNumberScheme()
     WindowsFixture f;
     f.option().ui().Combo2->setCurrentIndex(3);
     f.option().SetProp();
-    QCOMPARE(f.form->lblSeiriNum[1]->text(), QStringLiteral("な し"));
-    QCOMPARE(f.form->lblSeiriNum[1]->font().pixelSize(), 16);
-    QCOMPARE(f.form->lblSeiriNum[2]->text(), QStringLiteral("２"));
+    QCOMPARE(f.label(1).text(), QStringLiteral("な し"));
+    QCOMPARE(f.label(1).font().pixelSize(), 16);
+    QCOMPARE(f.label(2).text(), QStringLiteral("２"));
     f.option().ui().Combo2->setCurrentIndex(0);
     f.option().SetProp();
-    QCOMPARE(f.form->lblSeiriNum[1]->text(), QStringLiteral("１"));
-    QCOMPARE(f.form->lblSeiriNum[1]->font().pixelSize(), 19);
+    QCOMPARE(f.label(1).text(), QStringLiteral("１"));
+    QCOMPARE(f.label(1).font().pixelSize(), 19);
     f.option().ui().Check1->setChecked(false);
     f.option().SetProp();
-    QVERIFY(!f.form->lblSeiriNum[12]->isVisible());
+    QVERIFY(!f.label(12).isVisible());
 }
 
 QTEST_MAIN(tst_Form1)

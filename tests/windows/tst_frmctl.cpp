@@ -35,7 +35,7 @@ const QStringList kStops = {QStringLiteral("駅前"), QStringLiteral("市役所�
 
 int shown(const WindowsFixture& f, int cell)
 {
-    return f.form->Degit[cell]->Value().toInt();
+    return f.form->faresShown().at(std::size_t(cell - 1));
 }
 
 // The fixture's sound player mixes offline from here on, so that what each channel holds
@@ -414,7 +414,7 @@ void tst_frmCtl::setFailures()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(file);
     }
-    const QImage before = f.form->ChimeiCtl->windowImage();
+    const QImage before = f.chimei().windowImage();
 
     f.setOnKeypad(QStringLiteral("7"), section);
 
@@ -425,7 +425,7 @@ void tst_frmCtl::setFailures()
     QCOMPARE(f.host.messages.at(0).title, QString()); // the program's own title
     // The sequence never ran: no wait, nothing lit, nothing to step.
     QVERIFY(f.host.waits.isEmpty());
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), before);
+    QCOMPARE(f.chimei().windowImage(), before);
     QCOMPARE(shown(f, 1), 0);
     QVERIFY(!f.ctl().Command2[0]->isEnabled());
     QVERIFY(!f.ctl().Check1->isEnabled());
@@ -442,8 +442,8 @@ void tst_frmCtl::routeSelectionSequence()
     f.host.onWait = [&](int) {
         ++checked;
         for (int i = 1; i <= 24; ++i)
-            QCOMPARE(f.form->Degit[i]->Value().toString(), QStringLiteral("8888"));
-        QCOMPARE(f.form->ChimeiCtl->windowImage(), selecting);
+            QCOMPARE(f.cell(i).Value().toString(), QStringLiteral("8888"));
+        QCOMPARE(f.chimei().windowImage(), selecting);
         QVERIFY(!f.ctl().Command2[1]->isEnabled());
     };
 
@@ -454,8 +454,8 @@ void tst_frmCtl::routeSelectionSequence()
     QCOMPARE(f.host.clock, QDateTime(QDate(2008, 1, 11), QTime(9, 5, 10)));
     for (int i = 1; i <= 24; ++i)
         QCOMPARE(shown(f, i), 100 + i);
-    QCOMPARE(f.form->ChimeiCtl->TsugiwaMode(), qint16(1));
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[0], 0));
+    QCOMPARE(f.chimei().TsugiwaMode(), qint16(1));
+    QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[0], 0));
     QVERIFY(f.ctl().Command2[0]->isEnabled());
     QVERIFY(f.ctl().Command2[1]->isEnabled());
 }
@@ -465,23 +465,23 @@ void tst_frmCtl::steppingStopsAtBothEnds()
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
-    const QImage first = f.form->ChimeiCtl->windowImage();
+    const QImage first = f.chimei().windowImage();
 
     f.ctl().Command2[0]->click();
     QCOMPARE(f.ctl().data().CurIndex(), qint16(0));
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), first);
+    QCOMPARE(f.chimei().windowImage(), first);
 
     for (int step = 1; step < kStops.size(); ++step) {
         f.ctl().Command2[1]->click();
         QCOMPARE(f.ctl().data().CurIndex(), qint16(step));
         QCOMPARE(shown(f, 7), 100 * (step + 1) + 7);
     }
-    const QImage last = f.form->ChimeiCtl->windowImage();
-    f.form->Degit[7]->setValue(1); // a redraw would put the fare back
+    const QImage last = f.chimei().windowImage();
+    f.cell(7).setValue(1); // a redraw would put the fare back
     f.ctl().Command2[1]->click();
     QCOMPARE(f.ctl().data().CurIndex(), qint16(kStops.size() - 1));
     QCOMPARE(shown(f, 7), 1);
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), last);
+    QCOMPARE(f.chimei().windowImage(), last);
 
     f.ctl().Command2[0]->click();
     QCOMPARE(shown(f, 7), 100 * (kStops.size() - 1) + 7);
@@ -494,16 +494,16 @@ void tst_frmCtl::prefixFollowsTheFirstRowRule()
     f.option().ui().Combo6->setCurrentIndex(2);
     f.option().SetProp();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[0], 0));
+    QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[0], 0));
     f.ctl().Command2[1]->click();
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[1], 2));
+    QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[1], 2));
     f.ctl().Command2[0]->click();
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[0], 0));
-    QCOMPARE(f.form->ChimeiCtl->TsugiwaMode(), qint16(2));
+    QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[0], 0));
+    QCOMPARE(f.chimei().TsugiwaMode(), qint16(2));
     // A long name with the prefix takes more than eight cells and scrolls.
     f.ctl().Command2[1]->click();
     f.ctl().Command2[1]->click();
-    QVERIFY(f.form->ChimeiCtl->stripWidth() > 432);
+    QVERIFY(f.chimei().stripWidth() > 432);
 }
 
 void tst_frmCtl::lateNightAndStartSection()
@@ -541,7 +541,7 @@ void tst_frmCtl::informationDigits()
 
     QCOMPARE(shown(f, 1), 1);
     QCOMPARE(shown(f, 3), 2);
-    QCOMPARE(f.form->Degit[5]->Value().toString(), QStringLiteral("00012"));
+    QCOMPARE(f.cell(5).Value().toString(), QStringLiteral("00012"));
     QCOMPARE(shown(f, 24), 350);
     QCOMPARE(shown(f, 2), 2 * 202);
 }
@@ -672,20 +672,20 @@ void tst_frmCtl::displayErase()
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     f.ctl().Command2[1]->click();
-    const QImage name = f.form->ChimeiCtl->windowImage();
+    const QImage name = f.chimei().windowImage();
     frmCtl& ctl = f.ctl();
 
     ctl.Check1->click();
     QVERIFY(ctl.Check1->isChecked());
     for (int i = 1; i <= 24; ++i)
-        QCOMPARE(f.form->Degit[i]->Value().toString(), QString());
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(QString(), 0));
+        QCOMPARE(f.cell(i).Value().toString(), QString());
+    QCOMPARE(f.chimei().windowImage(), f.chimeiReference(QString(), 0));
     for (QWidget* w :
          {static_cast<QWidget*>(ctl.Frame1[0]), static_cast<QWidget*>(ctl.Frame1[1]),
           static_cast<QWidget*>(ctl.Command2[0]), static_cast<QWidget*>(ctl.Command2[1]),
           static_cast<QWidget*>(ctl.Frame6), static_cast<QWidget*>(ctl.grpLum_Tape)})
         QVERIFY(!w->isEnabled());
-    QVERIFY(!f.form->Timer1.isActive());
+    QVERIFY(!f.clockTimer().isActive());
 
     ctl.Check1->click();
     for (QWidget* w : {static_cast<QWidget*>(ctl.Frame1[0]), static_cast<QWidget*>(ctl.Frame1[1]),
@@ -695,8 +695,8 @@ void tst_frmCtl::displayErase()
     // Speech is usable, so the voice group is on again.
     QVERIFY(ctl.grpLum_Tape->isEnabled());
     QCOMPARE(shown(f, 4), 204);
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), name);
-    QVERIFY(!f.form->Timer1.isActive());
+    QCOMPARE(f.chimei().windowImage(), name);
+    QVERIFY(!f.clockTimer().isActive());
 }
 
 void tst_frmCtl::voiceGroupStepsAnnouncementsAndFares()
@@ -777,16 +777,16 @@ void tst_frmCtl::displayEraseRunsTheClockOnlyWhenShown()
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
-    f.form->TimeDegit[0]->show();
-    f.form->Timer1.start();
+    f.clockDigit(0).show();
+    f.clockTimer().start();
     f.ctl().Check1->click();
-    QVERIFY(!f.form->Timer1.isActive());
-    QCOMPARE(f.form->TimeDegit[0]->Value().toString(), QString());
+    QVERIFY(!f.clockTimer().isActive());
+    QCOMPARE(f.clockDigit(0).Value().toString(), QString());
     f.ctl().Check1->click();
-    QVERIFY(f.form->Timer1.isActive());
+    QVERIFY(f.clockTimer().isActive());
     f.form->Timer1_Timer();
-    QCOMPARE(f.form->TimeDegit[0]->Value().toInt(), 9);
-    QCOMPARE(f.form->TimeDegit[1]->Value().toInt(), 5);
+    QCOMPARE(f.clockDigit(0).Value().toInt(), 9);
+    QCOMPARE(f.clockDigit(1).Value().toInt(), 5);
 }
 
 void tst_frmCtl::scrollBarsSendBothValues()
@@ -800,13 +800,13 @@ void tst_frmCtl::scrollBarsSendBothValues()
 
     QVERIFY(ctl.HScroll1[1]->SetValue(700));
     QCOMPARE(ctl.Label1[1]->text(), QStringLiteral("700"));
-    QCOMPARE(f.form->ChimeiCtl->ScrollStartWait(), 700);
-    QCOMPARE(f.form->ChimeiCtl->Speed(), qint16(1));
+    QCOMPARE(f.chimei().ScrollStartWait(), 700);
+    QCOMPARE(f.chimei().Speed(), qint16(1));
 
     QVERIFY(ctl.HScroll1[0]->SetValue(2000));
     QCOMPARE(ctl.Label1[0]->text(), QStringLiteral("2000"));
-    QCOMPARE(f.form->ChimeiCtl->Speed(), qint16(2000));
-    QCOMPARE(f.form->ChimeiCtl->ScrollStartWait(), 700);
+    QCOMPARE(f.chimei().Speed(), qint16(2000));
+    QCOMPARE(f.chimei().ScrollStartWait(), 700);
     QVERIFY(!ctl.HScroll1[0]->SetValue(0));
     QCOMPARE(ctl.HScroll1[0]->Value(), 2000);
 }
@@ -868,7 +868,7 @@ void tst_frmCtl::previewToggle()
 void tst_frmCtl::optionsButtonRedrawsTheName()
 {
     WindowsFixture f;
-    const QImage blank = f.form->ChimeiCtl->windowImage();
+    const QImage blank = f.chimei().windowImage();
     const auto pressOk = [&] {
         QTimer::singleShot(0, f.form.get(), [&] {
             QVERIFY(!f.form->isEnabled());
@@ -879,16 +879,16 @@ void tst_frmCtl::optionsButtonRedrawsTheName()
     };
     // Before any route the display stays empty.
     pressOk();
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), blank);
+    QCOMPARE(f.chimei().windowImage(), blank);
 
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
-    f.form->ChimeiCtl->SetChimei(QStringLiteral("別"));
+    f.chimei().SetChimei(QStringLiteral("別"));
     pressOk();
     QVERIFY(f.form->isEnabled());
     QVERIFY(f.ctl().isEnabled());
     QVERIFY(!f.option().isVisible());
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(kStops[0], 0));
+    QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[0], 0));
 }
 
 void tst_frmCtl::entryFaceSwitch()
@@ -1016,8 +1016,8 @@ void tst_frmCtl::restoredPanelState()
         QCOMPARE(ctl.width(), 353);
         return;
     }
-    QCOMPARE(f.form->ChimeiCtl->Speed(), qint16(40));
-    QCOMPARE(f.form->ChimeiCtl->ScrollStartWait(), 1200);
+    QCOMPARE(f.chimei().Speed(), qint16(40));
+    QCOMPARE(f.chimei().ScrollStartWait(), 1200);
     QVERIFY(ctl.Check2->isChecked());
     QCOMPARE(ctl.width(), 594);
     QCOMPARE(ctl.EntryMode(), qint16(1));
@@ -1105,7 +1105,7 @@ void tst_frmCtl::closeAnsweredNoKeepsEverything()
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
-    const QImage name = f.form->ChimeiCtl->windowImage();
+    const QImage name = f.chimei().windowImage();
     OfflineSound offline(f);
     const QString wav = f.dir.filePath(QStringLiteral("long.wav"));
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(440, 500, OfflineSound::Rate, 0.2),
@@ -1123,7 +1123,7 @@ void tst_frmCtl::closeAnsweredNoKeepsEverything()
     QVERIFY(f.ctl().isVisible());
     QVERIFY(f.form->isVisible());
     QVERIFY(!f.form->ending());
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), name);
+    QCOMPARE(f.chimei().windowImage(), name);
     QCOMPARE(offline.playing(), QList<int>{2});
     QVERIFY(!QFile::exists(f.form->settingsPath));
     // A close request on the face asks the same question.
@@ -1149,7 +1149,7 @@ void tst_frmCtl::closeAnsweredYesSavesAndEnds()
     QVERIFY(f.form->ending());
     QVERIFY(!f.ctl().isVisible());
     QVERIFY(!f.form->isVisible());
-    QCOMPARE(f.form->ChimeiCtl->windowImage(), f.chimeiReference(QString(), 0));
+    QCOMPARE(f.chimei().windowImage(), f.chimeiReference(QString(), 0));
     QVERIFY(QFile::exists(f.form->settingsPath));
     QCOMPARE(QFileInfo(f.form->settingsPath).size(), 402);
     QCOMPARE(f.host.messages.size(), 1);

@@ -85,19 +85,20 @@ void tst_WindowSettings::roundTrip()
     QCOMPARE(ctl.pos(), QPoint(100, 320));
     QCOMPARE(ctl.HScroll1[0]->Value(), 60);
     QCOMPARE(ctl.HScroll1[1]->Value(), 900);
-    QCOMPARE(next->ChimeiCtl->Speed(), qint16(60));
-    QCOMPARE(next->ChimeiCtl->ScrollStartWait(), 900);
+    QCOMPARE(WindowsFixture::chimei(*next).Speed(), qint16(60));
+    QCOMPARE(WindowsFixture::chimei(*next).ScrollStartWait(), 900);
     QVERIFY(ctl.Check2->isChecked());
     QVERIFY(ctl.Check4->isChecked());
     QCOMPARE(ctl.width(), 594);
     QVERIFY(ctl.Option4[0]->isChecked());
-    QCOMPARE(next->lblSeiriNum[3]->palette().color(QPalette::WindowText), QColor(Qt::green));
+    QCOMPARE(WindowsFixture::label(*next, 3).palette().color(QPalette::WindowText),
+             QColor(Qt::green));
     QCOMPARE(ctl.EntryMode(), qint16(0));
     QVERIFY(ctl.Frame1[1]->isAncestorOf(ctl.childAt(QPoint(60, 150))));
-    for (int i = 1; i <= 24; ++i) {
-        QCOMPARE(next->Degit[i]->Shift(), qint16(1));
-        QCOMPARE(next->Degit[i]->FillZero(), qint16(2));
-        QCOMPARE(next->Degit[i]->ZeroMode(), qint16(1));
+    for (const DegitSetInfo& format : next->digitFormats()) {
+        QCOMPARE(format.Shift, qint16(1));
+        QCOMPARE(format.FillZero, qint16(2));
+        QCOMPARE(format.ZeroMode, qint16(1));
     }
 }
 
@@ -121,14 +122,17 @@ void tst_WindowSettings::looksReachEveryElement()
     endWithYes(f);
 
     std::unique_ptr<Form1> next = restart(f.form->settingsPath);
-    std::vector<Lum_Degit*> digits(next->Degit.begin() + 1, next->Degit.end());
-    digits.insert(digits.end(), next->TimeDegit.begin(), next->TimeDegit.end());
+    std::vector<const Lum_Degit*> digits;
+    for (int i = 1; i <= RouteRow::FareCells; ++i)
+        digits.push_back(&WindowsFixture::cell(*next, i));
+    digits.push_back(&WindowsFixture::clockDigit(*next, 0));
+    digits.push_back(&WindowsFixture::clockDigit(*next, 1));
     for (const Lum_Degit* d : digits) {
         QCOMPARE(d->BackColor(), 0x010101);
         QCOMPARE(d->BaseForeColor(), 0x020202);
         QCOMPARE(d->DegitForeColor(), 0x0000FF);
     }
-    const ChimeiCtl_DX& c = *next->ChimeiCtl;
+    const ChimeiCtl_DX& c = WindowsFixture::chimei(*next);
     QCOMPARE(c.BackColor(), 0x112233);
     QCOMPARE(c.ForeColor(), 0x445566);
     QCOMPARE(c.FontMode(), qint16(2));
