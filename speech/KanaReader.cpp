@@ -3,6 +3,7 @@
 #include "base/RuntimeLibrary.h"
 #include "speech/KanaText.h"
 #include "speech/NumberReading.h"
+#include "speech/PlaceNames.h"
 #include "speech/SpeechLibraries.h"
 
 #include <QFile>
@@ -96,8 +97,17 @@ QString pauseMark(QChar c)
 
 } // namespace
 
-KanaReader::KanaReader(std::unique_ptr<MeCab::Tagger> tagger, QString userTablePath)
-    : m_tagger(std::move(tagger))
+// The morphological dictionary: its model, a tagger and the lattice it fills, which keeps
+// every word of the dictionary found in the text, not only the best reading.
+struct KanaReader::Dictionary
+{
+    std::unique_ptr<MeCab::Model> model;
+    std::unique_ptr<MeCab::Tagger> tagger;
+    std::unique_ptr<MeCab::Lattice> lattice;
+};
+
+KanaReader::KanaReader(std::unique_ptr<Dictionary> dictionary, QString userTablePath)
+    : m_dictionary(std::move(dictionary))
     , m_userPath(std::move(userTablePath))
 {
     refreshUserTable();
@@ -115,14 +125,19 @@ std::unique_ptr<KanaReader> KanaReader::create(const QString& userTablePath, QSt
         return nullptr;
     }
     const QByteArray args = "-d " + QFile::encodeName(dictionaryFolder);
-    std::unique_ptr<MeCab::Tagger> tagger(MeCab::createTagger(args.constData()));
-    if (!tagger) {
+    auto dictionary = std::make_unique<Dictionary>();
+    dictionary->model.reset(MeCab::createModel(args.constData()));
+    if (dictionary->model) {
+        dictionary->tagger.reset(dictionary->model->createTagger());
+        dictionary->lattice.reset(dictionary->model->createLattice());
+    }
+    if (!dictionary->tagger || !dictionary->lattice) {
         if (error)
             *error = QStringLiteral("the dictionary %1 cannot be loaded: %2")
                          .arg(dictionaryFolder, QString::fromUtf8(MeCab::getTaggerError()));
         return nullptr;
     }
-    return std::unique_ptr<KanaReader>(new KanaReader(std::move(tagger), userTablePath));
+    return std::unique_ptr<KanaReader>(new KanaReader(std::move(dictionary), userTablePath));
 }
 
 const ReadingTable& KanaReader::shippedTable()
@@ -199,8 +214,13 @@ SpokenText KanaReader::speak(const QString& original)
             continue;
         }
         NumberReading::Match number = NumberReading::read(text, i);
-        if (number.length == 0)
+        if (number.length == 0) {
             number = NumberReading::readKanji(text, i);
+            // Kanji numerals that begin a place name are read with the name (一番町
+            // イチバンチョウ, not イチバン + マチ).
+            if (number.length > 0 && placeNameAt(text, i, number.length))
+                number = {};
+        }
         if (number.length > 0) {
             flush();
             spans.add(text.mid(i, number.length), number.reading, Source::Number);
@@ -226,42 +246,95 @@ SpokenText KanaReader::speak(const QString& original)
     return result;
 }
 
-std::vector<KanaReader::Word> KanaReader::analyse(const QString& text)
+Analysis KanaReader::analyse(const QString& text)
 {
-    // The words are copied out before anything else asks the tagger: its next parse
-    // reuses the nodes of this one.
+    Analysis analysis;
+    analysis.text = text;
+    analysis.startingAt.resize(std::size_t(text.size()) + 1);
+    // The lattice refers to these bytes and is read here only: the words are copied out
+    // before anything else asks the tagger, whose next parse reuses the nodes of this one.
     const QByteArray utf8 = text.toUtf8();
-    std::vector<Word> words;
-    for (const MeCab::Node* node = m_tagger->parseToNode(utf8.constData(), utf8.size()); node;
-         node = node->next) {
-        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
-            continue;
-        Word word;
-        word.surface = QString::fromUtf8(node->surface, int(node->length));
-        word.features = QString::fromUtf8(node->feature).split(QLatin1Char(','));
-        if (node->stat == MECAB_NOR_NODE && word.features.size() > PronunciationField &&
-            word.features.at(PronunciationField) != u'*')
-            word.pronunciation = word.features.at(PronunciationField);
-        words.push_back(std::move(word));
+    MeCab::Lattice& lattice = *m_dictionary->lattice;
+    lattice.set_sentence(utf8.constData(), std::size_t(utf8.size()));
+    if (!m_dictionary->tagger->parse(&lattice))
+        return analysis;
+    // Where each byte of the text lies in its UTF-16 form.
+    std::vector<qsizetype> place(std::size_t(utf8.size()) + 1, -1);
+    qsizetype unit = 0;
+    for (qsizetype byte = 0; byte < utf8.size(); ++unit) {
+        place[std::size_t(byte)] = unit;
+        const uchar lead = uchar(utf8.at(byte));
+        const int bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (bytes == 4)
+            ++unit; // a surrogate pair
+        byte += bytes;
     }
-    return words;
+    place[std::size_t(utf8.size())] = text.size();
+    const auto morpheme = [&](const MeCab::Node& node) {
+        Morpheme m;
+        const qsizetype begin = node.surface - utf8.constData();
+        m.begin = place[std::size_t(begin)];
+        m.length = place[std::size_t(begin + node.length)] - m.begin;
+        m.features = QString::fromUtf8(node.feature).split(QLatin1Char(','));
+        m.cost = node.wcost;
+        if (node.stat == MECAB_NOR_NODE && m.features.size() > PronunciationField &&
+            m.features.at(PronunciationField) != u'*')
+            m.pronunciation = m.features.at(PronunciationField);
+        return m;
+    };
+    for (const MeCab::Node* node = lattice.bos_node()->next; node && node->stat != MECAB_EOS_NODE;
+         node = node->next)
+        analysis.path.push_back(morpheme(*node));
+    for (qsizetype byte = 0; byte < utf8.size(); ++byte) {
+        if (place[std::size_t(byte)] < 0)
+            continue;
+        for (const MeCab::Node* node = lattice.begin_nodes(std::size_t(byte)); node;
+             node = node->bnext) {
+            if (node->stat == MECAB_NOR_NODE && node->length > 0)
+                analysis.startingAt[std::size_t(place[std::size_t(byte)])].push_back(
+                    morpheme(*node));
+        }
+    }
+    return analysis;
+}
+
+bool KanaReader::placeNameAt(const QString& text, qsizetype pos, qsizetype longerThan)
+{
+    // The dictionary's words are found without their context: the text after pos is enough.
+    constexpr qsizetype LongestName = 16;
+    const Analysis analysis = analyse(text.mid(pos, LongestName));
+    const std::vector<Morpheme>& words = analysis.startingAt.front();
+    return std::any_of(words.begin(), words.end(), [&](const Morpheme& word) {
+        return word.isPlaceName() && word.length > longerThan;
+    });
 }
 
 void KanaReader::readWithDictionary(const QString& text, SpanList& spans)
 {
-    for (const Word& word : analyse(text)) {
-        if (!word.pronunciation.isEmpty()) {
-            spans.add(word.surface, word.pronunciation, Source::Dictionary);
+    const Analysis analysis = analyse(text);
+    qsizetype done = 0;
+    for (const PlaceNames::Piece& piece : PlaceNames::read(analysis)) {
+        const QString written = text.mid(piece.begin, piece.length);
+        done = piece.begin + piece.length;
+        if (piece.known) {
+            spans.add(written, piece.kana, piece.byRule ? Source::PlaceName : Source::Dictionary);
             continue;
         }
         // A word the dictionary has no reading for: kana as written, kanji one by one.
         QString kana;
         int kanji = 0;
-        for (const QChar c : word.surface)
+        for (const QChar c : written)
             kanji += KanaText::isKanji(c) ? 1 : 0;
-        for (const QChar c : word.surface)
+        for (const QChar c : written)
             kana += KanaText::isKanji(c) ? kanjiReading(c, kanji > 1) : QString(c);
-        spans.add(word.surface, kana, kanji > 0 ? Source::KanjiByKanji : Source::Dictionary);
+        spans.add(written, kana, kanji > 0 ? Source::KanjiByKanji : Source::Dictionary);
+    }
+    // Should the tagger fail, the text is still read, kanji by kanji.
+    if (done < text.size()) {
+        QString kana;
+        for (const QChar c : QStringView(text).mid(done))
+            kana += KanaText::isKanji(c) ? kanjiReading(c, true) : QString(c);
+        spans.add(text.mid(done), kana, Source::KanjiByKanji);
     }
 }
 
@@ -274,7 +347,7 @@ QString KanaReader::kanjiReading(QChar kanji, bool inCompound)
         if (!reading.isEmpty())
             return reading;
     }
-    for (const Word& word : analyse(QString(kanji))) {
+    for (const Morpheme& word : analyse(QString(kanji)).path) {
         if (!word.pronunciation.isEmpty())
             return word.pronunciation;
     }

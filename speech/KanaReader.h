@@ -9,11 +9,8 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
-namespace MeCab {
-class Tagger;
-}
+struct Analysis;
 
 // Turns an announcement into the katakana the synthesiser speaks. In this order, at each
 // place of the text: the user's reading table, the reading table shipped with the
@@ -47,17 +44,13 @@ public:
     // The table shipped with the program (speech/readings.tsv, built in).
     static const ReadingTable& shippedTable();
 
-    // One word of the dictionary's analysis.
-    struct Word
-    {
-        QString surface;
-        QString pronunciation; // empty for a word the dictionary does not know
-        QStringList features;  // part of speech and its subclasses, …
-    };
-
 private:
-    explicit KanaReader(std::unique_ptr<MeCab::Tagger> tagger, QString userTablePath);
-    std::vector<Word> analyse(const QString& text);
+    struct Dictionary;
+    explicit KanaReader(std::unique_ptr<Dictionary> dictionary, QString userTablePath);
+    Analysis analyse(const QString& text);
+    // True when the dictionary holds a place name that starts at text[pos] and is longer
+    // than longerThan.
+    bool placeNameAt(const QString& text, qsizetype pos, qsizetype longerThan);
     // Reads text that no table and no number rule took, into spans.
     void readWithDictionary(const QString& text, class SpanList& spans);
     // A kanji that no word of the dictionary holds on its own: its reading from the kanji
@@ -65,7 +58,7 @@ private:
     // reading fits better than the native one the dictionary gives a lone kanji.
     QString kanjiReading(QChar kanji, bool inCompound);
 
-    std::unique_ptr<MeCab::Tagger> m_tagger;
+    std::unique_ptr<Dictionary> m_dictionary;
     // Read at the first kanji that needs it.
     std::optional<KanjiReadings> m_kanji;
     QString m_userPath;

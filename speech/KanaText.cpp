@@ -1,6 +1,7 @@
 #include "speech/KanaText.h"
 
 #include <array>
+#include <string_view>
 
 namespace KanaText {
 
@@ -79,7 +80,7 @@ QString toKatakana(QStringView text)
 
 QString spellLatin(QStringView letters)
 {
-    static const std::array<const char16_t*, 26> names = {
+    static constexpr std::array<std::u16string_view, 26> names = {
         u"エー",   u"ビー",       u"シー",     u"ディー", u"イー",  u"エフ",   u"ジー",
         u"エイチ", u"アイ",       u"ジェイ",   u"ケイ",   u"エル",  u"エム",   u"エヌ",
         u"オー",   u"ピー",       u"キュー",   u"アール", u"エス",  u"ティー", u"ユー",
@@ -88,7 +89,8 @@ QString spellLatin(QStringView letters)
     for (const QChar c : letters) {
         if (!isAsciiLetter(c))
             continue;
-        out += QString::fromUtf16(names[std::size_t(c.toUpper().unicode() - 'A')]);
+        const std::u16string_view name = names[std::size_t(c.toUpper().unicode() - 'A')];
+        out += QStringView(name.data(), qsizetype(name.size()));
     }
     return out;
 }

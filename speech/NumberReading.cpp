@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
-#include <vector>
+#include <string_view>
 
 namespace NumberReading {
 
 namespace {
+
+QString fromView(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), qsizetype(s.size()));
+}
 
 // The reading of a number as parts, so that a counter can change the last one.
 enum class Last
@@ -28,8 +32,8 @@ struct Spoken
     int digit = 0; // for Last::Digit
 };
 
-const std::array<const char16_t*, 10> Digits = {u"ゼロ", u"イチ", u"ニ",   u"サン", u"ヨン",
-                                                u"ゴ",   u"ロク", u"ナナ", u"ハチ", u"キュウ"};
+constexpr std::array<std::u16string_view, 10> Digits = {
+    u"ゼロ", u"イチ", u"ニ", u"サン", u"ヨン", u"ゴ", u"ロク", u"ナナ", u"ハチ", u"キュウ"};
 
 // Adds the reading of 1..9999 to spoken, its parts kept apart. big: a unit (マン …)
 // follows, so a thousand is イッセン there (イッセンマン), not セン.
@@ -43,25 +47,25 @@ void below10000(int n, Spoken& s, bool big)
     };
     const int th = n / 1000, hu = n / 100 % 10, te = n / 10 % 10, on = n % 10;
     if (th) {
-        static const std::array<const char16_t*, 10> t = {
+        constexpr std::array<std::u16string_view, 10> t = {
             u"",       u"セン",     u"ニセン",   u"サンゼン", u"ヨンセン",
             u"ゴセン", u"ロクセン", u"ナナセン", u"ハッセン", u"キュウセン"};
-        part(th == 1 && big ? QStringLiteral("イッセン") : QString::fromUtf16(t[std::size_t(th)]),
+        part(th == 1 && big ? QStringLiteral("イッセン") : fromView(t[std::size_t(th)]),
              Last::Thousand);
     }
     if (hu) {
-        static const std::array<const char16_t*, 10> h = {
+        constexpr std::array<std::u16string_view, 10> h = {
             u"",         u"ヒャク",     u"ニヒャク",   u"サンビャク", u"ヨンヒャク",
             u"ゴヒャク", u"ロッピャク", u"ナナヒャク", u"ハッピャク", u"キュウヒャク"};
-        part(QString::fromUtf16(h[std::size_t(hu)]), Last::Hundred);
+        part(fromView(h[std::size_t(hu)]), Last::Hundred);
     }
     if (te) {
         if (te > 1)
-            part(QString::fromUtf16(Digits[std::size_t(te)]), Last::Digit, te);
+            part(fromView(Digits[std::size_t(te)]), Last::Digit, te);
         part(QStringLiteral("ジュウ"), Last::Ten);
     }
     if (on)
-        part(QString::fromUtf16(Digits[std::size_t(on)]), Last::Digit, on);
+        part(fromView(Digits[std::size_t(on)]), Last::Digit, on);
 }
 
 Spoken spoken(qint64 n)
@@ -71,7 +75,7 @@ Spoken spoken(qint64 n)
         s.last = QStringLiteral("ゼロ");
         return s;
     }
-    static const std::array<const char16_t*, 4> units = {u"", u"マン", u"オク", u"チョウ"};
+    constexpr std::array<std::u16string_view, 4> units = {u"", u"マン", u"オク", u"チョウ"};
     std::array<int, 4> groups{};
     for (int g = 0; g < 4; ++g, n /= 10000)
         groups[std::size_t(g)] = int(n % 10000);
@@ -82,7 +86,7 @@ Spoken spoken(qint64 n)
         below10000(v, s, g > 0);
         if (g > 0) {
             s.head += s.last;
-            s.last = QString::fromUtf16(units[std::size_t(g)]);
+            s.last = fromView(units[std::size_t(g)]);
             s.kind = Last::Big;
         }
     }
@@ -100,133 +104,144 @@ enum class Rule
 
 struct Counter
 {
-    const char16_t* written;
-    const char16_t* reading;
-    Rule rule;
+    std::u16string_view written;
+    std::u16string_view reading;
+    Rule rule = Rule::Plain;
+    // Read after kanji numerals too: an address or a sign (一丁目, 三番, 十二系統, 一区).
+    bool afterKanji = false;
     // H counters: the counter's first kana after サン and after ヨン, セン and マン
     // (本: サンボン, ヨンホン; 分: サンプン, ヨンプン).
-    const char16_t* afterSan = nullptr;
-    const char16_t* afterYon = nullptr;
+    std::u16string_view afterSan{};
+    std::u16string_view afterYon{};
+    // Characters after the counter that make it part of another word (区間, 区切り).
+    std::u16string_view notBefore{};
     // The ones digit read another way before this counter (4 → ヨ for 円), index 1..9.
-    std::array<const char16_t*, 10> ones{};
+    std::array<std::u16string_view, 10> ones{};
     // Whole numbers with a reading of their own (1人 ヒトリ).
-    std::array<const char16_t*, 32> whole{};
+    std::array<std::u16string_view, 32> whole{};
+
+    constexpr Counter sign() const
+    {
+        Counter c = *this;
+        c.afterKanji = true;
+        return c;
+    }
+    constexpr Counter afterThree(std::u16string_view san, std::u16string_view yon = {}) const
+    {
+        Counter c = *this;
+        c.afterSan = san;
+        c.afterYon = yon;
+        return c;
+    }
+    constexpr Counter one(int digit, std::u16string_view read) const
+    {
+        Counter c = *this;
+        c.ones[std::size_t(digit)] = read;
+        return c;
+    }
+    constexpr Counter number(int n, std::u16string_view read) const
+    {
+        Counter c = *this;
+        c.whole[std::size_t(n)] = read;
+        return c;
+    }
+    constexpr Counter unlessBefore(std::u16string_view characters) const
+    {
+        Counter c = *this;
+        c.notBefore = characters;
+        return c;
+    }
 };
 
-Counter c(const char16_t* w, const char16_t* r, Rule rule)
-{
-    return {w, r, rule, nullptr, nullptr, {}, {}};
-}
+constexpr Counter Nichi = [] {
+    Counter c{u"日", u"ニチ"};
+    constexpr std::array<std::pair<int, std::u16string_view>, 13> days = {
+        {{1, u"ツイタチ"},
+         {2, u"フツカ"},
+         {3, u"ミッカ"},
+         {4, u"ヨッカ"},
+         {5, u"イツカ"},
+         {6, u"ムイカ"},
+         {7, u"ナノカ"},
+         {8, u"ヨウカ"},
+         {9, u"ココノカ"},
+         {10, u"トオカ"},
+         {14, u"ジュウヨッカ"},
+         {20, u"ハツカ"},
+         {24, u"ニジュウヨッカ"}}};
+    for (const auto& [day, text] : days)
+        c = c.number(day, text);
+    return c;
+}();
 
-const std::vector<Counter>& counters()
-{
-    static const std::vector<Counter> table = [] {
-        std::vector<Counter> t;
-        // Longer forms first: the first match wins.
-        t.push_back(c(u"番線", u"バンセン", Rule::Plain));
-        t.push_back(c(u"番目", u"バンメ", Rule::Plain));
-        t.push_back(c(u"番地", u"バンチ", Rule::Plain));
-        t.push_back(c(u"番", u"バン", Rule::Plain));
-        t.push_back(c(u"系統", u"ケイトウ", Rule::K));
-        t.push_back(c(u"系", u"ケイ", Rule::K));
-        Counter yen = c(u"円", u"エン", Rule::Plain);
-        yen.ones[4] = u"ヨ";
-        t.push_back(yen);
-        Counter fun = c(u"分", u"フン", Rule::H);
-        fun.afterSan = u"プ";
-        fun.afterYon = u"プ";
-        t.push_back(fun);
-        t.push_back(c(u"秒", u"ビョウ", Rule::Plain));
-        Counter jikan = c(u"時間", u"ジカン", Rule::Plain);
-        jikan.ones[4] = u"ヨ";
-        jikan.ones[9] = u"ク";
-        t.push_back(jikan);
-        Counter ji = c(u"時", u"ジ", Rule::Plain);
-        ji.ones[4] = u"ヨ";
-        ji.ones[7] = u"シチ";
-        ji.ones[9] = u"ク";
-        t.push_back(ji);
-        t.push_back(c(u"号車", u"ゴウシャ", Rule::Plain));
-        t.push_back(c(u"号線", u"ゴウセン", Rule::Plain));
-        t.push_back(c(u"号機", u"ゴウキ", Rule::Plain));
-        t.push_back(c(u"号", u"ゴウ", Rule::Plain));
-        t.push_back(c(u"丁目", u"チョウメ", Rule::ST));
-        Counter nin = c(u"人", u"ニン", Rule::Plain);
-        nin.ones[4] = u"ヨ";
-        nin.whole[1] = u"ヒトリ";
-        nin.whole[2] = u"フタリ";
-        t.push_back(nin);
-        t.push_back(c(u"名", u"メイ", Rule::Plain));
-        Counter kai = c(u"階", u"カイ", Rule::K);
-        kai.afterSan = u"ガ";
-        t.push_back(kai);
-        t.push_back(c(u"回", u"カイ", Rule::K));
-        t.push_back(c(u"台", u"ダイ", Rule::Plain));
-        t.push_back(c(u"両", u"リョウ", Rule::Plain));
-        t.push_back(c(u"便", u"ビン", Rule::Plain));
-        Counter hon = c(u"本", u"ホン", Rule::H);
-        hon.afterSan = u"ボ";
-        t.push_back(hon);
-        Counter hai = c(u"杯", u"ハイ", Rule::H);
-        hai.afterSan = u"バ";
-        t.push_back(hai);
-        t.push_back(c(u"枚", u"マイ", Rule::Plain));
-        t.push_back(c(u"個", u"コ", Rule::K));
-        t.push_back(c(u"件", u"ケン", Rule::K));
-        t.push_back(c(u"箇所", u"カショ", Rule::K));
-        t.push_back(c(u"か所", u"カショ", Rule::K));
-        t.push_back(c(u"ヶ所", u"カショ", Rule::K));
-        t.push_back(c(u"カ所", u"カショ", Rule::K));
-        Counter gatsu = c(u"月", u"ガツ", Rule::Plain);
-        gatsu.ones[4] = u"シ";
-        gatsu.ones[7] = u"シチ";
-        gatsu.ones[9] = u"ク";
-        t.push_back(gatsu);
-        Counter nichi = c(u"日", u"ニチ", Rule::Plain);
-        const std::array<std::pair<int, const char16_t*>, 13> days = {{{1, u"ツイタチ"},
-                                                                       {2, u"フツカ"},
-                                                                       {3, u"ミッカ"},
-                                                                       {4, u"ヨッカ"},
-                                                                       {5, u"イツカ"},
-                                                                       {6, u"ムイカ"},
-                                                                       {7, u"ナノカ"},
-                                                                       {8, u"ヨウカ"},
-                                                                       {9, u"ココノカ"},
-                                                                       {10, u"トオカ"},
-                                                                       {14, u"ジュウヨッカ"},
-                                                                       {20, u"ハツカ"},
-                                                                       {24, u"ニジュウヨッカ"}}};
-        for (const auto& [day, text] : days)
-            nichi.whole[std::size_t(day)] = text;
-        t.push_back(nichi);
-        Counter nen = c(u"年", u"ネン", Rule::Plain);
-        nen.ones[4] = u"ヨ";
-        t.push_back(nen);
-        t.push_back(c(u"歳", u"サイ", Rule::ST));
-        t.push_back(c(u"才", u"サイ", Rule::ST));
-        t.push_back(c(u"条", u"ジョウ", Rule::Plain));
-        t.push_back(c(u"区", u"ク", Rule::K));
-        t.push_back(c(u"停留所", u"テイリュウジョ", Rule::ST));
-        t.push_back(c(u"km", u"キロメートル", Rule::K));
-        t.push_back(c(u"kg", u"キログラム", Rule::K));
-        t.push_back(c(u"cm", u"センチメートル", Rule::ST));
-        t.push_back(c(u"m", u"メートル", Rule::Plain));
-        t.push_back(c(u"%", u"パーセント", Rule::K));
-        return t;
-    }();
-    return table;
-}
+// Longer forms first: the first match wins.
+constexpr std::array Counters = {
+    Counter{u"番線", u"バンセン"}.sign(),
+    Counter{u"番目", u"バンメ"},
+    Counter{u"番地", u"バンチ"}.sign(),
+    Counter{u"番", u"バン"}.sign(),
+    Counter{u"系統", u"ケイトウ", Rule::K}.sign(),
+    Counter{u"系", u"ケイ", Rule::K},
+    Counter{u"円", u"エン"}.one(4, u"ヨ"),
+    Counter{u"分", u"フン", Rule::H}.afterThree(u"プ", u"プ"),
+    Counter{u"秒", u"ビョウ"},
+    Counter{u"時間", u"ジカン"}.one(4, u"ヨ").one(9, u"ク"),
+    Counter{u"時", u"ジ"}.one(4, u"ヨ").one(7, u"シチ").one(9, u"ク"),
+    Counter{u"号車", u"ゴウシャ"}.sign(),
+    Counter{u"号線", u"ゴウセン"}.sign(),
+    Counter{u"号機", u"ゴウキ"},
+    Counter{u"号", u"ゴウ"}.sign(),
+    Counter{u"丁目", u"チョウメ", Rule::ST}.sign(),
+    Counter{u"人", u"ニン"}.one(4, u"ヨ").number(1, u"ヒトリ").number(2, u"フタリ"),
+    Counter{u"名", u"メイ"},
+    Counter{u"階", u"カイ", Rule::K}.afterThree(u"ガ"),
+    Counter{u"回", u"カイ", Rule::K},
+    Counter{u"台", u"ダイ"},
+    Counter{u"両", u"リョウ"},
+    Counter{u"便", u"ビン"},
+    Counter{u"本", u"ホン", Rule::H}.afterThree(u"ボ"),
+    Counter{u"杯", u"ハイ", Rule::H}.afterThree(u"バ"),
+    Counter{u"枚", u"マイ"},
+    Counter{u"個", u"コ", Rule::K},
+    Counter{u"件", u"ケン", Rule::K},
+    Counter{u"箇所", u"カショ", Rule::K},
+    Counter{u"か所", u"カショ", Rule::K},
+    Counter{u"ヶ所", u"カショ", Rule::K},
+    Counter{u"カ所", u"カショ", Rule::K},
+    Counter{u"ヶ月", u"カゲツ", Rule::K},
+    Counter{u"か月", u"カゲツ", Rule::K},
+    Counter{u"カ月", u"カゲツ", Rule::K},
+    Counter{u"月", u"ガツ"}.one(4, u"シ").one(7, u"シチ").one(9, u"ク"),
+    Nichi,
+    Counter{u"年", u"ネン"}.one(4, u"ヨ"),
+    Counter{u"歳", u"サイ", Rule::ST},
+    Counter{u"才", u"サイ", Rule::ST},
+    // Streets of a grid city: 北4条 キタヨジョウ. In kanji (四条 シジョウ) they are names
+    // of their own, left to the dictionary.
+    Counter{u"条", u"ジョウ"}.one(4, u"ヨ"),
+    // Districts of a village or an estate: 一区 イック, 二区 ニク.
+    Counter{u"区", u"ク", Rule::K}.sign().unlessBefore(u"間切画域別分内長民役"),
+    Counter{u"停留所", u"テイリュウジョ", Rule::ST},
+    Counter{u"km", u"キロメートル", Rule::K},
+    Counter{u"kg", u"キログラム", Rule::K},
+    Counter{u"cm", u"センチメートル", Rule::ST},
+    Counter{u"m", u"メートル"},
+    Counter{u"%", u"パーセント", Rule::K},
+};
 
 const Counter* counterAt(QStringView text, qsizetype pos)
 {
     const QStringView rest = text.mid(pos);
-    for (const Counter& counter : counters()) {
-        const QStringView written(counter.written);
+    for (const Counter& counter : Counters) {
+        const QStringView written(counter.written.data(), qsizetype(counter.written.size()));
         if (!rest.startsWith(written))
             continue;
         // A Latin unit is one only when no further letter follows (3m, not 3min).
         if (written.front().unicode() < 0x80 && written.front().isLetter() &&
             rest.size() > written.size() && rest.at(written.size()).isLetter())
+            continue;
+        if (rest.size() > written.size() &&
+            counter.notBefore.find(rest.at(written.size()).unicode()) != std::u16string_view::npos)
             continue;
         return &counter;
     }
@@ -245,10 +260,10 @@ QChar toP(QChar h)
 // The number read before counter, with the counter's sound changes.
 QString withCounter(qint64 n, const Counter& counter)
 {
-    if (n >= 0 && n < qint64(counter.whole.size()) && counter.whole[std::size_t(n)])
-        return QString::fromUtf16(counter.whole[std::size_t(n)]);
+    if (n >= 0 && n < qint64(counter.whole.size()) && !counter.whole[std::size_t(n)].empty())
+        return fromView(counter.whole[std::size_t(n)]);
     Spoken s = spoken(n);
-    QString unit = QString::fromUtf16(counter.reading);
+    QString unit = fromView(counter.reading);
     const auto geminate = [&s] {
         switch (s.kind) {
         case Last::Digit:
@@ -291,15 +306,15 @@ QString withCounter(qint64 n, const Counter& counter)
         break;
     }
     // Changes of the counter after サン, ヨン, セン, マン (サンボン, サンガイ, センボン).
-    if (s.kind == Last::Digit && s.digit == 3 && counter.afterSan)
-        unit.replace(0, 1, QString::fromUtf16(counter.afterSan));
-    else if (s.kind == Last::Digit && s.digit == 4 && counter.afterYon)
-        unit.replace(0, 1, QString::fromUtf16(counter.afterYon));
-    else if ((s.kind == Last::Thousand || s.kind == Last::Big) && counter.afterSan &&
+    if (s.kind == Last::Digit && s.digit == 3 && !counter.afterSan.empty())
+        unit.replace(0, 1, fromView(counter.afterSan));
+    else if (s.kind == Last::Digit && s.digit == 4 && !counter.afterYon.empty())
+        unit.replace(0, 1, fromView(counter.afterYon));
+    else if ((s.kind == Last::Thousand || s.kind == Last::Big) && !counter.afterSan.empty() &&
              counter.rule == Rule::H)
-        unit.replace(0, 1, QString::fromUtf16(counter.afterSan));
-    if (s.kind == Last::Digit && counter.ones[std::size_t(s.digit)])
-        s.last = QString::fromUtf16(counter.ones[std::size_t(s.digit)]);
+        unit.replace(0, 1, fromView(counter.afterSan));
+    if (s.kind == Last::Digit && !counter.ones[std::size_t(s.digit)].empty())
+        s.last = fromView(counter.ones[std::size_t(s.digit)]);
     return s.head + s.last + unit;
 }
 
@@ -312,14 +327,15 @@ QString digitByDigit(QStringView digits)
 {
     QString out;
     for (const QChar d : digits)
-        out += QString::fromUtf16(Digits[std::size_t(d.unicode() - '0')]);
+        out += fromView(Digits[std::size_t(d.unicode() - '0')]);
     return out;
 }
 
 int kanjiDigit(QChar c)
 {
-    static const QStringView digits(u"〇一二三四五六七八九");
-    return int(digits.indexOf(c));
+    constexpr std::u16string_view digits = u"〇一二三四五六七八九";
+    const std::size_t at = digits.find(c.unicode());
+    return at == std::u16string_view::npos ? -1 : int(at);
 }
 
 int kanjiUnit(QChar c)
@@ -347,10 +363,7 @@ Match readKanji(QStringView text, qsizetype pos)
     if (end == pos || end - pos > 8)
         return m;
     const Counter* counter = counterAt(text, end);
-    static const QStringView signCounters[] = {u"丁目", u"番",   u"番線", u"番地", u"号",
-                                               u"号車", u"号線", u"条",   u"系統"};
-    if (!counter || std::find(std::begin(signCounters), std::end(signCounters),
-                              QStringView(counter->written)) == std::end(signCounters))
+    if (!counter || !counter->afterKanji)
         return m;
     // 三百十二 = 312; 二〇 (digits written one by one) = 20.
     const QStringView number = text.mid(pos, end - pos);
@@ -379,7 +392,7 @@ Match readKanji(QStringView text, qsizetype pos)
         value += pending < 0 ? 0 : pending;
     }
     m.reading = withCounter(value, *counter);
-    m.length = end - pos + QStringView(counter->written).size();
+    m.length = end - pos + qsizetype(counter->written.size());
     return m;
 }
 
@@ -423,18 +436,18 @@ Match read(QStringView text, qsizetype pos)
         m.reading = digitByDigit(digits);
     } else if (!decimals.isEmpty()) {
         // 1.5 イッテンゴ: the point geminates like a k counter.
-        static const Counter point = c(u".", u"テン", Rule::ST);
+        constexpr Counter point{u".", u"テン", Rule::ST};
         m.reading = withCounter(digits.toLongLong(), point) + digitByDigit(decimals);
     } else if (counter) {
         m.reading = withCounter(digits.toLongLong(), *counter);
-        end += QStringView(counter->written).size();
+        end += qsizetype(counter->written.size());
         counter = nullptr;
     } else {
         m.reading = reading(digits.toLongLong());
     }
     if (counter) {
-        m.reading += QString::fromUtf16(counter->reading);
-        end += QStringView(counter->written).size();
+        m.reading += fromView(counter->reading);
+        end += qsizetype(counter->written.size());
     }
     m.length = end - pos;
     return m;

@@ -59,14 +59,14 @@ espeak_ERROR espeak_Terminate(void)
 } // extern "C"
 
 // --- MeCab ---------------------------------------------------------------------------------
-// C++ functions: looked up by their mangled names. The tagger's own functions are virtual
-// and reached through the object the library made.
+// C++ functions: looked up by their mangled names. The functions of the tagger, the model
+// and the lattice are virtual and reached through the objects the library made.
 
-MeCab::Tagger* MeCab::createTagger(const char* arg)
+MeCab::Model* MeCab::createModel(const char* arg)
 {
-    using Create = Tagger* (*)(const char*);
+    using Create = Model* (*)(const char*);
     return RUNTIME_LIBRARY_FUNCTION(SpeechLibraries::mecab(), Create,
-                                    "_ZN5MeCab12createTaggerEPKc")(arg);
+                                    "_ZN5MeCab11createModelEPKc")(arg);
 }
 
 const char* MeCab::getTaggerError()

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -48,6 +49,55 @@ QChar sourceCode(SpokenSpan::Source source)
     return u'?';
 }
 
+// Kana as they sound: a long vowel written with a vowel kana or with ー alike (トウキョウ,
+// トーキョー), ヅ and ズ, ヂ and ジ, ヲ and オ alike; only kana and pauses kept. Published
+// readings spell what our reading pronounces.
+QString heard(const QString& kana)
+{
+    static const QHash<QChar, QChar> vowels = [] {
+        QHash<QChar, QChar> v;
+        const std::array<std::pair<QChar, const char16_t*>, 5> rows = {{
+            {u'a', u"アカサタナハマヤラワガザダバパャァ"},
+            {u'i', u"イキシチニヒミリギジヂビピィ"},
+            {u'u', u"ウクスツヌフムユルグズヅブプュゥ"},
+            {u'e', u"エケセテネヘメレゲゼデベペェ"},
+            {u'o', u"オコソトノホモヨロゴゾドボポョォヲ"},
+        }};
+        for (const auto& [vowel, row] : rows)
+            for (const QChar c : QStringView(row))
+                v.insert(c, vowel);
+        return v;
+    }();
+    QString out;
+    QChar vowel;
+    for (QChar c : KanaText::toKatakana(kana)) {
+        if (c == u'ヅ')
+            c = u'ズ';
+        else if (c == u'ヂ')
+            c = u'ジ';
+        else if (c == u'ヲ')
+            c = u'オ';
+        if (c == u'、' || c == u'。' || c == u'・') {
+            out += u'、';
+            vowel = QChar();
+            continue;
+        }
+        if (!KanaText::isKatakana(c))
+            continue;
+        const bool lengthens = c == u'ー' || (c == u'ウ' && (vowel == u'o' || vowel == u'u')) ||
+                               (c == u'イ' && (vowel == u'e' || vowel == u'i')) ||
+                               (c == u'オ' && vowel == u'o') || (c == u'ア' && vowel == u'a') ||
+                               (c == u'エ' && vowel == u'e');
+        if (lengthens && !vowel.isNull()) {
+            out += u'ー';
+            continue;
+        }
+        out += c;
+        vowel = c == u'ン' || c == u'ッ' ? QChar() : vowels.value(c);
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_Readings : public QObject
@@ -55,6 +105,7 @@ class tst_Readings : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void numbers_data();
     void numbers();
     void announcements_data();
@@ -63,6 +114,12 @@ private Q_SLOTS:
     void wordsNoDictionaryHasKeepTheRest();
     void spans_data();
     void spans();
+    void placeNameRules_data();
+    void placeNameRules();
+    void stopNames_data();
+    void stopNames();
+    void sampleRouteReadsRight_data();
+    void sampleRouteReadsRight();
     void everyCommonKanjiIsSpoken();
     void userTableWinsAndIsReadAgainWhenChanged();
     void tableFile();
@@ -71,6 +128,9 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<KanaReader> m_reader;
+    // How many stop names agree with their published readings, alone and in a sentence.
+    std::array<int, 2> m_stopNamesAgreed{};
+    std::array<int, 2> m_stopNamesRead{};
 };
 
 void tst_Readings::initTestCase()
@@ -78,6 +138,17 @@ void tst_Readings::initTestCase()
     QString error;
     m_reader = KanaReader::create(QString(), &error);
     QVERIFY2(m_reader, qPrintable(error));
+}
+
+void tst_Readings::cleanupTestCase()
+{
+    for (int context = 0; context < 2; ++context) {
+        if (m_stopNamesRead[context] > 0)
+            qInfo("stop names %s: %d of %d agree with the published readings (%.1f %%)",
+                  context ? "in a sentence" : "alone", m_stopNamesAgreed[context],
+                  m_stopNamesRead[context],
+                  100.0 * m_stopNamesAgreed[context] / m_stopNamesRead[context]);
+    }
 }
 
 void tst_Readings::numbers_data()
@@ -238,6 +309,166 @@ void tst_Readings::spans()
     QCOMPARE(KanaText::speakable(spoken.kana()), spoken.kana());
     QCOMPARE(spoken.written(), text);
     QVERIFY(!spoken.cut);
+}
+
+void tst_Readings::placeNameRules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+    const auto row = [](const char* tag, const char16_t* text, const char16_t* reading) {
+        QTest::newRow(tag) << QString::fromUtf16(text) << QString::fromUtf16(reading);
+    };
+    row("上丁", u"上丁", u"カミチョウ");
+    row("中丁 in a sentence", u"次は中丁です", u"ツギワナカチョウデス");
+    row("下丁", u"下丁", u"シモチョウ");
+    row("一区", u"一区", u"イック");
+    row("二区", u"二区", u"ニク");
+    row("八区", u"八区", u"ハック");
+    row("区間 is no district", u"一区間", u"イチクカン");
+    row("前 after a name, before a noun", u"神社前通り", u"ジンジャマエドーリ");
+    row("前 before 広場", u"動物園前広場", u"ドーブツエンマエヒロバ");
+    row("入口 after a name", u"工業団地入口", u"コーギョーダンチイリグチ");
+    row("入口 after a place of the dictionary", u"山入口", u"ヤマイリグチ");
+    row("橋 the dictionary splits off in a sentence", u"次は旭橋です", u"ツギワアサヒバシデス");
+    row("橋 after a place name", u"豊平橋", u"トヨヒラバシ");
+    row("橋 after の", u"一の橋", u"イチノハシ");
+    row("橋 after a name in kana", u"はりまや橋", u"ハリマヤバシ");
+    row("橋 after a word", u"三日月橋", u"ミカズキバシ");
+    row("歩道橋 is a word of its own", u"歩道橋", u"ホドーキョー");
+    row("道 to a shrine", u"八幡宮道", u"ハチマングーミチ");
+    row("道 to a temple", u"銀閣寺道", u"ギンカクジミチ");
+    row("北海道 stays", u"北海道", u"ホッカイドー");
+    row("国道 stays", u"国道", u"コクドー");
+    row("町: the dictionary knows the whole name", u"錦糸町", u"キンシチョー");
+    row("町: マチ where the dictionary has it so", u"大井町", u"オーイマチ");
+    row("町 in a sentence", u"次は人形町です", u"ツギワニンギョーチョーデス");
+    row("下 at the end of a name", u"兼六園下", u"ケンロクエンシタ");
+    row("ヶ between kanji", u"鶴ヶ城", u"ツルガジョー");
+    row("ヶ after a number", u"3ヶ月", u"サンカゲツ");
+    // Numerals that are part of a name are read with it; counts stay counts.
+    row("四谷", u"四谷", u"ヨツヤ");
+    row("一ノ瀬", u"一ノ瀬", u"イチノセ");
+    row("九段", u"九段", u"クダン");
+    row("九段 in a sentence", u"次は九段です", u"ツギワクダンデス");
+    row("八丁堀", u"八丁堀", u"ハッチョーボリ");
+    row("四条 in kanji is a name", u"四条河原町", u"シジョーカワラマチ");
+    row("一番町 is a name", u"一番町", u"イチバンチョー");
+    row("4条 in digits is a street", u"北4条", u"キタヨジョウ");
+    row("十日町", u"十日町", u"トーカマチ");
+    row("一本松", u"一本松", u"イッポンマツ");
+    row("a count of days is no place", u"一日は", u"イチニチワ");
+    row("an address", u"本町一丁目", u"ホンマチイッチョウメ");
+}
+
+void tst_Readings::placeNameRules()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    QCOMPARE(m_reader->read(text), reading);
+}
+
+void tst_Readings::stopNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("published");
+    QTest::addColumn<QString>("knownWrong"); // why we read it otherwise, if we do
+    QFile file(qEnvironmentVariable("KARIMOA_SOURCE_DIR") +
+               QStringLiteral("/tests/data/speech/stopnames.tsv"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList f = line.split(u'\t');
+        QVERIFY2(f.size() == 3 || f.size() == 5, qPrintable(line));
+        const QString where = f.size() == 5 ? f.at(3) : QString();
+        const QString why = f.size() == 5 ? f.at(4) : QString();
+        QTest::addRow("%s (%s)", qPrintable(f.at(0)), qPrintable(f.at(2)))
+            << f.at(0) << f.at(1) << (where == u"both" ? why : QString());
+        QTest::addRow("%s in a sentence", qPrintable(f.at(0)))
+            << QStringLiteral("次は、%1です。").arg(f.at(0))
+            << QStringLiteral("つぎわ、%1です。").arg(f.at(1)) << why;
+    }
+}
+
+void tst_Readings::stopNames()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, published);
+    QFETCH(QString, knownWrong);
+    const QString read = m_reader->read(text);
+    const bool agrees = heard(read) == heard(published);
+    const int context = text.startsWith(u"次は") ? 1 : 0;
+    ++m_stopNamesRead[context];
+    m_stopNamesAgreed[context] += agrees ? 1 : 0;
+    if (!knownWrong.isEmpty())
+        QEXPECT_FAIL("", qPrintable(knownWrong), Continue);
+    QVERIFY2(agrees,
+             qPrintable(QStringLiteral("%1 read %2, published %3").arg(text, read, published)));
+}
+
+void tst_Readings::sampleRouteReadsRight_data()
+{
+    // The sample route's stop names and how they are spoken, with no user table.
+    static const QHash<QString, QString> expected = {
+        {"中央駅前", "チューオーエキマエ"},
+        {"本町一丁目", "ホンマチイッチョウメ"},
+        {"本町三丁目", "ホンマチサンチョウメ"},
+        {"市役所前", "シヤクショマエ"},
+        {"県庁北口", "ケンチョーキタグチ"},
+        {"大手門", "オーテモン"},
+        {"城址公園入口", "ジョーシコーエンイリグチ"},
+        {"桜ヶ丘", "サクラガオカ"},
+        {"桜ヶ丘小学校前", "サクラガオカショーガッコーマエ"},
+        {"緑町", "ミドリチョー"},
+        {"旭橋", "アサヒバシ"},
+        {"川端通り", "カワバタドーリ"},
+        {"総合病院前", "ソーゴービョーインマエ"},
+        {"市立図書館・文化会館前", "シリツトショカン、ブンカカイカンマエ"},
+        {"東団地", "ヒガシダンチ"},
+        {"東団地中央", "ヒガシダンチチューオー"},
+        {"ｼﾃｨﾎｰﾙ前", "シティホールマエ"},
+        {"松ノ木", "マツノキ"},
+        {"松ノ木車庫", "マツノキシャコ"},
+        {"北高校前", "キタコーコーマエ"},
+        {"工業団地入口", "コーギョーダンチイリグチ"},
+        {"運動公園", "ウンドーコーエン"},
+        {"県立総合運動公園野球場前", "ケンリツソーゴーウンドーコーエンヤキュージョーマエ"},
+        {"若葉台", "ワカバダイ"},
+        {"若葉台二丁目", "ワカバダイニチョウメ"},
+        {"水源地", "スイゲンチ"},
+        {"上野原", "ウエノハラ"},
+        {"上野原温泉郷入口", "ウエノハラオンセンキョーイリグチ"},
+        {"峠口", "トーゲグチ"},
+        {"みはらし台ニュータウン中央", "ミハラシダイニュータウンチューオー"},
+        {"山の手", "ヤマノテ"},
+        {"終点・山の手営業所", "シュウテン、ヤマノテエイギョーショ"},
+    };
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+    QFile file(qEnvironmentVariable("KARIMOA_SOURCE_DIR") + QStringLiteral("/samples/12.csv"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    file.readLine(); // the header
+    int names = 0;
+    while (!file.atEnd()) {
+        const QString name = QString::fromUtf8(file.readLine()).section(u',', 0, 0);
+        if (name.isEmpty())
+            continue;
+        QVERIFY2(expected.contains(name), qPrintable(name + " has no expected reading here"));
+        const QString reading = expected.value(name);
+        QTest::addRow("%s", qPrintable(name)) << name << reading;
+        QTest::addRow("%s in a sentence", qPrintable(name))
+            << QStringLiteral("次は、%1です。").arg(name)
+            << QStringLiteral("ツギワ、%1デス。").arg(reading);
+        ++names;
+    }
+    QCOMPARE(names, int(expected.size()));
+}
+
+void tst_Readings::sampleRouteReadsRight()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    QCOMPARE(m_reader->read(text), reading);
 }
 
 void tst_Readings::everyCommonKanjiIsSpoken()
