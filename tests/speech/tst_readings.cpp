@@ -7,7 +7,9 @@
 #include "speech/NumberReading.h"
 #include "speech/ReadingTable.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +125,10 @@ private Q_SLOTS:
     void everyCommonKanjiIsSpoken();
     void userTableWinsAndIsReadAgainWhenChanged();
     void tableFile();
+    void tableEncoding_data();
+    void tableEncoding();
+    void tableAndSpeechAreBounded();
+    void tableLoadsInLinearTime();
     void speakable_data();
     void speakable();
 
@@ -547,6 +553,110 @@ void tst_Readings::tableFile()
     problems.clear();
     QVERIFY(ReadingTable::readFile(dir.path(), &problems).isEmpty());
     QCOMPARE(problems.size(), 1);
+}
+
+void tst_Readings::tableEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries"); // written=reading, each found in the table
+    QTest::addColumn<QStringList>("problems");
+    const QByteArray utf8 = QStringLiteral("本町\tホンマチ\n緑町\tミドリマチ\n").toUtf8();
+    const QStringList both = {"本町=ホンマチ", "緑町=ミドリマチ"};
+    const QString bad = QStringLiteral("line %1: not valid text in the file's encoding");
+    QTest::newRow("UTF-8, a stray byte in a comment")
+        << "# caf\xE9 au lait\n" + utf8 << both << QStringList();
+    QTest::newRow("UTF-8, a stray byte in an entry")
+        << QStringLiteral("本町\tホンマチ\n").toUtf8() + "\xFF\x41\tア\n" +
+               QStringLiteral("緑町\tミドリマチ\n").toUtf8()
+        << both << QStringList{bad.arg(2)};
+    QTest::newRow("UTF-8 with a mark, a stray byte in an entry")
+        << "\xEF\xBB\xBF" + utf8 + "\x81\tア\n"
+        << both << QStringList{bad.arg(3)};
+    // E6 9C AC E7 94 BA is 本町 in UTF-8 and also three characters of code page 932.
+    QTest::newRow("valid in both: UTF-8") << utf8 << both << QStringList();
+    QTest::newRow("code page 932")
+        << *Cp932::encode(QStringLiteral("# 地元の名前\r\n本町\tホンマチ\r\n緑町\tみどりまち\r\n"))
+        << both << QStringList();
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QTest::newRow("UTF-16 with a mark")
+        << QByteArray(utf16(QStringLiteral("本町\tホンマチ\r\n緑町\tミドリマチ\r\n"))) << both
+        << QStringList();
+}
+
+void tst_Readings::tableEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, problems);
+    QStringList found;
+    const ReadingTable table = ReadingTable::parse(bytes, &found);
+    QCOMPARE(found, problems);
+    QCOMPARE(table.size(), entries.size());
+    for (const QString& entry : entries) {
+        const QString written = entry.section(u'=', 0, 0);
+        const ReadingTable::Entry* match = table.match(written, 0);
+        QVERIFY2(match, qPrintable(written));
+        QCOMPARE(match->reading, entry.section(u'=', 1));
+    }
+}
+
+void tst_Readings::tableAndSpeechAreBounded()
+{
+    // One entry that maps 本 to a third of a million kana is refused, and the lines
+    // around it are kept.
+    QStringList problems;
+    const ReadingTable huge = ReadingTable::parse(
+        "本町\tホンマチ\n本\t" +
+            QByteArray(349514 / 2, 'x').replace("x", "\xE3\x82\xA2\xE3\x82\xA2") + "\n" +
+            QByteArray(QString(ReadingTable::MaxWrittenLength + 1, u'木').toUtf8()) +
+            "\tキ\n緑町\tミドリマチ\n",
+        &problems);
+    QCOMPARE(problems, QStringList({"line 2: the reading is longer than 64 kana",
+                                    "line 3: the written form is longer than 64 characters"}));
+    QCOMPARE(huge.size(), 2);
+
+    // The longest reading a table takes, a thousand times: the spoken text stops at its
+    // bound, and says that it was cut.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("readings.tsv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("本\t" + QString(ReadingTable::MaxReadingLength, u'ア').toUtf8() + "\n");
+    file.close();
+    QString error;
+    const std::unique_ptr<KanaReader> reader = KanaReader::create(path, &error);
+    QVERIFY2(reader, qPrintable(error));
+    const SpokenText spoken = reader->speak(QString(1000, u'本'));
+    QCOMPARE(spoken.kana().size(), SpokenText::MaxLength);
+    QVERIFY(spoken.cut);
+    QVERIFY(
+        !reader->speak(QString(SpokenText::MaxLength / ReadingTable::MaxReadingLength, u'本')).cut);
+    // A text longer than the bound is read as far as the bound.
+    const SpokenText longText = m_reader->speak(QString(SpokenText::MaxLength + 10, u'ア'));
+    QCOMPARE(longText.kana().size(), SpokenText::MaxLength);
+    QVERIFY(longText.cut);
+}
+
+void tst_Readings::tableLoadsInLinearTime()
+{
+    // 本1 … 本81513: a table of about the largest size, every entry starting alike, which
+    // took seconds to load when each entry was put in order among the ones before.
+    QByteArray bytes;
+    constexpr int Entries = 81513;
+    for (int n = 1; n <= Entries; ++n)
+        bytes += "\xE6\x9C\xAC" + QByteArray::number(n) + "\t\xE3\x83\x9B\n";
+    QVERIFY(bytes.size() <= ReadingTable::MaxFileBytes);
+    QElapsedTimer clock;
+    clock.start();
+    const ReadingTable table = ReadingTable::parse(bytes);
+    const qint64 ms = clock.elapsed();
+    QCOMPARE(table.size(), Entries);
+    // The longest form wins among them all.
+    const ReadingTable::Entry* match = table.match(QStringLiteral("本81513番"), 0);
+    QVERIFY(match);
+    QCOMPARE(match->written, QStringLiteral("本81513"));
+    // Far above the budget (100 ms), far below what the quadratic load took (9 s).
+    QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
 }
 
 void tst_Readings::speakable_data()
