@@ -71,6 +71,14 @@ bool RouteSelection::Frame1_DblClick(int index)
     return true;
 }
 
+void RouteSelection::enterOnKeypad(const QString& routeDigits, const QString& sectionDigits)
+{
+    m_keypadRoute = routeDigits.left(RouteDigitLimit);
+    m_keypadSection = sectionDigits.left(SectionDigitLimit);
+    m_field = KeypadField::Section;
+    m_actions.showKeypadEntry(m_keypadRoute, m_keypadSection);
+}
+
 bool RouteSelection::setFromKeypad()
 {
     return set(m_keypadRoute, m_keypadSection);

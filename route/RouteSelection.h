@@ -53,6 +53,10 @@ public:
     // The settings load restores the value as stored, before it runs the switch with it.
     void setEntryMode(qint16 mode) { m_entryMode = mode; }
 
+    // Route and section as if typed on the keypad ("系統", the route digits, "区間", the
+    // section digits), without the keys' sounds: the keypad shows them and the next
+    // setFromKeypad() sets them. Digits beyond the keypad's limits are not taken.
+    void enterOnKeypad(const QString& routeDigits, const QString& sectionDigits);
     // The set from the keypad face (Command1(1)).
     bool setFromKeypad();
     // The set from the list face (Command1(0)): the selected item of each list, -1 when

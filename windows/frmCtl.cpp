@@ -156,7 +156,25 @@ void frmCtl::placeAtStart()
 
 RouteSetOptions frmCtl::routeSetOptions()
 {
-    return m_options.routeSetOptions();
+    RouteSetOptions options = m_options.routeSetOptions();
+    if (m_fareFolderForThisRun)
+        options.fareFolder = *m_fareFolderForThisRun;
+    return options;
+}
+
+void frmCtl::setFareFolderForThisRun(const QString& folder)
+{
+    m_fareFolderForThisRun = folder;
+}
+
+bool frmCtl::setRouteOnKeypad(const QString& routeDigits, const QString& sectionDigits)
+{
+    if (!Command1[1]->isEnabled())
+        return false;
+    if (frontFace() == 0)
+        Frame1_DblClick(0);
+    m_selection->enterOnKeypad(routeDigits, sectionDigits);
+    return m_selection->setFromKeypad();
 }
 
 TapeActions::Options frmCtl::tapeOptions()
@@ -422,7 +440,10 @@ void frmCtl::Command4_Click()
 {
     m_face.window().setEnabled(false);
     setEnabled(false);
+    const QString fareFolder = m_options.routeSetOptions().fareFolder;
     m_options.exec();
+    if (m_options.routeSetOptions().fareFolder != fareFolder)
+        m_fareFolderForThisRun.reset();
     m_face.window().setEnabled(true);
     setEnabled(true);
     prepareSounds();

@@ -87,6 +87,15 @@ public:
     // The main window's caption for a model name.
     static QString mainCaption(const QString& modelName);
 
+    // The route set as the keypad makes it: the keypad face in front, the route and the
+    // section on its display, its "リセット" pressed (refused while it is disabled). Returns
+    // true when the route was set.
+    bool setRouteOnKeypad(const QString& routeDigits, const QString& sectionDigits);
+    // A fare folder that stands in for the options window's for this run only (a fare
+    // file named on the command line); the settings file keeps its own. A fare folder
+    // changed in the options window takes over again.
+    void setFareFolderForThisRun(const QString& folder);
+
     // The options the set and the step read now, from the options window's controls.
     RouteSetOptions routeSetOptions();
     // The pre-announcement sound options, from the options window's controls.
@@ -157,4 +166,5 @@ private:
     // Puts the panel at the start corner or the saved place; tells the place to save.
     WindowPlacer* m_placer;
     bool m_unloading = false; // Unload has begun and may wait on the failed save's box
+    std::optional<QString> m_fareFolderForThisRun;
 };

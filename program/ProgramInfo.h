@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What "karimoa --version" tells: the program's name and version, the libraries it opens
+// while it runs and whether this system has them, and the settings file it reads and writes.
+namespace ProgramInfo {
+
+struct Library
+{
+    QString role;   // what the program uses it for
+    QString soname; // the file the dynamic loader looks for
+    bool found = false;
+    QString reason; // the loader's, when not found
+};
+
+// Every library the program opens at run time, each opened now to see whether it is there.
+QList<Library> libraries();
+
+// The text, every line ended by a newline.
+QString versionText(const QList<Library>& libraries, const QString& settingsPath,
+                    bool settingsExist);
+
+} // namespace ProgramInfo
