@@ -11,13 +11,15 @@
 
 #include <mecab.h>
 
+#include <cstring>
+
 using Source = SpokenSpan::Source;
 
 // The spans of one text as they are found, cleaned for the synthesiser as they come: each
 // span's kana is speakable on its own, and the pauses between them follow the clean-up's
 // rules across spans (none at the start, never two in a row, none at the end), so that
 // the spans' kana one after another is the cleaned kana of the whole text.
-class SpanList
+class KanaReader::SpanList
 {
 public:
     bool full() const { return m_text.cut; }
@@ -38,8 +40,8 @@ public:
         m_length += spoken.size();
         if (!spoken.isEmpty())
             m_last = spoken.back();
-        if (!m_text.spans.isEmpty() && m_text.spans.back().source == source &&
-            source == Source::Dictionary) {
+        if (source == Source::Dictionary && !m_text.spans.isEmpty() &&
+            m_text.spans.back().source == Source::Dictionary) {
             m_text.spans.back().written += written;
             m_text.spans.back().kana += spoken;
             return;
@@ -250,7 +252,6 @@ Analysis KanaReader::analyse(const QString& text)
 {
     Analysis analysis;
     analysis.text = text;
-    analysis.startingAt.resize(std::size_t(text.size()) + 1);
     // The lattice refers to these bytes and is read here only: the words are copied out
     // before anything else asks the tagger, whose next parse reuses the nodes of this one.
     const QByteArray utf8 = text.toUtf8();
@@ -282,17 +283,26 @@ Analysis KanaReader::analyse(const QString& text)
             m.pronunciation = m.features.at(PronunciationField);
         return m;
     };
+    std::vector<const char*> begins; // where each word of the path begins in utf8
     for (const MeCab::Node* node = lattice.bos_node()->next; node && node->stat != MECAB_EOS_NODE;
-         node = node->next)
+         node = node->next) {
         analysis.path.push_back(morpheme(*node));
-    for (qsizetype byte = 0; byte < utf8.size(); ++byte) {
-        if (place[std::size_t(byte)] < 0)
-            continue;
-        for (const MeCab::Node* node = lattice.begin_nodes(std::size_t(byte)); node;
-             node = node->bnext) {
-            if (node->stat == MECAB_NOR_NODE && node->length > 0)
-                analysis.startingAt[std::size_t(place[std::size_t(byte)])].push_back(
-                    morpheme(*node));
+        begins.push_back(node->surface);
+    }
+    // The place names of the dictionary that begin where each word of the path begins;
+    // their features are looked at only once they are known to be place names.
+    analysis.placeNamesAt.resize(analysis.path.size());
+    const auto isPlaceName = [](const char* feature) {
+        return std::strncmp(feature, "名詞,固有名詞,地域,", std::strlen("名詞,固有名詞,地域,")) ==
+                   0 ||
+               std::strncmp(feature, "名詞,固有名詞,一般,", std::strlen("名詞,固有名詞,一般,")) ==
+                   0;
+    };
+    for (std::size_t i = 0; i < analysis.path.size(); ++i) {
+        const std::size_t byte = std::size_t(begins[i] - utf8.constData());
+        for (const MeCab::Node* node = lattice.begin_nodes(byte); node; node = node->bnext) {
+            if (node->stat == MECAB_NOR_NODE && node->length > 0 && isPlaceName(node->feature))
+                analysis.placeNamesAt[i].push_back(morpheme(*node));
         }
     }
     return analysis;
@@ -303,7 +313,9 @@ bool KanaReader::placeNameAt(const QString& text, qsizetype pos, qsizetype longe
     // The dictionary's words are found without their context: the text after pos is enough.
     constexpr qsizetype LongestName = 16;
     const Analysis analysis = analyse(text.mid(pos, LongestName));
-    const std::vector<Morpheme>& words = analysis.startingAt.front();
+    if (analysis.path.empty())
+        return false;
+    const std::vector<Morpheme>& words = analysis.placeNamesAt.front();
     return std::any_of(words.begin(), words.end(), [&](const Morpheme& word) {
         return word.isPlaceName() && word.length > longerThan;
     });

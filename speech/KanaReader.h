@@ -46,13 +46,14 @@ public:
 
 private:
     struct Dictionary;
+    class SpanList;
     explicit KanaReader(std::unique_ptr<Dictionary> dictionary, QString userTablePath);
     Analysis analyse(const QString& text);
     // True when the dictionary holds a place name that starts at text[pos] and is longer
     // than longerThan.
     bool placeNameAt(const QString& text, qsizetype pos, qsizetype longerThan);
     // Reads text that no table and no number rule took, into spans.
-    void readWithDictionary(const QString& text, class SpanList& spans);
+    void readWithDictionary(const QString& text, SpanList& spans);
     // A kanji that no word of the dictionary holds on its own: its reading from the kanji
     // dictionary. inCompound: it stands among other unknown kanji, where its Chinese
     // reading fits better than the native one the dictionary gives a lone kanji.

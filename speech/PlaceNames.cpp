@@ -57,7 +57,7 @@ std::optional<std::size_t> wordsWriting(const Analysis& a, std::size_t i, std::u
 std::optional<std::pair<std::size_t, const Morpheme*>> wholeName(const Analysis& a, std::size_t i)
 {
     std::optional<std::pair<std::size_t, const Morpheme*>> best;
-    for (const Morpheme& word : a.startingAt[std::size_t(a.path[i].begin)]) {
+    for (const Morpheme& word : a.placeNamesAt[i]) {
         if (!word.isPlaceName() || word.pronunciation.isEmpty())
             continue;
         std::size_t j = i;

@@ -31,13 +31,14 @@ struct Morpheme
     }
 };
 
-// The dictionary's analysis of a piece of text: its best reading word by word, and every
-// word of the dictionary that begins at each place, whatever that best reading took.
+// The dictionary's analysis of a piece of text: its best reading word by word, and the
+// place names of the dictionary that begin where each of those words begins, whatever the
+// best reading took.
 struct Analysis
 {
     QString text;
     std::vector<Morpheme> path;
-    std::vector<std::vector<Morpheme>> startingAt; // one list for each place of text
+    std::vector<std::vector<Morpheme>> placeNamesAt; // one list for each word of path
 };
 
 // Readings of the parts of stop names that the dictionary's best reading gets wrong,
