@@ -7,7 +7,6 @@
 
 #include <espeak-ng/speak_lib.h>
 
-#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -47,39 +46,24 @@ std::unique_ptr<EspeakBackend> EspeakBackend::create(QString* error, const QStri
     };
     QString why;
     if (!SpeechLibraries::espeak().load(&why))
-        return fail(QStringLiteral("eSpeak NG cannot be loaded: %1").arg(why));
+        return fail(QStringLiteral("eSpeak NG のライブラリーを読み込めません: %1").arg(why));
     if (g_inUse.exchange(true))
-        return fail(QStringLiteral("the synthesiser is in use"));
+        return fail(QStringLiteral("eSpeak NG はほかで使われています"));
     const QByteArray path = QFile::encodeName(dataFolder);
     const int rate =
         espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMs,
                           path.isEmpty() ? nullptr : path.constData(), espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
         g_inUse = false;
-        return fail(QStringLiteral("eSpeak NG cannot be started (its data files are missing)"));
+        return fail(QStringLiteral("eSpeak NG を始められません（データが欠けています）"));
     }
     if (espeak_SetVoiceByName(Language) != EE_OK) {
         espeak_Terminate();
         g_inUse = false;
-        return fail(QStringLiteral("eSpeak NG has no Japanese voice"));
+        return fail(QStringLiteral("eSpeak NG に日本語の声がありません"));
     }
     espeak_SetSynthCallback(onSamples);
     std::unique_ptr<EspeakBackend> backend(new EspeakBackend(rate));
-    backend->m_voices.append({QString::fromLatin1(Language), QStringLiteral("標準")});
-    // The voice variants change the timbre of the same Japanese voice.
-    struct Variant
-    {
-        const char* id;
-        const char16_t* label;
-    };
-    static constexpr Variant variants[] = {{"m1", u"男声 1"}, {"m3", u"男声 2"}, {"m7", u"男声 3"},
-                                           {"f1", u"女声 1"}, {"f2", u"女声 2"}, {"f4", u"女声 3"}};
-    for (const Variant& v : variants) {
-        const QByteArray name = QByteArray(Language) + '+' + v.id;
-        if (espeak_SetVoiceByName(name.constData()) == EE_OK)
-            backend->m_voices.append({QString::fromLatin1(name), QString::fromUtf16(v.label)});
-    }
-    espeak_SetVoiceByName(Language);
     return backend;
 }
 
@@ -98,13 +82,15 @@ bool EspeakBackend::select(const Params& params)
 {
     if (m_anySelected && params == m_selected)
         return true;
-    QString voice = params.voice;
-    const bool known = std::any_of(m_voices.cbegin(), m_voices.cend(),
-                                   [&](const Voice& v) { return v.id == voice; });
-    if (!known)
-        voice = QString::fromLatin1(Language);
-    if (espeak_SetVoiceByName(voice.toLatin1().constData()) != EE_OK)
-        return false;
+    // Only the Japanese voice and its variants ("ja+f2"): another language would read the
+    // kana as foreign letters.
+    const QString& voice = params.voice;
+    const bool japanese = voice == QLatin1String(Language) ||
+                          voice.startsWith(QLatin1String(Language) + u'+');
+    if (!japanese || espeak_SetVoiceByName(voice.toLatin1().constData()) != EE_OK) {
+        if (espeak_SetVoiceByName(Language) != EE_OK)
+            return false;
+    }
     espeak_SetParameter(espeakRATE, qBound(MinRate, params.rate, MaxRate), 0);
     espeak_SetParameter(espeakPITCH, qBound(MinPitch, params.pitch, MaxPitch), 0);
     espeak_SetParameter(espeakVOLUME, qBound(MinVolume, params.volume, MaxVolume), 0);
@@ -113,10 +99,14 @@ bool EspeakBackend::select(const Params& params)
     return true;
 }
 
-bool EspeakBackend::synthesize(const QString& kana, const Params& params, const Sink& sink)
+bool EspeakBackend::synthesize(const QString& kana, const Params& params, const Sink& sink,
+                               QString* error)
 {
-    if (!select(params))
+    if (!select(params)) {
+        if (error)
+            *error = QStringLiteral("eSpeak NG の日本語の声を選べません");
         return false;
+    }
     if (kana.isEmpty())
         return true;
     const QByteArray utf8 = kana.toUtf8();
@@ -124,5 +114,9 @@ bool EspeakBackend::synthesize(const QString& kana, const Params& params, const 
     const espeak_ERROR result =
         espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                      espeakCHARS_UTF8, nullptr, &synthesis);
-    return result == EE_OK || synthesis.stopped;
+    if (result == EE_OK || synthesis.stopped)
+        return true;
+    if (error)
+        *error = QStringLiteral("eSpeak NG が失敗しました（%1）").arg(int(result));
+    return false;
 }

@@ -19,16 +19,16 @@ public:
                                                  const QString& dataFolder = QString());
     ~EspeakBackend() override;
 
-    int sampleRate() const override { return m_rate; }
-    QList<Voice> voices() const override { return m_voices; }
-    bool synthesize(const QString& kana, const Params& params, const Sink& sink) override;
+    int sampleRate(const Params&) const override { return m_rate; }
+    // Speaks kana; a voice the library does not know speaks as the Japanese voice.
+    bool synthesize(const QString& kana, const Params& params, const Sink& sink,
+                    QString* error) override;
 
 private:
     explicit EspeakBackend(int rate);
     bool select(const Params& params);
 
     int m_rate;
-    QList<Voice> m_voices;
     Params m_selected; // what the library was last set to
     bool m_anySelected = false;
 };

@@ -17,6 +17,16 @@ RuntimeLibrary& SpeechLibraries::mecab()
     return library;
 }
 
+QString SpeechLibraries::espeakName()
+{
+    return QStringLiteral(KARIMOA_ESPEAKNG_SONAME);
+}
+
+QString SpeechLibraries::mecabName()
+{
+    return QStringLiteral(KARIMOA_MECAB_SONAME);
+}
+
 #define ESPEAK_REAL(NAME) RUNTIME_LIBRARY_CALL(SpeechLibraries::espeak(), NAME)
 
 extern "C" {

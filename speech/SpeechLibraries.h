@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class RuntimeLibrary;
 
 // The synthesiser (eSpeak NG, with the sound libraries it brings) and the morphological
@@ -10,5 +12,8 @@ namespace SpeechLibraries {
 
 RuntimeLibrary& espeak();
 RuntimeLibrary& mecab();
+// Their file names as the dynamic loader knows them.
+QString espeakName();
+QString mecabName();
 
 } // namespace SpeechLibraries

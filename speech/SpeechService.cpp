@@ -2,6 +2,8 @@
 
 #include "speech/EspeakBackend.h"
 #include "speech/KanaReader.h"
+#include "speech/OpenJTalkBackend.h"
+#include "speech/SpeechInput.h"
 #include "speech/VoiceEngine.h"
 
 #include <QMetaObject>
@@ -71,10 +73,11 @@ bool SpeechService::startFailed() const
            !m_outcome.get().isEmpty();
 }
 
-void SpeechService::fail(const Job& job)
+void SpeechService::fail(const Job& job, const QString& why)
 {
-    post(*job.delivery,
-         [generation = job.generation](VoiceEngine& e) { e.deliverEnd(generation, false); });
+    post(*job.delivery, [generation = job.generation, why](VoiceEngine& e) {
+        e.deliverEnd(generation, false, why);
+    });
 }
 
 SpeechService::~SpeechService()
@@ -112,7 +115,7 @@ void SpeechService::submit(Job job)
         }
     }
     if (failed)
-        fail(job);
+        fail(job, m_outcome.get());
     else
         m_wake.notify_one();
 }
@@ -122,9 +125,7 @@ void SpeechService::run(const Data& data, std::promise<QString>& started)
     QString why;
     std::unique_ptr<KanaReader> reader =
         KanaReader::create(data.userReadings, &why, data.dictionaryFolder);
-    std::unique_ptr<EspeakBackend> backend =
-        reader ? EspeakBackend::create(&why, data.voiceFolder) : nullptr;
-    if (!reader || !backend) {
+    if (!reader) {
         // What waited for the start ends as a failed synthesis, and so does what comes later.
         std::deque<Job> waiting;
         {
@@ -133,13 +134,12 @@ void SpeechService::run(const Data& data, std::promise<QString>& started)
             waiting.swap(m_queue);
         }
         // The outcome first: an engine told of the failure that starts again finds it.
-        started.set_value(why.isEmpty() ? QStringLiteral("speech cannot be started") : why);
+        why = QStringLiteral("読みの辞書を開けません: %1").arg(why);
+        started.set_value(why);
         for (const Job& job : waiting)
-            fail(job);
+            fail(job, why);
         return;
     }
-    m_sampleRate = backend->sampleRate();
-    m_voices = backend->voices();
     started.set_value(QString());
 
     for (;;) {
@@ -152,9 +152,36 @@ void SpeechService::run(const Data& data, std::promise<QString>& started)
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        work(job, *reader, *backend);
+        QString failure;
+        if (SpeechBackend* backend = backendFor(job, data, &failure))
+            work(job, *reader, *backend);
+        else
+            fail(job, failure);
     }
-    // The synthesiser and the reader end here, on their own thread.
+    // The synthesisers and the reader end here, on their own thread.
+    m_openJTalk.reset();
+    m_espeak.reset();
+}
+
+SpeechBackend* SpeechService::backendFor(const Job& job, const Data& data, QString* error)
+{
+    if (Synthesisers::fromId(job.params.engine) == Synthesiser::OpenJTalk) {
+        // Cheap to make, and made again after a failure (the program may be back) or for
+        // an engine that runs it otherwise.
+        if (!m_openJTalk || !(m_openJTalkSetup == job.openJTalk)) {
+            m_openJTalk = OpenJTalkBackend::create(job.openJTalk, error);
+            m_openJTalkSetup = job.openJTalk;
+        }
+        return m_openJTalk.get();
+    }
+    if (!m_espeak && m_espeakFailure.isEmpty()) {
+        m_espeak = EspeakBackend::create(&m_espeakFailure, data.voiceFolder);
+        if (m_espeak)
+            m_espeakFailure.clear();
+    }
+    if (!m_espeak)
+        *error = m_espeakFailure;
+    return m_espeak.get();
 }
 
 void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& backend)
@@ -164,17 +191,21 @@ void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& back
     if (!wanted())
         return;
     reader.refreshUserTable();
-    const QString kana = reader.read(job.text);
+    const Synthesiser synthesiser =
+        Synthesisers::fromId(job.params.engine).value_or(Synthesiser::Espeak);
+    const QString input = SpeechInput::forSynthesiser(reader, job.text, synthesiser);
     const quint64 generation = job.generation;
     // The synthesiser is many times faster than speech. Sound is handed over no further
-    // ahead of the clock than LeadMs, so that the UI thread takes it in small pieces as it
+    // ahead of the clock than the job's lead (LeadMs), so that the UI thread takes it in small pieces as it
     // plays instead of a whole long announcement at once.
-    const double rate = backend.sampleRate();
+    const int rate = backend.sampleRate(job.params);
     double deliveredMs = 0;
     std::chrono::steady_clock::time_point first;
-    const bool ok = backend.synthesize(kana, job.params, [&](const qint16* pcm, qsizetype n) {
-        if (!wanted())
+    const auto sink = [&](const qint16* pcm, qsizetype n) {
+        if (m_stopping || !wanted())
             return false;
+        if (n == 0)
+            return true; // asked while the synthesiser works: still wanted
         if (deliveredMs == 0) {
             first = std::chrono::steady_clock::now();
         } else {
@@ -182,17 +213,22 @@ void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& back
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first)
                     .count();
             const double aheadMs = deliveredMs - playedMs;
-            if (aheadMs > LeadMs) {
+            if (aheadMs > job.leadMs) {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait_for(lock, std::chrono::duration<double, std::milli>(aheadMs - LeadMs),
+                m_wake.wait_for(lock,
+                                std::chrono::duration<double, std::milli>(aheadMs - job.leadMs),
                                 [&] { return m_stopping || !wanted(); });
             }
             if (m_stopping || !wanted())
                 return false;
         }
         deliveredMs += 1000.0 * double(n) / rate;
-        return post(delivery, [generation, piece = std::vector<qint16>(pcm, pcm + n)](
-                                  VoiceEngine& e) { e.deliverSound(generation, piece); });
-    });
-    post(delivery, [generation, ok](VoiceEngine& e) { e.deliverEnd(generation, ok); });
+        return post(delivery, [generation, rate, piece = std::vector<qint16>(pcm, pcm + n)](
+                                  VoiceEngine& e) { e.deliverSound(generation, piece, rate); });
+    };
+    QString why;
+    const bool ok = rate > 0 && backend.synthesize(input, job.params, sink, &why);
+    if (rate <= 0)
+        why = QStringLiteral("声 %1 を読めません").arg(job.params.voice);
+    post(delivery, [generation, ok, why](VoiceEngine& e) { e.deliverEnd(generation, ok, why); });
 }

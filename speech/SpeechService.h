@@ -1,5 +1,6 @@
 #pragma once
 
+#include "speech/OpenJTalkBackend.h"
 #include "speech/SpeechBackend.h"
 
 #include <QString>
@@ -15,12 +16,14 @@
 
 class VoiceEngine;
 
-// The thread that reads and synthesises. It owns the reader and the synthesiser, which
-// live and die on it (the synthesiser has global state and must stay on one thread), and
-// works through the texts handed to it one at a time. The sound goes back to the UI
+// The thread that reads and synthesises. It owns the reader and the synthesisers, which
+// live and die on it (eSpeak NG has global state and must stay on one thread; Open JTalk's
+// children are started, watched and ended by it), and works through the texts handed to it
+// one at a time. The sound goes back to the UI
 // thread piece by piece as queued calls, so the UI thread never waits for synthesis, nor
-// for the start: the thread opens the libraries, the dictionary and the voice first, and
-// texts handed to it meanwhile wait for them. One service per process, started by the
+// for the start: the thread opens the reader's library and dictionary first, and texts
+// handed to it meanwhile wait for them; a synthesiser is started by the first text that
+// asks for it. One service per process, started by the
 // first text to speak and kept until the program ends.
 class SpeechService
 {
@@ -28,10 +31,13 @@ public:
     // What the service's thread opens.
     struct Data
     {
-        QString userReadings;     // the user's reading table
-        QString dictionaryFolder; // the morphological dictionary
-        QString voiceFolder;      // the synthesiser's data
+        QString userReadings;        // the user's reading table
+        QString dictionaryFolder;    // the morphological dictionary
+        QString voiceFolder;         // eSpeak NG's data
     };
+
+    // How far ahead of its playing the sound of a text is handed to the UI thread.
+    static constexpr double LeadMs = 1000;
 
     // Where one engine's sound goes. The engine clears engine (under mutex) before it
     // goes away, and moves current on to cancel what it no longer wants.
@@ -42,12 +48,17 @@ public:
         std::atomic<quint64> current{0};
     };
 
+    // params.engine names the synthesiser (VoiceEngine has chosen one that can speak) and
+    // params.voice its voice as that synthesiser takes it (Open JTalk: the voice file);
+    // openJTalk says how Open JTalk is run (each engine's own).
     struct Job
     {
         quint64 generation = 0;
         QString text;
         SpeechBackend::Params params;
+        OpenJTalkBackend::Setup openJTalk;
         std::shared_ptr<Delivery> delivery;
+        double leadMs = LeadMs; // see LeadMs
     };
 
     // The process's service, running or still starting; a new one is started when none has
@@ -66,12 +77,6 @@ public:
     // True once the start is over and failed (does not wait).
     bool startFailed() const;
 
-    // Known once the start is over (0 and none before, or after a failed start).
-    int sampleRate() const { return m_sampleRate; }
-    QList<SpeechBackend::Voice> voices() const { return m_voices; }
-
-    // How far ahead of its playing the sound of a text is handed to the UI thread.
-    static constexpr double LeadMs = 1000;
 
     // Queues job; a job of the same delivery still waiting is dropped for it. After a failed
     // start the job ends at once, as a failed synthesis does.
@@ -85,16 +90,23 @@ private:
     static std::shared_ptr<SpeechService> start(const Data& data);
     void run(const Data& data, std::promise<QString>& started);
     void work(const Job& job, class KanaReader& reader, SpeechBackend& backend);
-    // Posts job's end, failed, to its engine.
-    static void fail(const Job& job);
+    // The synthesiser job asks for, started now if it is not yet; nullptr, with the reason,
+    // when it cannot be.
+    SpeechBackend* backendFor(const Job& job, const Data& data, QString* error);
+    // Posts job's end, failed for why, to its engine.
+    static void fail(const Job& job, const QString& why);
 
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
-    bool m_stopping = false;
+    std::atomic<bool> m_stopping{false};
     bool m_failed = false; // the start failed: nothing is queued any more
     std::shared_future<QString> m_outcome;
-    int m_sampleRate = 0;
-    QList<SpeechBackend::Voice> m_voices;
+    // The synthesisers, made on the thread by the first text for each. eSpeak NG cannot be
+    // started again in a process once it failed, so that failure is kept.
+    std::unique_ptr<SpeechBackend> m_espeak;
+    QString m_espeakFailure;
+    std::unique_ptr<OpenJTalkBackend> m_openJTalk;
+    OpenJTalkBackend::Setup m_openJTalkSetup; // what m_openJTalk was made with
 };

@@ -3,7 +3,12 @@
 #include "speech/KanaReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -39,6 +44,42 @@ QString firstMissing(const QString& folder, std::initializer_list<const char*> f
     return {};
 }
 
+// A readable file that starts as a shared library does.
+bool isSharedLibrary(const QString& path)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.read(4) == "\x7f" "ELF";
+}
+
+// The path the loader's cache gives for soname (the cache's current format: a header, then
+// entries of flags, key and value offsets into the file, os version and hardware caps).
+QString fromLoaderCache(const QByteArray& soname)
+{
+    QFile file(QStringLiteral("/etc/ld.so.cache"));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
+        return {};
+    const QByteArray cache = file.readAll();
+    static constexpr char Magic[] = "glibc-ld.so.cache1.1";
+    constexpr qsizetype HeaderSize = 48, EntrySize = 24;
+    if (!cache.startsWith(Magic))
+        return {};
+    const quint32 count = qFromLittleEndian<quint32>(cache.constData() + 20);
+    if (qint64(count) * EntrySize > cache.size() - HeaderSize)
+        return {};
+    const auto text = [&cache](quint32 offset) -> QByteArray {
+        if (offset >= quint32(cache.size()))
+            return {};
+        const char* start = cache.constData() + offset;
+        return QByteArray(start, qstrnlen(start, size_t(cache.size() - offset)));
+    };
+    for (quint32 i = 0; i < count; ++i) {
+        const char* entry = cache.constData() + HeaderSize + qsizetype(i) * EntrySize;
+        if (text(qFromLittleEndian<quint32>(entry + 4)) == soname)
+            return QFile::decodeName(text(qFromLittleEndian<quint32>(entry + 8)));
+    }
+    return {};
+}
+
 } // namespace
 
 QString VoiceData::dictionaryFolder()
@@ -62,19 +103,70 @@ QString VoiceData::voiceFolder()
     return QStringLiteral(KARIMOA_ESPEAKNG_DATA);
 }
 
-QString VoiceData::missing(const QString& dictionaryFolder, const QString& voiceFolder)
+QString VoiceData::openJTalkProgram()
 {
+    return QStandardPaths::findExecutable(QStringLiteral("open_jtalk"));
+}
+
+QString VoiceData::libraryFile(const QString& soname)
+{
+    if (soname.isEmpty() || soname.contains(u'/'))
+        return {};
+    const auto in = [&soname](const QString& folder) -> QString {
+        const QString path = QDir(folder).filePath(soname);
+        return !folder.isEmpty() && isSharedLibrary(path) ? path : QString();
+    };
+    for (const QString& folder : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':')) {
+        if (const QString path = in(folder); !path.isEmpty())
+            return path;
+    }
+    const QString cached = fromLoaderCache(QFile::encodeName(soname));
+    if (!cached.isEmpty() && isSharedLibrary(cached))
+        return cached;
+    for (const char* folder : {"/lib/" KARIMOA_MULTIARCH, "/usr/lib/" KARIMOA_MULTIARCH, "/lib",
+                               "/usr/lib"}) {
+        if (const QString path = in(QString::fromLatin1(folder)); !path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+QString VoiceData::missingReader(const QString& library, const QString& dictionaryFolder)
+{
+    if (libraryFile(library).isEmpty())
+        return QStringLiteral("形態素解析のライブラリー %1 がありません").arg(library);
     const QString settings = dictionarySettings();
     if (!QFileInfo(settings).isFile())
-        return QStringLiteral("the dictionary library's settings file %1 is missing").arg(settings);
-    QString file =
+        return QStringLiteral("形態素解析の設定ファイル %1 がありません").arg(settings);
+    const QString file =
         firstMissing(dictionaryFolder, {"dicrc", "sys.dic", "unk.dic", "matrix.bin", "char.bin"});
     if (!file.isEmpty())
-        return QStringLiteral("the dictionary is incomplete: %1 is missing").arg(file);
+        return QStringLiteral("読みの辞書が欠けています: %1 がありません").arg(file);
+    return {};
+}
+
+QString VoiceData::missingEspeak(const QString& library, const QString& voiceFolder)
+{
+    if (libraryFile(library).isEmpty())
+        return QStringLiteral("eSpeak NG のライブラリー %1 がありません").arg(library);
     // The synthesiser's phonemes and intonation, and the Japanese voice with its rules.
-    file = firstMissing(
+    const QString file = firstMissing(
         voiceFolder, {"phontab", "phonindex", "phondata", "intonations", "ja_dict", "lang/jpx/ja"});
     if (!file.isEmpty())
-        return QStringLiteral("the synthesiser has no Japanese voice: %1 is missing").arg(file);
+        return QStringLiteral("eSpeak NG の日本語の声がありません: %1 がありません").arg(file);
+    return {};
+}
+
+QString VoiceData::missingOpenJTalk(const QString& program, const QString& dictionaryFolder)
+{
+    if (program.isEmpty())
+        return QStringLiteral("Open JTalk（open_jtalk）がありません");
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable())
+        return QStringLiteral("Open JTalk（%1）を実行できません").arg(program);
+    const QString file =
+        firstMissing(dictionaryFolder, {"sys.dic", "unk.dic", "matrix.bin", "char.bin"});
+    if (!file.isEmpty())
+        return QStringLiteral("Open JTalk の辞書が欠けています: %1 がありません").arg(file);
     return {};
 }

@@ -13,33 +13,49 @@ const QString RateKey = QStringLiteral("Voice/Rate");
 const QString PitchKey = QStringLiteral("Voice/Pitch");
 const QString VolumeKey = QStringLiteral("Voice/Volume");
 const QString NameKey = QStringLiteral("Voice/Name");
+const QString EngineKey = QStringLiteral("Voice/Engine");
+const QString FolderKey = QStringLiteral("Voice/Folder");
 
 } // namespace
 
 VoiceEngine::Config VoiceEngine::defaultConfig()
 {
     const QDir folder(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
-    return {folder.filePath(QStringLiteral("voice.conf")),
-            folder.filePath(QStringLiteral("readings.tsv"))};
+    Config config;
+    config.settingsFile = folder.filePath(QStringLiteral("voice.conf"));
+    config.userReadings = folder.filePath(QStringLiteral("readings.tsv"));
+    return config;
 }
 
 std::unique_ptr<VoiceEngine> VoiceEngine::create(const Config& config, QString* error)
 {
-    const QString missing = VoiceData::missing(config.dictionaryFolder, config.voiceFolder);
-    if (!missing.isEmpty()) {
+    std::unique_ptr<VoiceEngine> engine(new VoiceEngine(config));
+    if (!engine->m_catalogue.anyUsable()) {
         if (error)
-            *error = missing;
+            *error = engine->m_catalogue.whyUnusable();
         return nullptr;
     }
-    return std::unique_ptr<VoiceEngine>(new VoiceEngine(config));
+    return engine;
 }
 
 VoiceEngine::VoiceEngine(Config config)
     : m_delivery(std::make_shared<SpeechService::Delivery>())
     , m_config(std::move(config))
     , m_params(loadParams(m_config.settingsFile))
+    , m_chosenFolder(loadChosenVoiceFolder(m_config.settingsFile))
+    , m_catalogue(catalogue(m_chosenFolder))
 {
     m_delivery->engine = this;
+}
+
+VoiceCatalogue VoiceEngine::lookFor(const Config& config, const QString& chosenFolder)
+{
+    QStringList folders = config.htsVoiceFolders;
+    if (!chosenFolder.isEmpty())
+        folders.prepend(chosenFolder);
+    return VoiceCatalogue::look({config.readerLibrary, config.dictionaryFolder,
+                                 config.espeakLibrary, config.voiceFolder, config.openJTalkProgram,
+                                 config.openJTalkDictionary, folders});
 }
 
 VoiceEngine::~VoiceEngine()
@@ -66,7 +82,15 @@ SpeechBackend::Params VoiceEngine::loadParams(const QString& settingsFile)
     p.pitch = number(PitchKey, p.pitch, SpeechBackend::MinPitch, SpeechBackend::MaxPitch);
     p.volume = number(VolumeKey, p.volume, SpeechBackend::MinVolume, SpeechBackend::MaxVolume);
     p.voice = settings.value(NameKey).toString();
+    p.engine = settings.value(EngineKey).toString();
     return p;
+}
+
+QString VoiceEngine::loadChosenVoiceFolder(const QString& settingsFile)
+{
+    if (settingsFile.isEmpty())
+        return {};
+    return QSettings(settingsFile, QSettings::IniFormat).value(FolderKey).toString();
 }
 
 void VoiceEngine::setParams(const SpeechBackend::Params& params)
@@ -79,6 +103,19 @@ void VoiceEngine::setParams(const SpeechBackend::Params& params)
     settings.setValue(PitchKey, params.pitch);
     settings.setValue(VolumeKey, params.volume);
     settings.setValue(NameKey, params.voice);
+    settings.setValue(EngineKey, params.engine);
+}
+
+void VoiceEngine::setChosenVoiceFolder(const QString& folder)
+{
+    if (folder != m_chosenFolder) {
+        m_chosenFolder = folder;
+        m_catalogue = catalogue(folder);
+    }
+    if (m_config.settingsFile.isEmpty())
+        return;
+    QSettings settings(m_config.settingsFile, QSettings::IniFormat);
+    settings.setValue(FolderKey, folder);
 }
 
 SpeechService& VoiceEngine::service()
@@ -97,22 +134,66 @@ void VoiceEngine::Prepare()
 
 QList<SpeechBackend::Voice> VoiceEngine::voices()
 {
-    service().waitStarted();
-    return m_service->voices();
+    const std::optional<Synthesiser> s = m_catalogue.resolve(m_params.engine);
+    return s ? m_catalogue.engine(*s).voices : QList<SpeechBackend::Voice>();
 }
 
 bool VoiceEngine::Speak(const QString& text)
 {
-    return speakWith(text, m_params);
+    return speak(text, m_params, m_catalogue);
 }
 
 bool VoiceEngine::speakWith(const QString& text, const SpeechBackend::Params& params)
 {
+    return speak(text, params, m_catalogue);
+}
+
+quint64 VoiceEngine::speakSample(const QString& text, const SpeechBackend::Params& params,
+                                 const QString& chosenFolder)
+{
+    const bool handed = chosenFolder == m_chosenFolder
+                            ? speak(text, params, m_catalogue)
+                            : speak(text, params, catalogue(chosenFolder));
+    return handed && m_state != State::Idle ? m_generation : 0;
+}
+
+QString VoiceEngine::startFailure() const
+{
+    return m_service && m_service->startFailed() ? m_service->waitStarted() : QString();
+}
+
+void VoiceEngine::stopSample(quint64 sample)
+{
+    if (sample != 0 && sample == m_generation)
+        StopSpeaking();
+}
+
+bool VoiceEngine::speak(const QString& text, const SpeechBackend::Params& params,
+                        const VoiceCatalogue& catalogue)
+{
     StopSpeaking();
     if (text.trimmed().isEmpty())
         return true;
+    // The synthesiser asked for, else the one that can speak, with its voice as it takes it.
+    const std::optional<Synthesiser> synthesiser = catalogue.resolve(params.engine);
+    const std::optional<SpeechBackend::Voice> voice =
+        synthesiser ? catalogue.voice(*synthesiser, params.voice) : std::nullopt;
+    if (!voice) {
+        m_lastFailure = catalogue.whyUnusable();
+        m_state = State::Failed;
+        return true;
+    }
+    SpeechBackend::Params resolved = params;
+    resolved.engine = Synthesisers::id(*synthesiser);
+    resolved.voice = voice->file.isEmpty() ? voice->id : voice->file;
     m_state = State::Preparing;
-    service().submit({m_generation, text, params, m_delivery});
+    service().submit({m_generation,
+                      text,
+                      resolved,
+                      {m_config.openJTalkProgram, m_config.openJTalkDictionary,
+                       m_config.openJTalkTimeLimitMs},
+                      m_delivery,
+                      m_config.leadMs});
     return true;
 }
 
@@ -146,14 +227,14 @@ qint32 VoiceEngine::QueryStatus() const
     return m_started && SndSpeechPlaying() ? Speaking : Idle;
 }
 
-void VoiceEngine::deliverSound(quint64 generation, const std::vector<qint16>& pcm)
+void VoiceEngine::deliverSound(quint64 generation, const std::vector<qint16>& pcm, int sampleRate)
 {
     if (generation != m_generation || pcm.empty())
         return;
     if (!m_started)
-        SndSpeechPlay(pcm.data(), qsizetype(pcm.size()), m_service->sampleRate());
+        SndSpeechPlay(pcm.data(), qsizetype(pcm.size()), sampleRate);
     else
-        SndSpeechAppend(pcm.data(), qsizetype(pcm.size()), m_service->sampleRate());
+        SndSpeechAppend(pcm.data(), qsizetype(pcm.size()), sampleRate);
     m_state = State::Streaming;
     if (!m_started) {
         m_started = true;
@@ -161,11 +242,12 @@ void VoiceEngine::deliverSound(quint64 generation, const std::vector<qint16>& pc
     }
 }
 
-void VoiceEngine::deliverEnd(quint64 generation, bool ok)
+void VoiceEngine::deliverEnd(quint64 generation, bool ok, const QString& why)
 {
     if (generation != m_generation)
         return;
     m_state = ok ? State::Delivered : State::Failed;
+    m_lastFailure = ok ? QString() : why;
     Q_EMIT soundEnded(ok);
 }
 
@@ -173,6 +255,8 @@ void VoiceEngine::AdjustDialog(QWidget* owner, const QString& title)
 {
     VoiceAdjustDialog dialog(*this, owner);
     dialog.setWindowTitle(title);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
+        setChosenVoiceFolder(dialog.chosenVoiceFolder());
         setParams(dialog.params());
+    }
 }

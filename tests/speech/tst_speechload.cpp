@@ -7,6 +7,7 @@
 #include "sound/mdlSndAPI.h"
 #include "speech/SpeechLibraries.h"
 #include "speech/SpeechService.h"
+#include "speech/HtsVoices.h"
 #include "speech/VoiceData.h"
 #include "speech/VoiceEngine.h"
 
@@ -41,6 +42,17 @@ const QStringList DictionaryFiles = {QStringLiteral("dicrc"), QStringLiteral("sy
 const QStringList VoiceFiles = {QStringLiteral("phontab"),  QStringLiteral("phonindex"),
                                 QStringLiteral("phondata"), QStringLiteral("intonations"),
                                 QStringLiteral("ja_dict"),  QStringLiteral("lang/jpx/ja")};
+const QStringList JTalkDictionaryFiles = {QStringLiteral("sys.dic"), QStringLiteral("unk.dic"),
+                                          QStringLiteral("matrix.bin"), QStringLiteral("char.bin")};
+
+// A voice file as far as the look at the disk reads it: its header.
+void writeVoiceHeader(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[GLOBAL]\nHTS_VOICE_VERSION:1.0\nSAMPLING_FREQUENCY:48000\n[STREAM]\n");
+}
 
 } // namespace
 
@@ -64,39 +76,95 @@ private:
 
 void TestSpeechLoad::missingDataMakesNoEngine_data()
 {
-    QTest::addColumn<QString>("removed"); // a file left out, "" for none
-    QTest::addColumn<QString>("named");   // what the reason names
+    QTest::addColumn<QStringList>("broken"); // parts taken away
+    QTest::addColumn<QString>("speaks");     // the synthesiser that stands, "" for none
+    QTest::addColumn<QString>("named");      // what the reason names
 
-    QTest::newRow("complete") << QString() << QString();
-    QTest::newRow("no system dictionary") << QStringLiteral("dic/sys.dic") << "sys.dic";
-    QTest::newRow("no dictionary settings") << QStringLiteral("dic/dicrc") << "dicrc";
-    QTest::newRow("no phonemes") << QStringLiteral("voice/phondata") << "phondata";
-    QTest::newRow("no Japanese rules") << QStringLiteral("voice/ja_dict") << "ja_dict";
-    QTest::newRow("no Japanese voice") << QStringLiteral("voice/lang/jpx/ja") << "lang/jpx/ja";
+    const QString none;
+    QTest::newRow("complete") << QStringList{} << "open-jtalk" << none;
+    // Open JTalk cannot speak: eSpeak NG stands in, and the reason stays for the dialog.
+    QTest::newRow("no Open JTalk") << QStringList{"program"} << "espeak" << "open_jtalk";
+    QTest::newRow("Open JTalk not executable")
+        << QStringList{"program not executable"} << "espeak" << "plain-file";
+    QTest::newRow("Open JTalk's dictionary") << QStringList{"jtalk/sys.dic"} << "espeak"
+                                             << "jtalk/sys.dic";
+    QTest::newRow("no voice") << QStringList{"voices/mei/mei_normal.htsvoice"} << "espeak"
+                              << HtsVoices::userFolder();
+    QTest::newRow("a voice file that is no voice")
+        << QStringList{"voice garbage"} << "espeak" << ".htsvoice";
+    // eSpeak NG cannot: Open JTalk speaks as it would anyway.
+    QTest::newRow("eSpeak NG's library") << QStringList{"espeak library"} << "open-jtalk"
+                                         << "libnot-espeak.so.1";
+    // Neither can, or nothing can read: no engine, so "音合使用不可".
+    QTest::newRow("neither synthesiser")
+        << QStringList{"espeak library", "program"} << none << "libnot-espeak.so.1";
+    QTest::newRow("eSpeak NG's voice, Open JTalk's voice")
+        << QStringList{"voice/lang/jpx/ja", "voices/mei/mei_normal.htsvoice"} << none
+        << "lang/jpx/ja";
+    QTest::newRow("no system dictionary") << QStringList{"dic/sys.dic"} << none << "dic/sys.dic";
+    QTest::newRow("no dictionary settings") << QStringList{"dic/dicrc"} << none << "dicrc";
+    QTest::newRow("no dictionary library") << QStringList{"reader library"} << none
+                                           << "libnot-mecab.so.2";
 }
 
-// What the panel's "音合使用不可" comes from: create() gives no engine, and a reason, when a
-// file of the dictionary or of the Japanese voice is not there. It looks at nothing but the
-// disk, so nothing is loaded for it.
+// What the panel's "音合使用可"/"音合使用不可" comes from: create() gives an engine when the
+// reader can read and a synthesiser can speak, else none and a reason. It looks at nothing
+// but the disk (files there, libraries and programs of the right kind), so nothing is
+// loaded or started for it.
 void TestSpeechLoad::missingDataMakesNoEngine()
 {
-    QFETCH(QString, removed);
+    QFETCH(QStringList, broken);
+    QFETCH(QString, speaks);
     QFETCH(QString, named);
     QTemporaryDir data;
     VoiceEngine::Config c = config();
     c.dictionaryFolder = data.filePath(QStringLiteral("dic"));
     c.voiceFolder = data.filePath(QStringLiteral("voice"));
+    c.openJTalkDictionary = data.filePath(QStringLiteral("jtalk"));
+    c.htsVoiceFolders = {data.filePath(QStringLiteral("voices"))};
     touch(c.dictionaryFolder, DictionaryFiles);
     touch(c.voiceFolder, VoiceFiles);
-    if (!removed.isEmpty())
-        QVERIFY(QFile::remove(data.filePath(removed)));
+    touch(c.openJTalkDictionary, JTalkDictionaryFiles);
+    writeVoiceHeader(data.filePath(QStringLiteral("voices/mei/mei_normal.htsvoice")));
+    QVERIFY(!c.openJTalkProgram.isEmpty()); // scripts/setup installs it
+    for (const QString& part : broken) {
+        if (part == u"program") {
+            c.openJTalkProgram.clear();
+        } else if (part == u"program not executable") {
+            c.openJTalkProgram = data.filePath(QStringLiteral("plain-file"));
+            touch(data.path(), {QStringLiteral("plain-file")});
+        } else if (part == u"voice garbage") {
+            QFile voice(data.filePath(QStringLiteral("voices/mei/mei_normal.htsvoice")));
+            QVERIFY(voice.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            voice.write("<html>not found</html>");
+        } else if (part == u"espeak library") {
+            c.espeakLibrary = QStringLiteral("libnot-espeak.so.1");
+        } else if (part == u"reader library") {
+            c.readerLibrary = QStringLiteral("libnot-mecab.so.2");
+        } else {
+            QVERIFY(QFile::remove(data.filePath(part)));
+        }
+    }
 
     QString error;
     const std::unique_ptr<VoiceEngine> engine = VoiceEngine::create(c, &error);
-    QCOMPARE(engine != nullptr, removed.isEmpty());
-    QCOMPARE(VoiceData::missing(c.dictionaryFolder, c.voiceFolder), error);
-    if (!removed.isEmpty())
-        QVERIFY2(error.contains(data.filePath(removed)), qPrintable(error));
+    QCOMPARE(engine != nullptr, !speaks.isEmpty());
+    const VoiceCatalogue found = VoiceEngine::lookFor(c, QString());
+    if (engine) {
+        QCOMPARE(Synthesisers::id(*found.resolve(QString())), speaks);
+        // The one that cannot speak says why.
+        if (!named.isEmpty()) {
+            const QString why = found.engine(*Synthesisers::fromId(speaks) ==
+                                                     Synthesiser::OpenJTalk
+                                                 ? Synthesiser::Espeak
+                                                 : Synthesiser::OpenJTalk)
+                                    .unusable;
+            QVERIFY2(why.contains(named), qPrintable(why));
+        }
+    } else {
+        QCOMPARE(found.whyUnusable(), error);
+        QVERIFY2(error.contains(named), qPrintable(error));
+    }
     QVERIFY(!SpeechService::anyStarted());
     QVERIFY(!speechLoaded());
 }
@@ -118,6 +186,8 @@ void TestSpeechLoad::nothingLoadsUntilTheEngineIsNeeded()
 
     // Told that texts may come (a broadcast file was loaded), the engine starts its thread
     // and returns; the first text, given at once, waits on that thread for the start.
+    if (engine->catalogue().resolve(QString()) != Synthesiser::OpenJTalk)
+        QSKIP("Open JTalk or its voice is not installed (scripts/setup installs them)");
     engine->Prepare();
     QVERIFY(SpeechService::anyStarted());
     QSignalSpy started(engine.get(), &VoiceEngine::soundStarted);
@@ -127,8 +197,16 @@ void TestSpeechLoad::nothingLoadsUntilTheEngineIsNeeded()
     QTRY_COMPARE(ended.count(), 1);
     QCOMPARE(started.count(), 1);
     QCOMPARE(ended.first().first().toBool(), true);
-    QVERIFY(RuntimeLibrary::isLoaded(SpeechLibraries::espeak().soname()));
+    // Open JTalk speaks as a child process: only the reader's library is loaded.
     QVERIFY(RuntimeLibrary::isLoaded(SpeechLibraries::mecab().soname()));
+    QVERIFY(!RuntimeLibrary::isLoaded(SpeechLibraries::espeak().soname()));
+    // eSpeak NG's library loads with its first text.
+    SpeechBackend::Params espeak = engine->params();
+    espeak.engine = Synthesisers::id(Synthesiser::Espeak);
+    QVERIFY(engine->speakWith(QStringLiteral("次は、駅前です。"), espeak));
+    QTRY_COMPARE(ended.count(), 2);
+    QCOMPARE(ended.last().first().toBool(), true);
+    QVERIFY(RuntimeLibrary::isLoaded(SpeechLibraries::espeak().soname()));
     QVERIFY(!engine->voices().isEmpty());
 
     // A second engine shares the running thread.

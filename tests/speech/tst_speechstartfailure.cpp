@@ -1,6 +1,14 @@
 // A speech thread whose start fails, in a process of its own: the process's first start
 // decides which data the thread opens.
 
+#include "speech/VoiceAdjustDialog.h"
+#include "speech/mdlLum_Tape.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
 #include "sound/SoundPlayer.h"
 #include "sound/mdlSndAPI.h"
 #include "speech/SpeechService.h"
@@ -21,8 +29,8 @@ private Q_SLOTS:
 };
 
 // Files that are there but cannot be loaded: the engine was made, and the text it is given
-// ends as a failed synthesis (status -1), as any synthesiser failure does. A later text
-// starts the thread again, and with the real data it speaks.
+// ends as a failed synthesis (status -1), as any synthesiser failure does; the adjustment
+// dialog says why. A later text starts the thread again, and with the real data it speaks.
 void TestSpeechStartFailure::dataThatCannotBeLoadedFailsTheText()
 {
     const ScopedSoundPlayer sound; // the speech below plays on a player of its own
@@ -54,6 +62,19 @@ void TestSpeechStartFailure::dataThatCannotBeLoadedFailsTheText()
     QCOMPARE(ended.first().first().toBool(), false);
     QCOMPARE(engine->QueryStatus(), qint32(SpeechEngine::Failed));
     QVERIFY(SpeechService::anyStarted());
+    QString shown;
+    QTimer::singleShot(0, this, [&shown] {
+        auto* dialog = qobject_cast<VoiceAdjustDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = dialog->status->text();
+        dialog->cancel->click();
+    });
+    QWidget owner;
+    engine->AdjustDialog(&owner, mdlLum_Tape::AdjustTitle);
+    QVERIFY2(shown.contains(QStringLiteral("読みの辞書を開けません")) &&
+                 shown.contains(config.dictionaryFolder),
+             qPrintable(shown));
 
     const std::unique_ptr<VoiceEngine> working = VoiceEngine::create(real, &error);
     QVERIFY2(working, qPrintable(error));
@@ -64,5 +85,5 @@ void TestSpeechStartFailure::dataThatCannotBeLoadedFailsTheText()
     QVERIFY(!working->voices().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestSpeechStartFailure)
+QTEST_MAIN(TestSpeechStartFailure)
 #include "tst_speechstartfailure.moc"

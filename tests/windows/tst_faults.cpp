@@ -7,6 +7,9 @@
 #include "ProgramChild.h"
 #include "preview/Fd4.h"
 #include "preview/PlgInfo.h"
+#include "speech/HtsVoices.h"
+#include "speech/SpeechLibraries.h"
+#include "speech/VoiceData.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,26 +167,58 @@ void TestFaults::soundfontMissing()
 
 void TestFaults::voiceOrDictionaryMissing_data()
 {
-    QTest::addColumn<QString>("folder");
-    QTest::newRow("dictionary") << QStringLiteral("/var/lib/mecab/dic");
-    QTest::newRow("Japanese voice") << QStringLiteral("/usr/lib/x86_64-linux-gnu/espeak-ng-data");
+    QTest::addColumn<QStringList>("hidden"); // folders covered, then "file:" files covered
+    QTest::addColumn<QString>("caption");
+    const QString espeakLibrary =
+        QFileInfo(VoiceData::libraryFile(SpeechLibraries::espeakName())).canonicalFilePath();
+    const QString jtalk = QFileInfo(VoiceData::openJTalkProgram()).canonicalFilePath();
+    const QString voices = HtsVoices::userFolder();
+    // Both reading dictionaries lie there: nothing can read.
+    QTest::newRow("dictionary") << QStringList{QStringLiteral("/var/lib/mecab/dic")}
+                                << QStringLiteral("音合使用不可");
+    // Open JTalk stands in for eSpeak NG.
+    QTest::newRow("eSpeak NG's data")
+        << QStringList{VoiceData::voiceFolder()} << QStringLiteral("音合使用可");
+    // Everything's data is there, but neither the library nor the program could start.
+    QTest::newRow("eSpeak NG's library and Open JTalk's program")
+        << QStringList{QStringLiteral("file:") + espeakLibrary, QStringLiteral("file:") + jtalk}
+        << QStringLiteral("音合使用不可");
+    QTest::newRow("eSpeak NG's library, Open JTalk without a voice")
+        << QStringList{QStringLiteral("file:") + espeakLibrary, voices,
+                       QString::fromLatin1(HtsVoices::SystemFolder)}
+        << QStringLiteral("音合使用不可");
 }
 
-// The reading dictionary or the voice data is gone: the voice group says "音合使用不可"
-// and stays off, and the rest of the program runs and ends as usual.
+// A part of speech is gone: the voice group says "音合使用不可" and stays off when no
+// synthesiser can speak (an engine that is there stands in for one that is not), and the
+// rest of the program runs and ends as usual. The parts are looked at as cheaply as the data
+// are (a library that is no shared library, a program that is no executable file count as
+// gone), so the caption never says usable when nothing will be spoken.
 void TestFaults::voiceOrDictionaryMissing()
 {
-    QFETCH(QString, folder);
+    QFETCH(QStringList, hidden);
+    QFETCH(QString, caption);
     if (m_unshare.isEmpty())
         QSKIP("no private mount namespace here (unshare)");
-    if (!QFileInfo(folder).isDir())
-        QSKIP("the data lies elsewhere on this system");
+    QStringList mounts;
+    for (const QString& part : hidden) {
+        if (part.startsWith(QLatin1String("file:"))) {
+            const QString file = part.mid(5);
+            if (!QFileInfo(file).isFile())
+                QSKIP(qPrintable(QStringLiteral("%1 is not on this system").arg(part)));
+            mounts << QStringLiteral("mount --bind /dev/null '%1'").arg(file);
+        } else if (QFileInfo(part).isDir()) {
+            mounts << QStringLiteral("mount -t tmpfs tmpfs '%1'").arg(part);
+        } else if (!caption.endsWith(u"不可")) {
+            QSKIP("the data lies elsewhere on this system");
+        }
+    }
     const QString settings = m_dir.filePath(QStringLiteral("novoice.in4"));
-    const QString script = QStringLiteral("mount -t tmpfs tmpfs '%1' && exec \"$CHILD\" '%2' idle")
-                               .arg(folder, settings);
+    const QString script = QStringLiteral("%1 && exec \"$CHILD\" '%2' idle")
+                               .arg(mounts.join(QStringLiteral(" && ")), settings);
     ProgramChild child;
     QVERIFY2(startIsolated(child, script, "ready"), child.out);
-    QVERIFY2(child.out.contains(QStringLiteral("voice 音合使用不可\n").toUtf8()), child.out);
+    QVERIFY2(child.out.contains(QStringLiteral("voice %1\n").arg(caption).toUtf8()), child.out);
     QVERIFY2(!child.out.contains("box:"), child.out);
     QCOMPARE(child.signal(SIGTERM), 0);
     QVERIFY(child.finish());
