@@ -85,8 +85,8 @@ bool EspeakBackend::select(const Params& params)
     // Only the Japanese voice and its variants ("ja+f2"): another language would read the
     // kana as foreign letters.
     const QString& voice = params.voice;
-    const bool japanese = voice == QLatin1String(Language) ||
-                          voice.startsWith(QLatin1String(Language) + u'+');
+    const bool japanese =
+        voice == QLatin1String(Language) || voice.startsWith(QLatin1String(Language) + u'+');
     if (!japanese || espeak_SetVoiceByName(voice.toLatin1().constData()) != EE_OK) {
         if (espeak_SetVoiceByName(Language) != EE_OK)
             return false;

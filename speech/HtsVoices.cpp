@@ -94,8 +94,9 @@ QList<SpeechBackend::Voice> HtsVoices::find(const QStringList& folders)
         });
         for (const QFileInfo& file : files) {
             const QString name = nameOf(file);
-            const bool known = std::any_of(voices.cbegin(), voices.cend(),
-                                           [&](const SpeechBackend::Voice& v) { return v.id == name; });
+            const bool known =
+                std::any_of(voices.cbegin(), voices.cend(),
+                            [&](const SpeechBackend::Voice& v) { return v.id == name; });
             if (known || sampleRate(file.filePath()) == 0)
                 continue;
             voices.append({name, label(name), file.absoluteFilePath()});

@@ -63,7 +63,8 @@ std::optional<std::vector<qint16>> pcmOf(const QByteArray& wave, int rate)
             return std::nullopt;
         if (id == "fmt " && size >= 16) {
             const char* f = wave.constData() + body;
-            formatOk = qFromLittleEndian<quint16>(f) == 1 && qFromLittleEndian<quint16>(f + 2) == 1 &&
+            formatOk = qFromLittleEndian<quint16>(f) == 1 &&
+                       qFromLittleEndian<quint16>(f + 2) == 1 &&
                        qFromLittleEndian<quint32>(f + 4) == quint32(rate) &&
                        qFromLittleEndian<quint16>(f + 14) == 16;
         } else if (id == "data") {
@@ -202,10 +203,10 @@ OpenJTalkBackend::Outcome OpenJTalkBackend::run(const QString& clause, const Par
     QProcess child;
     child.setProgram(m_setup.program);
     child.setArguments({QStringLiteral("-x"), m_setup.dictionary, QStringLiteral("-m"),
-                        params.voice, QStringLiteral("-r"), number(c.speed),
-                        QStringLiteral("-fm"), number(c.halfTones), QStringLiteral("-g"),
-                        number(c.gainDb - HeadroomDb), QStringLiteral("-ow"), QStringLiteral("/dev/stdout"),
-                        QStringLiteral("-ot"), tracePath});
+                        params.voice, QStringLiteral("-r"), number(c.speed), QStringLiteral("-fm"),
+                        number(c.halfTones), QStringLiteral("-g"), number(c.gainDb - HeadroomDb),
+                        QStringLiteral("-ow"), QStringLiteral("/dev/stdout"), QStringLiteral("-ot"),
+                        tracePath});
     child.setWorkingDirectory(m_folder->path());
     // The kernel ends the child when the thread that started it ends, however it ends.
     const pid_t parent = getpid();

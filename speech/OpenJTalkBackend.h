@@ -34,9 +34,9 @@ public:
 
     struct Setup
     {
-        QString program;                            // the program's path
+        QString program; // the program's path
         QString dictionary = QString::fromLatin1(DictionaryFolder);
-        int timeLimitMs = 15000;                    // for one clause
+        int timeLimitMs = 15000; // for one clause
 
         bool operator==(const Setup&) const = default;
     };
@@ -51,8 +51,7 @@ public:
 
     // The kana Open JTalk pronounces for text, read from its trace, clause by clause as
     // synthesize speaks it; nullopt, with the reason, when it failed.
-    std::optional<QString> pronunciation(const QString& text, const Params& params,
-                                         QString* error);
+    std::optional<QString> pronunciation(const QString& text, const Params& params, QString* error);
     // The traces of the clauses the last synthesize or pronunciation ran, in order.
     const QList<OpenJTalkTrace::Trace>& lastTraces() const { return m_traces; }
 

@@ -196,8 +196,8 @@ void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& back
     const QString input = SpeechInput::forSynthesiser(reader, job.text, synthesiser);
     const quint64 generation = job.generation;
     // The synthesiser is many times faster than speech. Sound is handed over no further
-    // ahead of the clock than the job's lead (LeadMs), so that the UI thread takes it in small pieces as it
-    // plays instead of a whole long announcement at once.
+    // ahead of the clock than the job's lead (LeadMs), so that the UI thread takes it in small
+    // pieces as it plays instead of a whole long announcement at once.
     const int rate = backend.sampleRate(job.params);
     double deliveredMs = 0;
     std::chrono::steady_clock::time_point first;

@@ -31,9 +31,9 @@ public:
     // What the service's thread opens.
     struct Data
     {
-        QString userReadings;        // the user's reading table
-        QString dictionaryFolder;    // the morphological dictionary
-        QString voiceFolder;         // eSpeak NG's data
+        QString userReadings;     // the user's reading table
+        QString dictionaryFolder; // the morphological dictionary
+        QString voiceFolder;      // eSpeak NG's data
     };
 
     // How far ahead of its playing the sound of a text is handed to the UI thread.
@@ -76,7 +76,6 @@ public:
     QString waitStarted() const;
     // True once the start is over and failed (does not wait).
     bool startFailed() const;
-
 
     // Queues job; a job of the same delivery still waiting is dropped for it. After a failed
     // start the job ends at once, as a failed synthesis does.

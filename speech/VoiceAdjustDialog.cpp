@@ -29,7 +29,8 @@ VoiceAdjustDialog::VoiceAdjustDialog(VoiceEngine& engine, QWidget* owner)
     for (const Synthesiser s : Synthesisers::All)
         synthesiser->addItem(Synthesisers::name(s), Synthesisers::id(s));
     // What speaks now: the one kept, else the one that stands in for it.
-    const Synthesiser speaking = m_catalogue.resolve(current.engine).value_or(Synthesiser::OpenJTalk);
+    const Synthesiser speaking =
+        m_catalogue.resolve(current.engine).value_or(Synthesiser::OpenJTalk);
     const int kept = synthesiser->findData(current.engine);
     synthesiser->setCurrentIndex(kept >= 0 && !current.engine.isEmpty()
                                      ? kept
@@ -146,15 +147,20 @@ void VoiceAdjustDialog::refreshStatus()
 {
     QStringList lines;
     const Synthesiser chosen = chosenSynthesiser();
-    const VoiceCatalogue::Engine& engine = m_catalogue.engine(chosen);
     if (!m_catalogue.readerMissing().isEmpty()) {
         lines << m_catalogue.readerMissing();
-    } else if (!engine.unusable.isEmpty()) {
-        const std::optional<Synthesiser> standIn = m_catalogue.resolve(Synthesisers::id(chosen));
-        lines << engine.unusable +
-                     (standIn ? QStringLiteral("（代わりに %1 で話します）")
-                                    .arg(Synthesisers::name(*standIn))
-                              : QString());
+    } else {
+        for (const Synthesiser s : Synthesisers::All) {
+            const QString& why = m_catalogue.engine(s).unusable;
+            if (why.isEmpty())
+                continue;
+            const std::optional<Synthesiser> standIn =
+                s == chosen ? m_catalogue.resolve(Synthesisers::id(s)) : std::nullopt;
+            lines << QStringLiteral("%1 は使えません: %2").arg(Synthesisers::name(s), why) +
+                         (standIn ? QStringLiteral("（代わりに %1 で話します）")
+                                        .arg(Synthesisers::name(*standIn))
+                                  : QString());
+        }
     }
     if (const QString why = m_engine.startFailure(); !why.isEmpty())
         lines << QStringLiteral("音声を始められませんでした: %1").arg(why);

@@ -70,9 +70,8 @@ VoiceCatalogue VoiceCatalogue::look(const Places& places)
                            "「声の場所」でそのフォルダーを選んでください")
                 .arg(QLatin1String(HtsVoices::FileSuffix), HtsVoices::userFolder());
 
-    Engine espeak{Synthesiser::Espeak,
-                  VoiceData::missingEspeak(places.espeakLibrary, places.espeakData),
-                  {}};
+    Engine espeak{
+        Synthesiser::Espeak, VoiceData::missingEspeak(places.espeakLibrary, places.espeakData), {}};
     if (espeak.unusable.isEmpty())
         espeak.voices = espeakVoices(places.espeakData);
 

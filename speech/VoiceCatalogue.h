@@ -17,19 +17,19 @@ public:
     // Where the parts are looked for.
     struct Places
     {
-        QString readerLibrary;     // the dictionary library's soname
-        QString dictionaryFolder;  // the reader's dictionary
-        QString espeakLibrary;     // eSpeak NG's soname
-        QString espeakData;        // eSpeak NG's data folder
-        QString openJTalkProgram;  // the program's path (empty: none found)
+        QString readerLibrary;    // the dictionary library's soname
+        QString dictionaryFolder; // the reader's dictionary
+        QString espeakLibrary;    // eSpeak NG's soname
+        QString espeakData;       // eSpeak NG's data folder
+        QString openJTalkProgram; // the program's path (empty: none found)
         QString openJTalkDictionary;
-        QStringList voiceFolders;  // where HTS voices are looked for, in order
+        QStringList voiceFolders; // where HTS voices are looked for, in order
     };
 
     struct Engine
     {
         Synthesiser id = Synthesiser::OpenJTalk;
-        QString unusable;                 // empty when it can speak, else why not
+        QString unusable;                   // empty when it can speak, else why not
         QList<SpeechBackend::Voice> voices; // its voices, the default first
     };
 

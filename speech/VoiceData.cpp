@@ -48,7 +48,9 @@ QString firstMissing(const QString& folder, std::initializer_list<const char*> f
 bool isSharedLibrary(const QString& path)
 {
     QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.read(4) == "\x7f" "ELF";
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) &&
+           file.read(4) == "\x7f"
+                           "ELF";
 }
 
 // The path the loader's cache gives for soname (the cache's current format: a header, then
@@ -123,8 +125,8 @@ QString VoiceData::libraryFile(const QString& soname)
     const QString cached = fromLoaderCache(QFile::encodeName(soname));
     if (!cached.isEmpty() && isSharedLibrary(cached))
         return cached;
-    for (const char* folder : {"/lib/" KARIMOA_MULTIARCH, "/usr/lib/" KARIMOA_MULTIARCH, "/lib",
-                               "/usr/lib"}) {
+    for (const char* folder :
+         {"/lib/" KARIMOA_MULTIARCH, "/usr/lib/" KARIMOA_MULTIARCH, "/lib", "/usr/lib"}) {
         if (const QString path = in(QString::fromLatin1(folder)); !path.isEmpty())
             return path;
     }

@@ -187,13 +187,13 @@ bool VoiceEngine::speak(const QString& text, const SpeechBackend::Params& params
     resolved.engine = Synthesisers::id(*synthesiser);
     resolved.voice = voice->file.isEmpty() ? voice->id : voice->file;
     m_state = State::Preparing;
-    service().submit({m_generation,
-                      text,
-                      resolved,
-                      {m_config.openJTalkProgram, m_config.openJTalkDictionary,
-                       m_config.openJTalkTimeLimitMs},
-                      m_delivery,
-                      m_config.leadMs});
+    service().submit(
+        {m_generation,
+         text,
+         resolved,
+         {m_config.openJTalkProgram, m_config.openJTalkDictionary, m_config.openJTalkTimeLimitMs},
+         m_delivery,
+         m_config.leadMs});
     return true;
 }
 

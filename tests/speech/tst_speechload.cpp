@@ -5,9 +5,9 @@
 #include "base/RuntimeLibrary.h"
 #include "sound/SoundPlayer.h"
 #include "sound/mdlSndAPI.h"
+#include "speech/HtsVoices.h"
 #include "speech/SpeechLibraries.h"
 #include "speech/SpeechService.h"
-#include "speech/HtsVoices.h"
 #include "speech/VoiceData.h"
 #include "speech/VoiceEngine.h"
 
@@ -83,15 +83,16 @@ void TestSpeechLoad::missingDataMakesNoEngine_data()
     const QString none;
     QTest::newRow("complete") << QStringList{} << "open-jtalk" << none;
     // Open JTalk cannot speak: eSpeak NG stands in, and the reason stays for the dialog.
-    QTest::newRow("no Open JTalk") << QStringList{"program"} << "espeak" << "open_jtalk";
-    QTest::newRow("Open JTalk not executable")
-        << QStringList{"program not executable"} << "espeak" << "plain-file";
+    QTest::newRow("no Open JTalk") << QStringList{"program"} << "espeak"
+                                   << "open_jtalk";
+    QTest::newRow("Open JTalk not executable") << QStringList{"program not executable"} << "espeak"
+                                               << "plain-file";
     QTest::newRow("Open JTalk's dictionary") << QStringList{"jtalk/sys.dic"} << "espeak"
                                              << "jtalk/sys.dic";
     QTest::newRow("no voice") << QStringList{"voices/mei/mei_normal.htsvoice"} << "espeak"
                               << HtsVoices::userFolder();
-    QTest::newRow("a voice file that is no voice")
-        << QStringList{"voice garbage"} << "espeak" << ".htsvoice";
+    QTest::newRow("a voice file that is no voice") << QStringList{"voice garbage"} << "espeak"
+                                                   << ".htsvoice";
     // eSpeak NG cannot: Open JTalk speaks as it would anyway.
     QTest::newRow("eSpeak NG's library") << QStringList{"espeak library"} << "open-jtalk"
                                          << "libnot-espeak.so.1";
@@ -103,8 +104,8 @@ void TestSpeechLoad::missingDataMakesNoEngine_data()
         << "lang/jpx/ja";
     QTest::newRow("no system dictionary") << QStringList{"dic/sys.dic"} << none << "dic/sys.dic";
     QTest::newRow("no dictionary settings") << QStringList{"dic/dicrc"} << none << "dicrc";
-    QTest::newRow("no dictionary library") << QStringList{"reader library"} << none
-                                           << "libnot-mecab.so.2";
+    QTest::newRow("no dictionary library")
+        << QStringList{"reader library"} << none << "libnot-mecab.so.2";
 }
 
 // What the panel's "音合使用可"/"音合使用不可" comes from: create() gives an engine when the
@@ -154,10 +155,10 @@ void TestSpeechLoad::missingDataMakesNoEngine()
         QCOMPARE(Synthesisers::id(*found.resolve(QString())), speaks);
         // The one that cannot speak says why.
         if (!named.isEmpty()) {
-            const QString why = found.engine(*Synthesisers::fromId(speaks) ==
-                                                     Synthesiser::OpenJTalk
-                                                 ? Synthesiser::Espeak
-                                                 : Synthesiser::OpenJTalk)
+            const QString why = found
+                                    .engine(*Synthesisers::fromId(speaks) == Synthesiser::OpenJTalk
+                                                ? Synthesiser::Espeak
+                                                : Synthesiser::OpenJTalk)
                                     .unusable;
             QVERIFY2(why.contains(named), qPrintable(why));
         }

@@ -8,6 +8,7 @@
 #include "speech/HtsVoices.h"
 #include "speech/KanaReader.h"
 #include "speech/OpenJTalkBackend.h"
+#include "speech/SpeechInput.h"
 #include "speech/VoiceAdjustDialog.h"
 #include "speech/VoiceEngine.h"
 #include "speech/mdlLum_Tape.h"
@@ -210,8 +211,7 @@ void tst_VoiceEngine::speaksThroughTheMixer()
     if (engine == OpenJTalk) {
         // The same clauses, synthesised here: the mixer played them at the voice's rate.
         QString error;
-        const auto backend =
-            OpenJTalkBackend::create({VoiceData::openJTalkProgram()}, &error);
+        const auto backend = OpenJTalkBackend::create({VoiceData::openJTalkProgram()}, &error);
         QVERIFY2(backend, qPrintable(error));
         SpeechBackend::Params direct = params;
         direct.voice = m_mei;
@@ -219,16 +219,16 @@ void tst_VoiceEngine::speaksThroughTheMixer()
         std::unique_ptr<KanaReader> reader = KanaReader::create(QString(), &error);
         QVERIFY2(reader, qPrintable(error));
         qsizetype frames = 0;
-        QVERIFY(backend->synthesize(reader->read(text), direct,
-                                    [&](const qint16*, qsizetype n) {
-                                        frames += n;
-                                        return true;
-                                    },
-                                    &error));
+        QVERIFY(backend->synthesize(
+            SpeechInput::forSynthesiser(*reader, text, Synthesiser::OpenJTalk), direct,
+            [&](const qint16*, qsizetype n) {
+                frames += n;
+                return true;
+            },
+            &error));
         const double own = double(frames) / voiceRate;
-        QVERIFY2(std::abs(seconds - own) < 0.05, qPrintable(QStringLiteral("%1 s played, %2 s made")
-                                                               .arg(seconds)
-                                                               .arg(own)));
+        QVERIFY2(std::abs(seconds - own) < 0.05,
+                 qPrintable(QStringLiteral("%1 s played, %2 s made").arg(seconds).arg(own)));
     }
 }
 
@@ -342,9 +342,12 @@ void tst_VoiceEngine::failedTextFailsAndTheNextTriesAgain_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason"); // in the failure's reason
-    QTest::newRow("a voice that cannot be loaded") << "voice" << "cannot be loaded";
-    QTest::newRow("a child that dies") << "child dies" << "異常終了";
-    QTest::newRow("a child that fails") << "child fails" << "終了コード 3";
+    QTest::newRow("a voice that cannot be loaded") << "voice"
+                                                   << "cannot be loaded";
+    QTest::newRow("a child that dies") << "child dies"
+                                       << "異常終了";
+    QTest::newRow("a child that fails") << "child fails"
+                                        << "終了コード 3";
 }
 
 // Open JTalk can speak as far as the disk says, but the text fails: it ends as a failed
@@ -370,11 +373,11 @@ void tst_VoiceEngine::failedTextFailsAndTheNextTriesAgain()
         // The first run fails, the later ones run the real program.
         const QByteArray failure =
             fault == u"child dies" ? "kill -KILL $$" : "echo 'it went wrong' >&2; exit 3";
-        c.openJTalkProgram = writeProgram(
-            dir, QStringLiteral("jtalk"),
-            "if [ -e '" + QFile::encodeName(marker) + "' ]; then exec '" +
-                QFile::encodeName(VoiceData::openJTalkProgram()) + "' \"$@\"; fi\ntouch '" +
-                QFile::encodeName(marker) + "'\n" + failure);
+        c.openJTalkProgram =
+            writeProgram(dir, QStringLiteral("jtalk"),
+                         "if [ -e '" + QFile::encodeName(marker) + "' ]; then exec '" +
+                             QFile::encodeName(VoiceData::openJTalkProgram()) +
+                             "' \"$@\"; fi\ntouch '" + QFile::encodeName(marker) + "'\n" + failure);
     }
     const std::unique_ptr<VoiceEngine> voice = makeEngine(c);
     QVERIFY(voice);
@@ -514,7 +517,8 @@ void tst_VoiceEngine::adjustDialogEndsOnlyItsOwnSample()
     QSignalSpy ended(engine.get(), &VoiceEngine::soundEnded);
     QWidget owner;
     for (const bool accept : {false, true}) {
-        QVERIFY(engine->Speak(QStringLiteral("次は、終点です。お忘れ物のないようご注意ください。")));
+        QVERIFY(
+            engine->Speak(QStringLiteral("次は、終点です。お忘れ物のないようご注意ください。")));
         QTRY_VERIFY(mixer().isPlaying(SoundPlayer::SpeechChannel));
         whenDialogOpens(
             [accept](VoiceAdjustDialog& dialog) { (accept ? dialog.ok : dialog.cancel)->click(); });

@@ -147,11 +147,12 @@ Options parseOptions(const QStringList& args, Takes takes)
             bool ok = false;
             const int v = text->toInt(&ok);
             if (!ok || v < low || v > high)
-                o.error = QStringLiteral("%1 には %2 から %3 までの数を与えてください（\"%4\" ではなく）")
-                              .arg(QLatin1String(name))
-                              .arg(low)
-                              .arg(high)
-                              .arg(*text);
+                o.error =
+                    QStringLiteral("%1 には %2 から %3 までの数を与えてください（\"%4\" ではなく）")
+                        .arg(QLatin1String(name))
+                        .arg(low)
+                        .arg(high)
+                        .arg(*text);
             else
                 target = v;
         };
@@ -163,8 +164,9 @@ Options parseOptions(const QStringList& args, Takes takes)
         } else if (engine && a == QLatin1String("--engine")) {
             if (const std::optional<QString> v = value("--engine")) {
                 if (!Synthesisers::fromId(*v))
-                    o.error = QStringLiteral("--engine は open-jtalk か espeak です（\"%1\" ではなく）")
-                                  .arg(*v);
+                    o.error =
+                        QStringLiteral("--engine は open-jtalk か espeak です（\"%1\" ではなく）")
+                            .arg(*v);
                 o.params.engine = *v;
                 o.engineNamed = true;
             }
@@ -240,9 +242,9 @@ std::optional<Speaker> makeSpeaker(const Options& o, QString* error)
         return std::nullopt;
     }
     const QList<SpeechBackend::Voice>& voices = found.engine(*chosen).voices;
-    const auto named = std::find_if(voices.cbegin(), voices.cend(), [&](const SpeechBackend::Voice& v) {
-        return v.id == o.params.voice;
-    });
+    const auto named =
+        std::find_if(voices.cbegin(), voices.cend(),
+                     [&](const SpeechBackend::Voice& v) { return v.id == o.params.voice; });
     if (o.voiceNamed && named == voices.cend()) {
         *error = QStringLiteral("%1 に声 \"%2\" はありません（tp voices で一覧を出せます）")
                      .arg(Synthesisers::name(*chosen), o.params.voice);
@@ -368,7 +370,8 @@ int show(const QStringList& args)
     if (!o.error.isEmpty())
         return fail(o.error);
     if (o.rest.size() != 1)
-        return fail(QStringLiteral("show にはファイルを一つ与えてください（tp show --help を参照）"));
+        return fail(
+            QStringLiteral("show にはファイルを一つ与えてください（tp show --help を参照）"));
     const BroadcastFile::Read file = BroadcastFile::readFile(o.rest[0]);
     if (file.stage == BroadcastFile::Stage::Opened)
         return fail(QStringLiteral("%1: %2").arg(o.rest[0], file.error));
@@ -402,7 +405,8 @@ int check(const QStringList& args)
         return 0;
     }
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
-        return fail(QStringLiteral("check にはファイルを一つ与えてください（tp check --help を参照）"));
+        return fail(
+            QStringLiteral("check にはファイルを一つ与えてください（tp check --help を参照）"));
     const BroadcastFile::Read file = BroadcastFile::readFile(args[0]);
     if (!file.ok()) {
         out() << args[0] << ": " << file.error << Qt::endl;
