@@ -65,7 +65,7 @@ public:
     void Option4_Click(qint16) override {}
     void ClearCompanyList() override {}
     void SetPreviewSize(qint32, qint32) override {}
-    QComboBox* CompanyList() override { return nullptr; }
+    void AddCompanies(const QStringList&) override {}
     CtrlDataInfo GetCtrlDataInfo() override { return ctrl; }
     SettingsError SetCtrlDataInfo(const CtrlDataInfo& info) override
     {
@@ -101,6 +101,12 @@ void fill(frmOption& o)
     o.ui().Combo4[4]->setCurrentIndex(99);
 }
 
+// "OK": what the controls show becomes the options.
+void confirm(frmOption& o)
+{
+    o.ui().Command4->click();
+}
+
 void BM_LoadAndApplySettings(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -108,12 +114,13 @@ void BM_LoadAndApplySettings(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("karimoa.in4"));
     Targets targets;
     frmOption option(&targets);
-    mdlIniIoEx::SaveSettings(option, targets, plain);
+    mdlIniIoEx::SaveSettings(option.options(), targets, plain);
     fill(option);
     option.ui().Check1->setChecked(false);
     option.ui().Option3[1]->setChecked(true);
     option.ui().chkUseSeiriPrev->setChecked(true);
-    mdlIniIoEx::SaveSettings(option, targets, path);
+    confirm(option);
+    mdlIniIoEx::SaveSettings(option.options(), targets, path);
     // The two files take turns, so every load changes the controls and their dependent
     // controls follow, as at a real start.
     bool first = true;
@@ -132,8 +139,9 @@ void BM_SaveSettings(benchmark::State& state)
     Targets targets;
     frmOption option(&targets);
     fill(option);
+    confirm(option);
     for (auto _ : state) {
-        const SettingsError e = mdlIniIoEx::SaveSettings(option, targets, path);
+        const SettingsError e = mdlIniIoEx::SaveSettings(option.options(), targets, path);
         benchmark::DoNotOptimize(e.number);
     }
 }

@@ -52,7 +52,7 @@ namespace {
 
 const QString kName = QStringLiteral("県立中央病院前経由新港行"); // 12 full-width cells
 
-struct Options
+struct RunOptions
 {
     double seconds = 10;
     QList<int> speeds{1, 41, 200};
@@ -177,7 +177,7 @@ qint64 hostMsOrigin(const QElapsedTimer& fine)
     return ns - now * 1'000'000;
 }
 
-Figures measure(ChimeiCtl_DX& display, int speed, const Options& options)
+Figures measure(ChimeiCtl_DX& display, int speed, const RunOptions& options)
 {
     display.setSpeed(qint16(speed));
     display.setScrollStartWait(options.wait);
@@ -339,9 +339,9 @@ Yardstick runYardstick(const QString& program, int speed, double seconds)
     return y;
 }
 
-Options parse(const QStringList& args)
+RunOptions parse(const QStringList& args)
 {
-    Options o;
+    RunOptions o;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const QString next = i + 1 < args.size() ? args[i + 1] : QString();
@@ -370,7 +370,7 @@ Options parse(const QStringList& args)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const Options options = parse(app.arguments());
+    const RunOptions options = parse(app.arguments());
     JapaneseFaces::install();
 
     QTemporaryDir settingsDir;

@@ -21,11 +21,11 @@ void FD4_SetPlgComment(const QString& strPlgFile, QString& remarks)
         remarks = read->plugin->remarks.join(QLatin1Char('\n'));
 }
 
-void FD4_SetCorpAddList(const QString& strPlgFile, QComboBox* list)
+void FD4_SetCorpAddList(const QString& strPlgFile, QStringList& list)
 {
     const auto read = TicketPluginFile::shared().read(strPlgFile);
-    if (list && read->ok())
-        list->addItems(read->plugin->companies);
+    if (read->ok())
+        list += read->plugin->companies;
 }
 
 void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString& strStopName,

@@ -3,8 +3,8 @@
 #include "preview/PlgInfo.h"
 
 #include <QString>
+#include <QStringList>
 
-class QComboBox;
 class QImage;
 
 // The ticket plug-in calls of the companion library, over the plug-in files of
@@ -19,8 +19,8 @@ qint32 FD4_GetPlgInfo(const QString& strPlgFile, PlgInfo& info);
 // plug-in.
 void FD4_SetPlgComment(const QString& strPlgFile, QString& remarks);
 
-// Adds the plug-in's company names to the list.
-void FD4_SetCorpAddList(const QString& strPlgFile, QComboBox* list);
+// Adds the plug-in's company names to the list. Untouched for no usable plug-in.
+void FD4_SetCorpAddList(const QString& strPlgFile, QStringList& list);
 
 // Draws the ticket for one stop onto surface (the preview's bitmap, at its device pixel
 // ratio). Nothing is drawn for no usable plug-in. nCorp is the chosen company, -1 none.

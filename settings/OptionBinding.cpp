@@ -54,7 +54,7 @@ constexpr int kTextBoxLength = 32767;
 // stands for it, treated as the control would treat it.
 struct Restore
 {
-    const std::unique_ptr<frmOptionUi>& ui;
+    frmOptionUi* ui;
     const RestoreSteps& steps;
     bool refused = false;
 
@@ -182,8 +182,7 @@ OptionInfo read(const frmOptionUi& ui)
     return info;
 }
 
-bool restore(const std::unique_ptr<frmOptionUi>& ui, OptionInfo& values, const OptionInfo& info,
-             const RestoreSteps& steps)
+bool restore(frmOptionUi* ui, OptionInfo& values, const OptionInfo& info, const RestoreSteps& steps)
 {
     Restore bind{ui, steps};
     optionTable(bind, info, values);

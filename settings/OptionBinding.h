@@ -132,13 +132,12 @@ struct RestoreSteps
 // The controls' values as records.
 OptionInfo read(const frmOptionUi& ui);
 
-// Sets the options from the records in table order: into the controls while ui holds them
+// Sets the options from the records in table order: into the controls when ui is given
 // (each control reacting as when the user changes it), else into values, which then end up
 // exactly as the controls would show them (a check box 0 or 1, one option button of each
-// group selected, a text cut as a text box cuts it). ui is looked at field by field, so
-// controls built by one of the steps take the rest. A list index beyond its list stops the
+// group selected, a text cut as a text box cuts it). A list index beyond its list stops the
 // restore there (what came before stays set) and gives false.
-bool restore(const std::unique_ptr<frmOptionUi>& ui, OptionInfo& values, const OptionInfo& info,
+bool restore(frmOptionUi* ui, OptionInfo& values, const OptionInfo& info,
              const RestoreSteps& steps = {});
 
 // The texts of txtSelectSound(0) to txtSelectSound(10) as the table pairs them (the empty

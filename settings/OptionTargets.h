@@ -2,9 +2,8 @@
 
 #include "display/DisplayStyle.h"
 
+#include <QStringList>
 #include <QtGlobal>
-
-class QComboBox;
 
 // What the options window applies to the other windows when its settings are applied
 // (frmOption::SetProp) or restored (frmOption::SetOptionInfo). The windows implement it;
@@ -41,5 +40,5 @@ public:
     // A plug-in read by SetPlgin gives the control panel's preview picture its size in
     // pixels and adds its company names to the control panel's company list.
     virtual void SetPreviewSize(qint32 nWidth, qint32 nHeight) = 0;
-    virtual QComboBox* CompanyList() = 0;
+    virtual void AddCompanies(const QStringList& names) = 0;
 };

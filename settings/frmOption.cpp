@@ -52,41 +52,6 @@ QString dateText(int year, int month, int day)
         .arg(day, 2, 10, QLatin1Char('0'));
 }
 
-// The options as the window is designed (the first start, but for the fixed date, which
-// is the day the window is loaded).
-OptionInfo designValues()
-{
-    OptionInfo o;
-    o.panel.SeiriNumAuto = 1;
-    o.panel.SeiriColor = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
-    o.panel.PanelAuto = -1;
-    o.panel.PanelOffBuiltIn = -1;
-    o.panel.PanelOn1BuiltIn = -1;
-    o.panel.PanelOn2BuiltIn = -1;
-    o.degit.DegitBackColor = 0x808080;
-    o.degit.DegitBaseColor = 0x969696;
-    o.degit.DegitLitColor = 0x72D2F8;
-    o.chimei.NameBackColor = 0x808080;
-    o.chimei.NameForeColor = 0x00FFFF;
-    // No entry of the face and prefix lists is selected until the user or the settings
-    // choose one.
-    o.chimei.NameFontMode = -1;
-    o.chimei.PrefixMode = -1;
-    o.chimei.PrefixColor = 0x00FFFF;
-    o.chimei.PrefixFontMode = -1;
-    o.sound.StepAlways = -1;
-    o.sound.StepAsync = -1;
-    o.sound.TapeAlways = -1;
-    o.sound.TapeSync = -1;
-    o.preview.DateNow = -1;
-    return o;
-}
-
-DigitColours digitColours(const DegitInfo& d)
-{
-    return {d.DegitBackColor, d.DegitBaseColor, d.DegitLitColor};
-}
-
 const QStringList kSoundFilter = {QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
                                   QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")};
 const QStringList kPanelFilter = {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"),
@@ -119,12 +84,13 @@ frmOption::frmOption(OptionTargets* targets, QWidget* parent)
     setAutoFillBackground(true);
     setFixedSize(ClientWidth, ClientHeight);
 
-    m_values = designValues();
+    OptionInfo loaded = m_options.info();
     const QDate today = Clock::current().now().date();
-    m_values.preview.FixedDate = QStringLiteral("%1/%2/%3")
-                                     .arg(today.year(), 4, 10, QLatin1Char('0'))
-                                     .arg(today.month(), 2, 10, QLatin1Char('0'))
-                                     .arg(today.day(), 2, 10, QLatin1Char('0'));
+    loaded.preview.FixedDate = QStringLiteral("%1/%2/%3")
+                                   .arg(today.year(), 4, 10, QLatin1Char('0'))
+                                   .arg(today.month(), 2, 10, QLatin1Char('0'))
+                                   .arg(today.day(), 2, 10, QLatin1Char('0'));
+    m_options.restore(loaded);
 }
 
 frmOption::~frmOption() = default;
@@ -138,8 +104,12 @@ frmOptionUi& frmOption::ui()
 
 void frmOption::setVisible(bool visible)
 {
-    if (visible)
-        ui();
+    if (visible && !isVisible()) {
+        if (m_ui)
+            showOptions();
+        else
+            buildControls();
+    }
     QDialog::setVisible(visible);
 }
 
@@ -160,10 +130,16 @@ void frmOption::buildControls()
     fillNumbers(m_ui->Combo1, frmOptionUi::ColumnCount);
     AddComboItem();
 
-    // The options held so far, and what they show. (Held options are ones the controls
-    // take: nothing is refused here.)
+    Option1_Click(0);
+    Option5_Click(1);
+    showOptions();
+}
+
+void frmOption::showOptions()
+{
+    // The options are ones the controls take: nothing is refused here.
     OptionInfo unused;
-    OptionBinding::restore(m_ui, unused, m_values);
+    OptionBinding::restore(m_ui.get(), unused, m_options.info());
     runDependentRules();
     if (!m_plugin.properties.isEmpty() || !m_plugin.remarks.isEmpty())
         showPlugin(m_plugin);
@@ -210,9 +186,8 @@ void frmOption::connectHandlers()
 
 void frmOption::runDependentRules()
 {
-    // Each rule follows the value in place, also where restoring it changed nothing.
-    Option1_Click(0);
-    Option5_Click(1);
+    // Each rule follows the value in place, also where restoring it changed nothing. (The
+    // page in front stays as the user left it.)
     Check1_Click();
     Option3_Click(0);
     for (int i = 0; i < 5; ++i)
@@ -347,7 +322,7 @@ void frmOption::Command6_Click(int Index)
 void frmOption::GetBtnColor(ColorButton* objBtn)
 {
     qint32 colour = objBtn->Color();
-    if (Fd3ChooseColor(this, colour, m_custColors) != 0)
+    if (Fd3ChooseColor(this, colour, m_options.custColors()) != 0)
         objBtn->setColor(colour);
 }
 
@@ -360,7 +335,8 @@ void frmOption::Command8_Click(int Index)
 {
     GetBtnColor(ui().Command8[Index]);
     // The preview shows the digit colours at once; the main window only after "OK".
-    applyPreviewColors(digitColours(values().degit));
+    const DegitInfo shown = OptionBinding::read(ui()).degit;
+    applyPreviewColors({shown.DegitBackColor, shown.DegitBaseColor, shown.DegitLitColor});
 }
 
 void frmOption::Command9_Click(int Index)
@@ -425,8 +401,11 @@ qint32 frmOption::SetPlgin(const QString& strFileName)
         showPlugin(m_plugin);
     if (m_targets) {
         m_targets->SetPreviewSize(info.Width, info.Height);
-        if (info.CorpCount >= 1)
-            FD4_SetCorpAddList(strFileName, m_targets->CompanyList());
+        if (info.CorpCount >= 1) {
+            QStringList companies;
+            FD4_SetCorpAddList(strFileName, companies);
+            m_targets->AddCompanies(companies);
+        }
     }
     return 2;
 }
@@ -440,13 +419,14 @@ void frmOption::showPlugin(const PluginView& view)
 
 void frmOption::Command4_Click()
 {
+    // What the controls show becomes the options (values the controls hold are all taken).
+    m_options.restore(OptionBinding::read(ui()));
     SetProp();
     accept(); // hides the window; a modal show returns
 }
 
 void frmOption::showEvent(QShowEvent* event)
 {
-    ui(); // built when the window is first shown, if not before
     QDialog::showEvent(event);
 }
 
@@ -472,22 +452,11 @@ void frmOption::SetProp()
     if (!m_targets)
         return;
     OptionTargets& t = *m_targets;
-    const OptionInfo o = values();
+    const OptionInfo& o = m_options.info();
     t.SetSeiriNumVisible(o.panel.SeiriNumAuto != 0);
     t.SeirikenNumSet(o.panel.SeiriNumMode, o.panel.SeiriZeroFill);
-
-    t.SetDigitColours(digitColours(o.degit));
-
-    const ChimeiInfo& c = o.chimei;
-    StopNameStyle name;
-    name.backColour = c.NameBackColor;
-    name.foreColour = c.NameForeColor;
-    name.face = StopNameStyle::Face{c.NameFontMode, c.NameBold == 1};
-    name.prefixMode = c.PrefixMode;
-    name.prefixColour = c.PrefixColor;
-    name.prefixFontMode = c.PrefixFontMode;
-    name.prefixBold = c.PrefixBold == 1;
-    t.SetStopNameStyle(name);
+    t.SetDigitColours(m_options.digitColours());
+    t.SetStopNameStyle(m_options.stopNameStyle());
 
     t.Option4_Click(t.SelectedBacklightMode());
 }
@@ -500,108 +469,15 @@ int frmOption::userPanelOption(int mode)
     return options[qBound(0, mode, 2)];
 }
 
-OptionInfo frmOption::values() const
-{
-    return m_ui ? OptionBinding::read(*m_ui) : m_values;
-}
-
-namespace {
-
-int dateChoiceOf(const PreviewInfo& p)
-{
-    if (p.DateNow != 0)
-        return 0;
-    return p.DateAtSet != 0 ? 1 : 2;
-}
-
-} // namespace
-
-RouteSetOptions frmOption::routeSetOptions() const
-{
-    const OptionInfo info = values();
-    RouteSetOptions o;
-    o.fareFolder = info.dataDir.FareDataDir;
-    o.broadcastFolder = info.dataDir.TapeDataDir;
-    o.txtSelectSound = OptionBinding::soundTexts(info);
-    o.stepSoundByColumn = info.sound.StepAlways == 0;
-    o.stepSoundWait = info.sound.StepSync != 0;
-    o.stepSoundColumn = info.sound.StepColumn + 1;
-    o.dateChoice = dateChoiceOf(info.preview);
-    o.fixedDate = info.preview.FixedDate;
-    return o;
-}
-
-FarePanel::Inputs frmOption::farePanelInputs() const
-{
-    const DegitInfo d = values().degit;
-    FarePanel::Inputs in;
-    in.Check3 = {d.InfoStopShow != 0, d.InfoSeiriShow != 0, d.InfoRouteShow != 0,
-                 d.InfoColumnShow != 0};
-    in.countFromZero = d.InfoStopFromZero != 0;
-    // Combo4(0) to Combo4(4), each position counted from 1.
-    in.Combo4 = {d.InfoStopCell + 1, d.InfoSeiriCell + 1, d.InfoRouteCell + 1, d.InfoColumnCell + 1,
-                 d.InfoColumnNo + 1};
-    in.Combo6 = values().chimei.PrefixMode;
-    return in;
-}
-
-BacklightChoice frmOption::backlightChoice(int mode) const
-{
-    const PanelInfo p = values().panel;
-    const auto m = static_cast<std::size_t>(qBound(0, mode, 2));
-    // Option3(6), Option3(2), Option3(5): "ユーザーパネル" for OFF, ON1, ON2.
-    const std::array<qint16, 3> user = {p.PanelOffUser, p.PanelOn1User, p.PanelOn2User};
-    BacklightChoice choice;
-    choice.labelColor = p.SeiriColor[m];
-    if (p.PanelEach != 0 && user[m] != 0)
-        choice.userPanel = p.PanelFile[m];
-    return choice;
-}
-
-TapeActions::Options frmOption::tapeOptions() const
-{
-    const SoundInfo s = values().sound;
-    TapeActions::Options o;
-    o.always = s.TapeAlways != 0;
-    o.wait = s.TapeSync != 0;
-    o.alwaysSound = s.TapeSound;
-    o.flagSounds = {s.TapeSound1, s.TapeSound2, s.TapeSound3};
-    return o;
-}
-
-QStringList frmOption::soundFiles() const
-{
-    const std::array<QString, 11> texts = OptionBinding::soundTexts(values());
-    QStringList files;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i != 2) // there is no txtSelectSound(2)
-            files << texts[i];
-    }
-    return files;
-}
-
-TicketPreviewOptions frmOption::ticketPreviewOptions() const
-{
-    const PreviewInfo p = values().preview;
-    TicketPreviewOptions o;
-    o.enabled = p.UsePreview != 0;
-    o.pluginPath = p.PluginFile;
-    o.dateChoice = dateChoiceOf(p);
-    o.fixedDate = p.FixedDate;
-    return o;
-}
-
 // --- settings records ---------------------------------------------------------------------
 
 OptionInfo frmOption::GetOptionInfo() const
 {
-    return values();
+    return m_options.info();
 }
 
 SettingsError frmOption::SetOptionInfo(const OptionInfo& info)
 {
-    // Each value restored into a control runs its dependent-control rule through the
-    // control's signals; held values get theirs when the controls are built.
     OptionBinding::RestoreSteps steps;
     // Every panel and ticket-number setting is in place: re-apply the backlight mode.
     steps.panelsRestored = [this] {
@@ -609,19 +485,25 @@ SettingsError frmOption::SetOptionInfo(const OptionInfo& info)
             m_targets->Option4_Click(m_targets->SelectedBacklightMode());
     };
     steps.digitsRestored = [this] {
-        m_previewColours = digitColours(values().degit);
+        m_previewColours = m_options.digitColours();
         if (m_ui)
             applyPreviewColors(*m_previewColours);
     };
-    if (!OptionBinding::restore(m_ui, m_values, info, steps))
+    const bool taken = m_options.restore(info, steps);
+    if (m_ui)
+        showOptions();
+    if (!taken)
         return SettingsError::invalidProperty();
-    SetPlgin(values().preview.PluginFile); // its result is not used
+    SetPlgin(m_options.info().preview.PluginFile); // its result is not used
     return {};
 }
 
 SettingsError frmOption::setOptions(const OptionInfo& info)
 {
-    if (!OptionBinding::restore(m_ui, m_values, info))
+    const bool taken = m_options.restore(info);
+    if (m_ui)
+        showOptions();
+    if (!taken)
         return SettingsError::invalidProperty();
     return {};
 }

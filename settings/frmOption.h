@@ -1,11 +1,9 @@
 #pragma once
 
 #include "display/DisplayStyle.h"
-#include "route/FarePanel.h"
-#include "route/RouteSetOptions.h"
+#include "settings/Options.h"
 #include "settings/SettingsRecords.h"
 #include "settings/frmOptionUi.h"
-#include "speech/TapeActions.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -16,46 +14,38 @@
 class ColorButton;
 class OptionTargets;
 
-// What the control panel's backlight switch takes for one of the three modes.
-struct BacklightChoice
-{
-    qint32 labelColor = 0;            // Command5(mode): the ticket-number labels, 0x00BBGGRR
-    std::optional<QString> userPanel; // txtSelectPanel(mode) when the mode shows a user's picture
-};
-
-// What the ticket preview takes.
-struct TicketPreviewOptions
-{
-    bool enabled = false; // chkUseSeiriPrev
-    QString pluginPath;   // txtSeiriPlgDir
-    int dateChoice = 0;   // Option4: 0 and 1 the system date, 2 the fixed date
-    QString fixedDate;    // caption of Label10
-};
-
-// The options window "オプション". It holds every option while the program runs: the other
-// windows ask for what they need at the moment they need it (a fare folder at route set, a
-// sound at each step, the information digits at each stop). Display options reach the main
-// window through SetProp, run by "OK", by the start-up defaults and after the settings load.
+// The options window "オプション", the editor of the program's Options. It holds the Options
+// value that the other windows ask what they need at the moment they need it (a fare folder
+// at route set, a sound at each step, the information digits at each stop). Display options
+// reach the main window through SetProp, run by "OK", by the start-up defaults and after the
+// settings load.
 //
 // Created once at start, hidden; shown modally by the control panel's "設定..."; "OK" is
 // the only way out and hides it (it is never destroyed, so the options keep their values).
+// Each time it is shown its controls show the options; "OK" stores what they show into the
+// options, then runs SetProp. Until then a change in the window is only in its controls:
+// the program reads, and a save writes, the options last confirmed. (A plug-in chosen in
+// the window tells the control panel its size and companies at once, as it is read.)
 //
 // Its controls (frmOptionUi, ui()) are built when they are first needed: when the window is
-// first shown, or when a caller asks for them. Until then the options are held as plain
-// records, which the binding table of OptionBinding moves into the controls when they are
-// built; from then on the controls hold them. Either way every method below answers the
-// same, so the start does not pay for six pages that nobody sees yet.
+// first shown, or when a caller asks for them, so the start does not pay for six pages that
+// nobody sees yet. The binding table of OptionBinding moves the options into the controls
+// and back.
 class frmOption final : public QDialog
 {
     Q_OBJECT
 public:
-    // Makes the window with its design values and runs its load (today's date in Label10
-    // from Clock::current().now()); the controls are built later. targets may be set later.
+    // Makes the window with the options' design values and runs its load (today's date in
+    // Label10 from Clock::current().now()); the controls are built later. targets may be set
+    // later.
     explicit frmOption(OptionTargets* targets = nullptr, QWidget* parent = nullptr);
     ~frmOption() override;
 
     void setTargets(OptionTargets* targets) { m_targets = targets; }
     OptionTargets* targets() const { return m_targets; }
+
+    // The options as last confirmed, which the other windows read.
+    const Options& options() const { return m_options; }
 
     // Applies the display options to the windows: labels shown or hidden, label texts,
     // digit colours, the stop-name display's settings, then the selected backlight mode.
@@ -71,12 +61,11 @@ public:
     // load, run when the controls are built).
     void AddComboItem();
 
-    // Exchange with the settings records, both ways through the binding table.
-    // SetOptionInfo restores the options in the order of the records (into the controls,
-    // where each restored value runs its dependent-control rule, or into the held records),
-    // calls the control panel's backlight switch after the panel files, gives the preview
-    // digit its colours after the digit record, and reads the plug-in last. A value a
-    // control refuses (a list index beyond its list) stops it and is returned.
+    // Exchange of the options with the settings records. SetOptionInfo restores the options
+    // in the order of the records, calls the control panel's backlight switch after the
+    // panel files, gives the preview digit its colours after the digit record, and reads
+    // the plug-in last; built controls then show the options. A value a control refuses (a
+    // list index beyond its list) stops it and is returned.
     OptionInfo GetOptionInfo() const;
     SettingsError SetOptionInfo(const OptionInfo& info);
     // Sets the options as SetOptionInfo does, without its extra steps (backlight switch,
@@ -89,22 +78,9 @@ public:
     // changed) when the path is empty or names no usable plug-in, 2 after success.
     qint32 SetPlgin(const QString& strFileName);
 
-    // The options as plain values, read at the moment of the call, so that the numbering of
-    // the controls stays in this window.
-    RouteSetOptions routeSetOptions() const;
-    // The options part of a data step: the information digits and the prefix mode. The
-    // caller adds the row, the route and the late-night fare.
-    FarePanel::Inputs farePanelInputs() const;
-    // mode 0 off, 1 and 2 the two lit modes.
-    BacklightChoice backlightChoice(int mode) const;
-    TapeActions::Options tapeOptions() const;
-    // Every sound file named on the sound pages, in control order.
-    QStringList soundFiles() const;
-    TicketPreviewOptions ticketPreviewOptions() const;
-
     // The custom colours every colour button shares (kept in the settings file).
-    CustColors& custColors() { return m_custColors; }
-    const CustColors& custColors() const { return m_custColors; }
+    CustColors& custColors() { return m_options.custColors(); }
+    const CustColors& custColors() const { return m_options.custColors(); }
 
     // Handlers, public so the settings load and the tests can run them.
     void Option1_Click(int Index); // page in front
@@ -136,7 +112,8 @@ public:
     frmOptionUi& ui();
     bool hasControls() const { return m_ui != nullptr; }
 
-    // Builds the controls before the window is first shown.
+    // Builds the controls before the window is first shown; shows the options in them
+    // whenever it is shown.
     void setVisible(bool visible) override;
 
 protected:
@@ -154,18 +131,16 @@ private:
 
     void buildControls();
     void connectHandlers();
+    // The controls show the options (and what follows from them).
+    void showOptions();
     void runDependentRules();
     void applyPreviewColors(const DigitColours& colours);
     void showPlugin(const PluginView& view);
-    // The options: read from the controls once they exist, else the held records.
-    OptionInfo values() const;
 
+    Options m_options;
     std::unique_ptr<frmOptionUi> m_ui;
-    // The options until the controls are built (then the controls hold them).
-    OptionInfo m_values;
     PluginView m_plugin;
     // The preview digit's colours, once the settings or a colour choice gave them.
     std::optional<DigitColours> m_previewColours;
     OptionTargets* m_targets = nullptr;
-    CustColors m_custColors{};
 };

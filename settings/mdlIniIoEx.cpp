@@ -79,21 +79,21 @@ QString ErrorText(const SettingsError& error)
            QStringLiteral("内容:") + error.description;
 }
 
-SettingsData CollectSettings(frmOption& option, SettingsTargets& targets)
+SettingsData CollectSettings(const Options& options, SettingsTargets& targets)
 {
     SettingsData data;
     data.degits = targets.GetDigitFormats();
-    data.option = option.GetOptionInfo();
+    data.option = options.info();
     data.ctrl = targets.GetCtrlDataInfo();
     data.form = targets.GetFormInfo();
-    data.custColors = option.custColors();
+    data.custColors = options.custColors();
     return data;
 }
 
-SettingsError SaveSettings(frmOption& option, SettingsTargets& targets, const QString& path,
+SettingsError SaveSettings(const Options& options, SettingsTargets& targets, const QString& path,
                            Report report)
 {
-    const QByteArray bytes = SettingsCodec::Serialize(CollectSettings(option, targets));
+    const QByteArray bytes = SettingsCodec::Serialize(CollectSettings(options, targets));
 
     // Written beside the old file and renamed over it only when complete: a failure at
     // any point leaves the previous settings as they were. A link is followed to the file

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class Options;
 class frmOption;
 class SettingsTargets;
 
@@ -25,11 +26,12 @@ enum class Report
     StandardError
 };
 
-// Saves the options window, the digits' own settings, the control panel and the main
-// window into path. The bytes go to a temporary file in the same folder that replaces
-// the old file only once it is complete, so a failed write never destroys the previous
-// settings. Returns the failure reported, or a SettingsError with number 0.
-SettingsError SaveSettings(frmOption& option, SettingsTargets& targets,
+// Saves the options (as last confirmed: not what an open options window shows but has
+// not stored), the digits' own settings, the control panel and the main window into path.
+// The bytes go to a temporary file in the same folder that replaces the old file only once
+// it is complete, so a failed write never destroys the previous settings. Returns the
+// failure reported, or a SettingsError with number 0.
+SettingsError SaveSettings(const Options& options, SettingsTargets& targets,
                            const QString& path = SettingsPath(), Report report = Report::Box);
 
 // Removes what saves cut short left beside path (its temporary files older than a minute),
@@ -46,7 +48,7 @@ SettingsError LoadSettings(frmOption& option, SettingsTargets& targets,
 SettingsError ApplySettings(const SettingsData& data, frmOption& option, SettingsTargets& targets);
 
 // The records the save writes, gathered from the windows (no file is touched).
-SettingsData CollectSettings(frmOption& option, SettingsTargets& targets);
+SettingsData CollectSettings(const Options& options, SettingsTargets& targets);
 
 // The message box text of a failure.
 QString ErrorText(const SettingsError& error);

@@ -405,7 +405,7 @@ void Form1::Degit_DblClick(int index)
 
 SettingsError Form1::saveSettings(mdlIniIoEx::Report report)
 {
-    return mdlIniIoEx::SaveSettings(option(), m_targets, settingsPath, report);
+    return mdlIniIoEx::SaveSettings(option().options(), m_targets, settingsPath, report);
 }
 
 void Form1::endProgram(int exitCode)

@@ -45,9 +45,9 @@ void WindowTargets::SetPreviewSize(qint32 nWidth, qint32 nHeight)
     m_main.ctl().SetPreviewSize(nWidth, nHeight);
 }
 
-QComboBox* WindowTargets::CompanyList()
+void WindowTargets::AddCompanies(const QStringList& names)
 {
-    return m_main.ctl().Combo1;
+    m_main.ctl().Combo1->addItems(names);
 }
 
 SettingsTargets::DigitFormats WindowTargets::GetDigitFormats()

@@ -25,7 +25,7 @@ public:
     void Option4_Click(qint16 Index) override;
     void ClearCompanyList() override;
     void SetPreviewSize(qint32 nWidth, qint32 nHeight) override;
-    QComboBox* CompanyList() override;
+    void AddCompanies(const QStringList& names) override;
 
     // SettingsTargets
     DigitFormats GetDigitFormats() override;

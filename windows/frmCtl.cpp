@@ -41,12 +41,13 @@ const QString crlf = QStringLiteral("\r\n");
 
 } // namespace
 
-frmCtl::frmCtl(UnitFace& face, ProgramEnd& program, frmOption& options)
+frmCtl::frmCtl(UnitFace& face, ProgramEnd& program, frmOption& optionsWindow)
     : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_face(face)
     , m_program(program)
-    , m_options(options)
+    , m_options(optionsWindow.options())
+    , m_optionsWindow(optionsWindow)
     , m_placer(new WindowPlacer(*this))
 {
     setupUi(this);
@@ -441,7 +442,7 @@ void frmCtl::Command4_Click()
     m_face.window().setEnabled(false);
     setEnabled(false);
     const QString fareFolder = m_options.routeSetOptions().fareFolder;
-    m_options.exec();
+    m_optionsWindow.exec();
     if (m_options.routeSetOptions().fareFolder != fareFolder)
         m_fareFolderForThisRun.reset();
     m_face.window().setEnabled(true);

@@ -21,6 +21,7 @@ class ProgramEnd;
 class WindowPlacer;
 class QAbstractButton;
 class UnitFace;
+class Options;
 class frmOption;
 class QListWidget;
 
@@ -33,8 +34,8 @@ class frmCtl final : public QWidget, public frmCtlUi, private RouteSetActions
 {
     Q_OBJECT
 public:
-    // face, program and options must outlive the panel.
-    frmCtl(UnitFace& face, ProgramEnd& program, frmOption& options);
+    // face, program and the options window must outlive the panel.
+    frmCtl(UnitFace& face, ProgramEnd& program, frmOption& optionsWindow);
     ~frmCtl() override;
 
     // Caption of the main window, keypad shapes, the voice group's first state.
@@ -158,7 +159,9 @@ private:
 
     UnitFace& m_face;
     ProgramEnd& m_program;
-    frmOption& m_options;
+    // The options as last confirmed, and their editor.
+    const Options& m_options;
+    frmOption& m_optionsWindow;
     DataIo m_data;
     std::unique_ptr<RouteSelection> m_selection;
     std::unique_ptr<VoiceGroup> m_voice;

@@ -259,6 +259,7 @@ void tst_UnitService::backlightPictureFailureIsAnswered()
     f.option().ui().Option3[1]->setChecked(true);
     f.option().ui().Option3[frmOption::userPanelOption(1)]->setChecked(true);
     f.option().ui().txtSelectPanel[1]->setText(notAPicture);
+    f.option().ui().Command4->click(); // "OK"
 
     QCOMPARE(answered(f.call(QStringLiteral("SetBacklight"), {1})),
              refused(Backlight::errorText(481)));
@@ -452,6 +453,7 @@ void tst_UnitService::withoutSpeechTheVoiceGroupIsRefused()
     QVERIFY(FareFixture::write(dir.filePath(QStringLiteral("5tp.csv")), "a,1,0\r\nb,1,0\r\n"));
     form.option().ui().Text2[0]->setText(dir.path());
     form.option().ui().Text2[1]->setText(dir.path());
+    form.option().ui().Command4->click(); // "OK"
     QCOMPARE(unit.setRoute(QStringLiteral("5"), QStringLiteral("1")).ok, true);
 
     const RemoteAnswer next = unit.announce(1);

@@ -3,7 +3,6 @@
 #include "settings/OptionTargets.h"
 #include "settings/SettingsTargets.h"
 
-#include <QComboBox>
 #include <QList>
 
 #include <functional>
@@ -43,10 +42,10 @@ public:
     {
         calls << QStringLiteral("SetPreviewSize %1 %2").arg(nWidth).arg(nHeight);
     }
-    QComboBox* CompanyList() override
+    void AddCompanies(const QStringList& names) override
     {
-        calls << QStringLiteral("CompanyList");
-        return &companies;
+        calls << QStringLiteral("AddCompanies");
+        companies += names;
     }
 
     DigitFormats GetDigitFormats() override { return formats; }
@@ -83,7 +82,7 @@ public:
     // What a start places before the settings are loaded.
     static CtrlDataInfo startCtrl() { return {0, 1, 0, 0, 0, 15 * 1000, 15 * 600}; }
 
-    QComboBox companies;
+    QStringList companies;
 
     bool labelsVisible = false;
     DigitFormats formats{};

@@ -142,12 +142,12 @@ void TestFrmOption::controlsWaitForTheirFirstUse()
     QCOMPARE(o.SetPlgin(qEnvironmentVariable("KARIMOA_SOURCE_DIR") +
                         QStringLiteral("/samples/plugins/plain.4SP")),
              2);
-    QCOMPARE(o.routeSetOptions().stepSoundColumn, 1);
-    QCOMPARE(o.farePanelInputs().Combo6, -1);
-    QCOMPARE(o.backlightChoice(1).labelColor, 0xC0FFC0);
-    QVERIFY(o.tapeOptions().always);
-    QCOMPARE(o.soundFiles().size(), 10);
-    QCOMPARE(o.ticketPreviewOptions().fixedDate, QStringLiteral("2008/01/11"));
+    QCOMPARE(o.options().routeSetOptions().stepSoundColumn, 1);
+    QCOMPARE(o.options().farePanelInputs().Combo6, -1);
+    QCOMPARE(o.options().backlightChoice(1).labelColor, 0xC0FFC0);
+    QVERIFY(o.options().tapeOptions().always);
+    QCOMPARE(o.options().soundFiles().size(), 10);
+    QCOMPARE(o.options().ticketPreviewOptions().fixedDate, QStringLiteral("2008/01/11"));
     QVERIFY(!o.hasControls());
     QVERIFY(o.findChildren<QWidget*>().isEmpty());
 
@@ -323,6 +323,8 @@ void TestFrmOption::okWithoutChangesReappliesEverything()
     o.ui().Command9[0]->setColor(0x112233);
     o.ui().Command9[2]->setColor(0x445566);
     o.ui().Command8[0]->setColor(0x010101);
+    o.ui().Command4->click(); // the changes confirmed; what follows changes nothing
+    w.calls.clear();
     o.show();
     QVERIFY(QTest::qWaitForWindowExposed(&o));
     const OptionInfo before = o.GetOptionInfo();

@@ -128,6 +128,7 @@ void changeEverything(frmOption& o, FakeWindows& w)
     o.ui().txtSeiriPlgDir->setText(QStringLiteral("/plugins/bus.4SP"));
     o.ui().Option4[2]->setChecked(true);
     o.ui().Label10->setText(QStringLiteral("2010/12/31"));
+    o.ui().Command4->click(); // "OK"
     o.custColors()[3] = 0xABCDEF;
     o.custColors()[16] = 0x00FF00;
     for (int i = 1; i <= 24; ++i)
@@ -150,7 +151,7 @@ void TestMdlIniIoEx::firstStartWritesTheFirstStartValues()
     // The fare digits keep the value 0 the start gave them (shown blank by ZeroMode 0).
     QVERIFY(!start.windows.digitsBlanked);
 
-    QVERIFY(!mdlIniIoEx::SaveSettings(start.option, start.windows, path()).failed());
+    QVERIFY(!mdlIniIoEx::SaveSettings(start.option.options(), start.windows, path()).failed());
     const QByteArray bytes = readAll(path());
     QCOMPARE(bytes.size(), 402);
 
@@ -235,7 +236,7 @@ void TestMdlIniIoEx::saveThenLoadThenSaveGivesTheSameBytes()
     {
         Start first;
         changeEverything(first.option, first.windows);
-        QVERIFY(!mdlIniIoEx::SaveSettings(first.option, first.windows, path()).failed());
+        QVERIFY(!mdlIniIoEx::SaveSettings(first.option.options(), first.windows, path()).failed());
     }
     const QByteArray saved = readAll(path());
 
@@ -276,7 +277,8 @@ void TestMdlIniIoEx::saveThenLoadThenSaveGivesTheSameBytes()
     QCOMPARE(second.windows.stopName.face->mode, qint16(4));
     QCOMPARE(o.ui().Lum_Degit1->DegitForeColor(), qint32(0x0000FF));
 
-    QVERIFY(!mdlIniIoEx::SaveSettings(second.option, second.windows, path("again.in4")).failed());
+    QVERIFY(!mdlIniIoEx::SaveSettings(second.option.options(), second.windows, path("again.in4"))
+                 .failed());
     QCOMPARE(readAll(path("again.in4")), saved);
 }
 
@@ -286,7 +288,7 @@ void TestMdlIniIoEx::perDigitRecordsReachAll24Digits()
     SettingsData data;
     {
         Start s;
-        data = mdlIniIoEx::CollectSettings(s.option, s.windows);
+        data = mdlIniIoEx::CollectSettings(s.option.options(), s.windows);
     }
     for (int i = 0; i < 24; ++i)
         data.degits[i] = {.Shift = 3, .ZeroMode = qint16(i % 4), .FillZero = qint16(i % 5)};
@@ -327,7 +329,7 @@ void TestMdlIniIoEx::refusedValueStopsTheLoad()
     SettingsData data;
     {
         Start s;
-        data = mdlIniIoEx::CollectSettings(s.option, s.windows);
+        data = mdlIniIoEx::CollectSettings(s.option.options(), s.windows);
     }
     data.option.dataDir.FareDataDir = QStringLiteral("/fares");
     data.option.preview.FixedDate = QStringLiteral("2011/02/03");
@@ -382,7 +384,7 @@ void TestMdlIniIoEx::checkBoxValuesBeyondOneAreChecked()
     SettingsData data;
     {
         Start s;
-        data = mdlIniIoEx::CollectSettings(s.option, s.windows);
+        data = mdlIniIoEx::CollectSettings(s.option.options(), s.windows);
     }
     OptionInfo& o = data.option;
     o.panel.SeiriNumAuto = 2;
@@ -406,8 +408,9 @@ void TestMdlIniIoEx::checkBoxValuesBeyondOneAreChecked()
     QVERIFY(!mdlIniIoEx::LoadSettings(s.option, s.windows, path()).failed());
     QVERIFY(host.messages.isEmpty());
     frmOption& w = s.option;
-    for (QCheckBox* box : {w.ui().Check1, w.ui().Check2, w.ui().Check3[0], w.ui().Check3[4], w.ui().Check3[1], w.ui().Check3[2],
-                           w.ui().Check3[3], w.ui().Check4, w.ui().Check5, w.ui().chkUseSeiriPrev})
+    for (QCheckBox* box :
+         {w.ui().Check1, w.ui().Check2, w.ui().Check3[0], w.ui().Check3[4], w.ui().Check3[1],
+          w.ui().Check3[2], w.ui().Check3[3], w.ui().Check4, w.ui().Check5, w.ui().chkUseSeiriPrev})
         QVERIFY2(box->isChecked(), qPrintable(box->text()));
     QVERIFY(s.windows.stopName.face && s.windows.stopName.face->bold);
     QCOMPARE(w.ui().txtSelectSound[6]->text(), QStringLiteral("tape3.wav"));
@@ -416,7 +419,7 @@ void TestMdlIniIoEx::checkBoxValuesBeyondOneAreChecked()
     QCOMPARE(s.windows.ctrl.NightFare, qint16(2)); // the control panel gets what was read
     QCOMPARE(s.windows.form.FormLeft, 15 * 9);
     // Saved again, the check boxes hold 1.
-    const SettingsData again = mdlIniIoEx::CollectSettings(s.option, s.windows);
+    const SettingsData again = mdlIniIoEx::CollectSettings(s.option.options(), s.windows);
     QCOMPARE(again.option.panel.SeiriZeroFill, qint16(1));
     QCOMPARE(again.option.chimei.NameBold, qint16(1));
 }
@@ -428,7 +431,7 @@ void TestMdlIniIoEx::fileCutAfterTheControlPanelLeavesTheRestAtZero()
     {
         Start s;
         changeEverything(s.option, s.windows);
-        data = mdlIniIoEx::CollectSettings(s.option, s.windows);
+        data = mdlIniIoEx::CollectSettings(s.option.options(), s.windows);
     }
     const QByteArray full = SettingsCodec::Serialize(data);
     writeAll(path(), full.left(full.size() - (8 + 68 + 2 + 144)));
@@ -531,12 +534,13 @@ void TestMdlIniIoEx::failedSaveKeepsTheOldFile()
         rlimit small = saved;
         small.rlim_cur = 64;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        e = mdlIniIoEx::SaveSettings(s.option, s.windows, target);
+        e = mdlIniIoEx::SaveSettings(s.option.options(), s.windows, target);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
     } else if (kind == QStringLiteral("under a file")) {
-        e = mdlIniIoEx::SaveSettings(s.option, s.windows, target + QStringLiteral("/karimoa.in4"));
+        e = mdlIniIoEx::SaveSettings(s.option.options(), s.windows,
+                                     target + QStringLiteral("/karimoa.in4"));
     } else {
-        e = mdlIniIoEx::SaveSettings(s.option, s.windows,
+        e = mdlIniIoEx::SaveSettings(s.option.options(), s.windows,
                                      dir.filePath(QStringLiteral("missing/karimoa.in4")));
     }
     QVERIFY(e.failed());
@@ -584,7 +588,7 @@ void TestMdlIniIoEx::saveReplacesOnlyARegularFile()
     if (kind != QStringLiteral("pipe"))
         QVERIFY(QFile::link(target, name));
 
-    const SettingsError e = mdlIniIoEx::SaveSettings(s.option, s.windows, name);
+    const SettingsError e = mdlIniIoEx::SaveSettings(s.option.options(), s.windows, name);
     QCOMPARE(!e.failed(), saved);
     QCOMPARE(host.messages.size(), saved ? 0 : 1);
     if (saved) {
@@ -654,7 +658,7 @@ void TestMdlIniIoEx::loadRemovesStaleTemporaries()
     Start s;
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("karimoa.in4"));
-    QVERIFY(mdlIniIoEx::SaveSettings(s.option, s.windows, settings).number == 0);
+    QVERIFY(mdlIniIoEx::SaveSettings(s.option.options(), s.windows, settings).number == 0);
     const QString leftover = dir.filePath(name);
     const QString behind = dir.filePath(QStringLiteral("behind"));
     if (kind == QStringLiteral("file"))

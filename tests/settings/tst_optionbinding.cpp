@@ -130,8 +130,8 @@ QString describe(const QVariantList& got, const QVariantList& want)
     return out.join(QStringLiteral("; "));
 }
 
-// Every answer the window gives without its controls, in one text to compare.
-QString answers(const frmOption& o)
+// Every answer the options give, in one text to compare.
+QString answers(const Options& o)
 {
     QStringList out;
     const RouteSetOptions r = o.routeSetOptions();
@@ -216,6 +216,9 @@ void TestOptionBinding::everyFieldComesBackAsRestored()
     QVERIFY(!o.SetOptionInfo(info).failed());
     const QVariantList back = fieldsOf(o.GetOptionInfo());
     QVERIFY2(back == fieldsOf(info), qPrintable(describe(back, fieldsOf(info))));
+    // The controls show every field as restored.
+    const QVariantList shown = fieldsOf(OptionBinding::read(o.ui()));
+    QVERIFY2(shown == fieldsOf(info), qPrintable(describe(shown, fieldsOf(info))));
     // What comes back is what a second restore keeps.
     QVERIFY(!o.SetOptionInfo(o.GetOptionInfo()).failed());
     QCOMPARE(fieldsOf(o.GetOptionInfo()), fieldsOf(info));
@@ -269,8 +272,9 @@ void TestOptionBinding::heldOptionsActAsControlsWould_data()
     beyond("Combo1 -2", [](OptionInfo& i) { i.sound.StepColumn = -2; });
 }
 
-// Restored before the controls exist, the options answer, apply and (once the controls are
-// built) look exactly as when restored into the controls.
+// Restored without the controls, the options take each value as the controls take it: they
+// answer, apply and (once the controls are built from them) look exactly as when the same
+// records go into the controls and "OK" stores what the controls made of them.
 void TestOptionBinding::heldOptionsActAsControlsWould()
 {
     QFETCH(OptionInfo, info);
@@ -278,30 +282,29 @@ void TestOptionBinding::heldOptionsActAsControlsWould()
     ScriptedHost host;
     FakeWindows withWindows;
     frmOption withControls(&withWindows);
-    withControls.ui();
+    OptionInfo unused;
+    QCOMPARE(OptionBinding::restore(&withControls.ui(), unused, info), taken);
+    withControls.ui().Command4->click(); // "OK": what the controls show becomes the options
     FakeWindows heldWindows;
     frmOption held(&heldWindows);
 
-    QCOMPARE(withControls.SetOptionInfo(info).failed(), !taken);
-    QCOMPARE(held.SetOptionInfo(info).failed(), !taken);
+    QCOMPARE(held.setOptions(info).failed(), !taken);
     held.SetProp();
-    withControls.SetProp();
     QVERIFY(!held.hasControls());
     QCOMPARE(heldWindows.calls, withWindows.calls);
     QCOMPARE(heldWindows.digitColours, withWindows.digitColours);
     QCOMPARE(heldWindows.stopName.face, withWindows.stopName.face);
     QCOMPARE(heldWindows.stopName.prefixMode, withWindows.stopName.prefixMode);
-    QCOMPARE(heldWindows.companies.count(), withWindows.companies.count());
-    QCOMPARE(answers(held), answers(withControls));
-    const QVariantList expected = fieldsOf(withControls.GetOptionInfo());
+    QCOMPARE(answers(held.options()), answers(withControls.options()));
+    const QVariantList expected = fieldsOf(OptionBinding::read(withControls.ui()));
+    QCOMPARE(fieldsOf(withControls.GetOptionInfo()), expected);
     QVERIFY2(fieldsOf(held.GetOptionInfo()) == expected,
              qPrintable(describe(fieldsOf(held.GetOptionInfo()), expected)));
     QVERIFY(!held.hasControls());
 
     // Built now, the controls hold the same and show the same, page by page.
-    held.ui();
-    QVERIFY2(fieldsOf(held.GetOptionInfo()) == expected,
-             qPrintable(describe(fieldsOf(held.GetOptionInfo()), expected)));
+    const QVariantList shown = fieldsOf(OptionBinding::read(held.ui()));
+    QVERIFY2(shown == expected, qPrintable(describe(shown, expected)));
     const QList<QImage> want = pictures(withControls);
     const QList<QImage> got = pictures(held);
     for (qsizetype i = 0; i < want.size(); ++i)

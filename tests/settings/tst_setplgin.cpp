@@ -46,7 +46,7 @@ void TestSetPlgin::chooserReadsThePlugin_data()
     QTest::newRow("barcode") << QStringLiteral("barcode.4SP") << 10
                              << QStringList{QStringLiteral("ClearCompanyList"),
                                             QStringLiteral("SetPreviewSize 220 93"),
-                                            QStringLiteral("CompanyList")}
+                                            QStringLiteral("AddCompanies")}
                              << QStringList{QStringLiteral("みなと交通"),
                                             QStringLiteral("やまなみバス")};
 }
@@ -59,7 +59,7 @@ void TestSetPlgin::chooserReadsThePlugin()
     QFETCH(QStringList, companies);
     ScriptedHost host;
     FakeWindows w;
-    w.companies.addItem(QStringLiteral("前の会社"));
+    w.companies << QStringLiteral("前の会社");
     frmOption o(&w);
     o.ui().chkUseSeiriPrev->click();
     host.fileAnswers.enqueue(sample(file));
@@ -72,10 +72,7 @@ void TestSetPlgin::chooserReadsThePlugin()
     QCOMPARE(o.ui().List1->item(lines - 1)->text().left(7), QStringLiteral("社名切り替え:"));
     QVERIFY(o.ui().txtPlginComment->toPlainText().contains(QStringLiteral("見本です。")));
     QCOMPARE(w.calls, calls);
-    QStringList listed;
-    for (int i = 0; i < w.companies.count(); ++i)
-        listed << w.companies.itemText(i);
-    QCOMPARE(listed, companies);
+    QCOMPARE(w.companies, companies);
     QCOMPARE(o.SetPlgin(sample(file)), 2);
 }
 

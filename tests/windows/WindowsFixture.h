@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +69,9 @@ struct WindowsFixture
 
     frmCtl& ctl() { return form->ctl(); }
     frmOption& option() { return form->option(); }
+    // "OK" in the options window: what its controls show becomes the options, and its
+    // SetProp runs.
+    void confirmOptions() { option().ui().Command4->click(); }
 
     // The face's own elements, for the tests of what they show.
     static Lum_Degit& cell(Form1& face, int i) { return *face.Degit.at(std::size_t(i)); }

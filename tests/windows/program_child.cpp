@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -89,8 +90,9 @@ int main(int argc, char* argv[])
     if (face.ending())
         return 0;
 
-    // A change of this run that only the save can keep.
+    // A change of this run, confirmed in the options window, that only the save can keep.
     face.option().ui().Text2[0]->setText(QStringLiteral("/quit-marker"));
+    face.option().ui().Command4->click();
     const QString mode = args[2];
     const QString file = args.value(3);
     const QStringList files = args.mid(3);

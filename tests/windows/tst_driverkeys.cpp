@@ -319,6 +319,7 @@ void tst_DriverKeys::voiceKeysStepTheAnnouncements()
                                                   "次は市役所前です,1,0\r\n")));
     broadcast.close();
     f.option().ui().Text2[1]->setText(f.dir.path());
+    f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     frmCtl& ctl = f.ctl();
     QVERIFY(ctl.cmdTapeNext->isEnabled());

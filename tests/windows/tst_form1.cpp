@@ -306,7 +306,7 @@ void tst_Form1::applyingOptionsReappliesTheSelectedMode()
         f.option().ui().Command5[m]->setColor(colours[m]);
     QVERIFY(f.label(9).palette().color(QPalette::WindowText) != shown[mode]);
 
-    f.option().SetProp();
+    f.confirmOptions();
 
     QVERIFY(f.ctl().Option4[mode]->isChecked());
     for (int i = 1; i <= 24; ++i)
@@ -321,6 +321,7 @@ void chooseUserPanel(WindowsFixture& f, int mode, const QString& path)
     f.option().ui().Option3[1]->setChecked(true);
     f.option().ui().Option3[frmOption::userPanelOption(mode)]->setChecked(true);
     f.option().ui().txtSelectPanel[mode]->setText(path);
+    f.confirmOptions();
 }
 
 } // namespace
@@ -377,6 +378,7 @@ void tst_Form1::userPanels()
     QCOMPARE(shown.pixel(570, 200) | 0xFF000000, Form1::BackgroundGrey);
     // The built-in face comes back with the built-in choice.
     f.option().ui().Option3[0]->setChecked(true);
+    f.confirmOptions();
     f.ctl().Option4_Click(2);
     QCOMPARE(f.form->panelPicture(), Form1::builtInPanel());
 }
@@ -391,6 +393,7 @@ void tst_Form1::missingUserPanelKeepsFaceButColours()
     chooseUserPanel(f, 1, on1Path);
     chooseUserPanel(f, 2, f.dir.filePath(QStringLiteral("gone.bmp")));
     f.option().ui().Command5[2]->setColor(0x0000FF); // red in 0x00BBGGRR
+    f.confirmOptions();
 
     f.ctl().Option4[1]->click();
     const QImage on1Face = f.form->panelPicture();
@@ -408,16 +411,16 @@ void tst_Form1::ticketNumberScheme()
 {
     WindowsFixture f;
     f.option().ui().Combo2->setCurrentIndex(3);
-    f.option().SetProp();
+    f.confirmOptions();
     QCOMPARE(f.label(1).text(), QStringLiteral("な し"));
     QCOMPARE(f.label(1).font().pixelSize(), 16);
     QCOMPARE(f.label(2).text(), QStringLiteral("２"));
     f.option().ui().Combo2->setCurrentIndex(0);
-    f.option().SetProp();
+    f.confirmOptions();
     QCOMPARE(f.label(1).text(), QStringLiteral("１"));
     QCOMPARE(f.label(1).font().pixelSize(), 19);
     f.option().ui().Check1->setChecked(false);
-    f.option().SetProp();
+    f.confirmOptions();
     QVERIFY(!f.label(12).isVisible());
 }
 

@@ -409,6 +409,7 @@ void tst_frmCtl::setFailures()
     QFETCH(QString, message);
     WindowsFixture f;
     f.option().ui().Text2[0]->setText(f.dir.path());
+    f.confirmOptions();
     if (!file.isEmpty()) {
         QFile out(f.dir.filePath(QStringLiteral("7.hy3")));
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -436,7 +437,7 @@ void tst_frmCtl::routeSelectionSequence()
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.option().ui().Combo6->setCurrentIndex(1); // the prefix mode is on, yet not for this text
-    f.option().SetProp();
+    f.confirmOptions();
     const QImage selecting = f.chimeiReference(QStringLiteral("系統選別中"), 0);
     int checked = 0;
     f.host.onWait = [&](int) {
@@ -492,7 +493,7 @@ void tst_frmCtl::prefixFollowsTheFirstRowRule()
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.option().ui().Combo6->setCurrentIndex(2);
-    f.option().SetProp();
+    f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[0], 0));
     f.ctl().Command2[1]->click();
@@ -534,6 +535,7 @@ void tst_frmCtl::informationDigits()
     o.ui().Check3[3]->setChecked(true); // data column 150 in cell 24, never doubled
     o.ui().Combo4[4]->setCurrentIndex(149);
     o.ui().Combo4[3]->setCurrentIndex(23);
+    f.confirmOptions();
     f.ctl().Check2->setChecked(true);
 
     f.setOnKeypad(QStringLiteral("00012"), QStringLiteral("1"));
@@ -577,6 +579,7 @@ void tst_frmCtl::stepSound()
     o.ui().Option2[byColumn ? 1 : 0]->setChecked(true);
     o.ui().Option6[synchronous ? 0 : 1]->setChecked(true);
     o.ui().Combo1->setCurrentIndex(column - 1);
+    f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     const QDateTime before = f.host.clock;
     const qsizetype waits = f.host.waits.size();
@@ -636,6 +639,7 @@ void tst_frmCtl::soundChannels()
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(660, 300, OfflineSound::Rate, 0.2),
                                     OfflineSound::Rate));
     f.option().ui().txtSelectSound[sound]->setText(wav);
+    f.confirmOptions();
     QVERIFY(offline.playing().isEmpty());
 
     frmCtl& ctl = f.ctl();
@@ -650,6 +654,7 @@ void tst_frmCtl::soundChannels()
         QCOMPARE(list->selectedItems().size(), 1);
     } else if (event == QLatin1String("set")) {
         f.option().ui().Text2[0]->setText(f.dir.filePath(QStringLiteral("nowhere")));
+        f.confirmOptions();
         ctl.Command1_Click(1);
         QCOMPARE(f.host.messages.size(), 1);
     } else if (event == QLatin1String("back at the first row")) {
@@ -717,6 +722,7 @@ void tst_frmCtl::voiceGroupStepsAnnouncementsAndFares()
     o.ui().txtSelectSound[4]->setText(chime);
     o.ui().Option2[3]->setChecked(true); // the sound by the file's flag
     o.ui().Option7[1]->setChecked(true); // speech starts while the sound plays
+    f.confirmOptions();
     frmCtl& ctl = f.ctl();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     for (QPushButton* b : {ctl.cmdTapeNext, ctl.cmdTapeBack, ctl.cmdTapeStop, ctl.cmdTapeSet})

@@ -84,6 +84,7 @@ void choosePlugin(WindowsFixture& f, const QString& path)
     f.option().ui().chkUseSeiriPrev->setChecked(true);
     f.host.fileAnswers.enqueue(path);
     f.option().Command1_Click();
+    f.confirmOptions();
 }
 
 QString time(const WindowsFixture& f)
@@ -169,6 +170,7 @@ void tst_Preview::dateText()
     choosePlugin(f, plugin);
     f.option().ui().Option4[choice]->setChecked(true);
     f.option().ui().Label10->setText(QStringLiteral("2008/01/11"));
+    f.confirmOptions();
 
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     f.host.clock = QDateTime(QDate(2008, 1, 12), QTime(0, 0, 5));
@@ -220,6 +222,7 @@ void tst_Preview::uncheckedClearsAndDrawsNothing()
     QVERIFY(f.ctl().previewImage() != white(QSize(220, 93)));
 
     f.option().ui().chkUseSeiriPrev->setChecked(false);
+    f.confirmOptions();
     QVERIFY(f.ctl().previewImage() != white(QSize(220, 93))); // until the next stop is shown
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QCOMPARE(f.ctl().previewImage(), white(QSize(220, 93)));

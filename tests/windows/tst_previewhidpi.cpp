@@ -34,6 +34,7 @@ void showFirstStop(WindowsFixture& f)
     f.host.fileAnswers.enqueue(barcodeSample());
     f.option().Command1_Click();
     QCOMPARE(f.option().ui().txtSeiriPlgDir->text(), barcodeSample());
+    f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
 }
 

@@ -21,6 +21,7 @@ class tst_WindowSettings : public QObject
 private Q_SLOTS:
     void roundTrip();
     void looksReachEveryElement();
+    void onlyConfirmedOptionsAreKept();
     void refusedScrollValueStopsTheRestore();
     void placesComeBackOverRestarts_data();
     void placesComeBackOverRestarts();
@@ -72,6 +73,7 @@ void tst_WindowSettings::roundTrip()
     f.ctl().Check4->click();
     f.ctl().Option4[1]->click(); // not kept: every start is OFF
     f.option().ui().Command5[0]->setColor(0x00FF00);
+    f.confirmOptions();
     f.host.digitAnswers.enqueue({1, 1, 1, 2});
     f.form->Degit_DblClick(4);
     // The list face was never sent behind: EntryMode 0 brings the keypad to the front.
@@ -119,6 +121,7 @@ void tst_WindowSettings::looksReachEveryElement()
     o.ui().Combo6->setCurrentIndex(1);
     o.ui().Combo5->setCurrentIndex(1);
     o.ui().Check5->setChecked(true);
+    f.confirmOptions();
     endWithYes(f);
 
     std::unique_ptr<Form1> next = restart(f.form->settingsPath);
@@ -141,6 +144,31 @@ void tst_WindowSettings::looksReachEveryElement()
     QCOMPARE(c.TsugiwaColor(), 0x778899);
     QCOMPARE(c.TsugiwaFontMode(), qint16(1));
     QVERIFY(c.TsugiwaBold());
+}
+
+void tst_WindowSettings::onlyConfirmedOptionsAreKept()
+{
+    // The options window edits the options; they change at its "OK" only. A save made while
+    // it is open (the program told to end by a signal) keeps the options last confirmed.
+    WindowsFixture f;
+    frmOption& o = f.option();
+    o.ui().Text2[0]->setText(QStringLiteral("/confirmed"));
+    f.confirmOptions();
+    o.ui().Text2[0]->setText(QStringLiteral("/left-behind"));
+    QCOMPARE(o.options().routeSetOptions().fareFolder, QStringLiteral("/confirmed"));
+
+    // Shown again, the window shows the options, not what was left in it.
+    o.show();
+    QCOMPARE(o.ui().Text2[0]->text(), QStringLiteral("/confirmed"));
+    o.ui().Text2[0]->setText(QStringLiteral("/open-at-the-end"));
+    o.ui().Command5[0]->setColor(0x00FF00);
+    f.ctl().Unload(frmCtl::EndRequest::Unattended);
+
+    QFile file(f.form->settingsPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const SettingsData saved = SettingsCodec::Deserialize(file.readAll());
+    QCOMPARE(saved.option.dataDir.FareDataDir, QStringLiteral("/confirmed"));
+    QCOMPARE(saved.option.panel.SeiriColor[0], 0xFFFFFF);
 }
 
 void tst_WindowSettings::refusedScrollValueStopsTheRestore()
