@@ -10,6 +10,7 @@
 #include "remote/RemoteControl.h"
 #include "route/FareFile.h"
 #include "settings/frmOption.h"
+#include "support/OptionControls.h"
 #include "support/ScriptedHost.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
@@ -43,8 +44,8 @@ struct ServedUnit
         writeBenchRoute(dir.filePath(QStringLiteral("12.hy3")));
         form.settingsPath = dir.filePath(QStringLiteral("bench.in4"));
         form.Load();
-        form.option().ui().Text2[0]->setText(dir.path());
-        form.option().ui().Combo6->setCurrentIndex(1);
+        optionControls(form.option()).Text2[0]->setText(dir.path());
+        optionControls(form.option()).Combo6->setCurrentIndex(1);
         form.option().SetProp();
         remote = std::make_unique<RemoteControl>(form);
         served = remote->serve(QDBusConnection::sessionBus());

@@ -8,6 +8,7 @@
 #include "settings/SettingsTargets.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
+#include "support/OptionControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,25 +87,25 @@ public:
 // A settings file with every text in use and non-default choices.
 void fill(frmOption& o)
 {
-    o.ui().Text2[0]->setText(QStringLiteral("/home/driver/運賃データ"));
-    o.ui().Text2[1]->setText(QStringLiteral("/home/driver/放送データ"));
-    for (QLineEdit* t : o.ui().txtSelectSound)
+    optionControls(o).Text2[0]->setText(QStringLiteral("/home/driver/運賃データ"));
+    optionControls(o).Text2[1]->setText(QStringLiteral("/home/driver/放送データ"));
+    for (QLineEdit* t : optionControls(o).txtSelectSound)
         if (t)
             t->setText(QStringLiteral("/home/driver/サウンド/チャイム.wav"));
-    for (QLineEdit* t : o.ui().txtSelectPanel)
+    for (QLineEdit* t : optionControls(o).txtSelectPanel)
         t->setText(QStringLiteral("/home/driver/パネル/panel.bmp"));
-    o.ui().Combo2->setCurrentIndex(3);
-    o.ui().Combo3->setCurrentIndex(1);
-    o.ui().Combo5->setCurrentIndex(2);
-    o.ui().Combo6->setCurrentIndex(1);
-    o.ui().Check3[3]->setChecked(true);
-    o.ui().Combo4[4]->setCurrentIndex(99);
+    optionControls(o).Combo2->setCurrentIndex(3);
+    optionControls(o).Combo3->setCurrentIndex(1);
+    optionControls(o).Combo5->setCurrentIndex(2);
+    optionControls(o).Combo6->setCurrentIndex(1);
+    optionControls(o).Check3[3]->setChecked(true);
+    optionControls(o).Combo4[4]->setCurrentIndex(99);
 }
 
 // "OK": what the controls show becomes the options.
 void confirm(frmOption& o)
 {
-    o.ui().Command4->click();
+    optionControls(o).Command4->click();
 }
 
 void BM_LoadAndApplySettings(benchmark::State& state)
@@ -116,9 +117,9 @@ void BM_LoadAndApplySettings(benchmark::State& state)
     frmOption option(&targets);
     mdlIniIoEx::SaveSettings(option.options(), targets, plain);
     fill(option);
-    option.ui().Check1->setChecked(false);
-    option.ui().Option3[1]->setChecked(true);
-    option.ui().chkUseSeiriPrev->setChecked(true);
+    optionControls(option).Check1->setChecked(false);
+    optionControls(option).Option3[1]->setChecked(true);
+    optionControls(option).chkUseSeiriPrev->setChecked(true);
     confirm(option);
     mdlIniIoEx::SaveSettings(option.options(), targets, path);
     // The two files take turns, so every load changes the controls and their dependent
@@ -167,7 +168,7 @@ void BM_OptionsWindowWithPages(benchmark::State& state)
     for (auto _ : state) {
         frmOption option(&targets);
         option.SetProp();
-        benchmark::DoNotOptimize(option.ui().Option1[0]);
+        benchmark::DoNotOptimize(optionControls(option).Option1[0]);
     }
 }
 BENCHMARK(BM_OptionsWindowWithPages)->Unit(benchmark::kMillisecond);

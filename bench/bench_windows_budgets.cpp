@@ -3,6 +3,7 @@
 #include "BenchRoute.h"
 #include "display/JapaneseFaces.h"
 #include "route/FareFile.h"
+#include "support/OptionControls.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
@@ -71,8 +72,8 @@ void BM_DataStep(benchmark::State& state)
     Form1 form;
     form.settingsPath = settingsPathIn(dir);
     form.Load();
-    form.option().ui().Text2[0]->setText(dir.path());
-    form.option().ui().Combo6->setCurrentIndex(1);
+    optionControls(form.option()).Text2[0]->setText(dir.path());
+    optionControls(form.option()).Combo6->setCurrentIndex(1);
     form.option().SetProp();
     frmCtl& ctl = form.ctl();
     ctl.CommandButton1_Click(10);

@@ -6,6 +6,7 @@
 #include "HeadlessBenchmarkMain.h"
 #include "display/JapaneseFaces.h"
 #include "settings/frmOption.h"
+#include "support/OptionControls.h"
 #include "support/ScriptedHost.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
@@ -28,15 +29,15 @@ void BM_DataStepWithPreview(benchmark::State& state)
     form.settingsPath = dir.filePath(QStringLiteral("bench.in4"));
     form.Load();
     frmOption& options = form.option();
-    options.ui().Text2[0]->setText(dir.path());
+    optionControls(options).Text2[0]->setText(dir.path());
     const QDir bench = QFileInfo(QStringLiteral(__FILE__)).dir();
     const QString plugin = bench.filePath(QStringLiteral("../samples/plugins/barcode.4SP"));
     if (options.SetPlgin(plugin) == 0) {
         state.SkipWithError("the sample plug-in was refused");
         return;
     }
-    options.ui().txtSeiriPlgDir->setText(plugin);
-    options.ui().chkUseSeiriPrev->setChecked(previewOn);
+    optionControls(options).txtSeiriPlgDir->setText(plugin);
+    optionControls(options).chkUseSeiriPrev->setChecked(previewOn);
     frmCtl& ctl = form.ctl();
     ctl.CommandButton1_Click(10);
     ctl.CommandButton1_Click(1);

@@ -27,8 +27,8 @@ class OptionTargets;
 // the program reads, and a save writes, the options last confirmed. (A plug-in chosen in
 // the window tells the control panel its size and companies at once, as it is read.)
 //
-// Its controls (frmOptionUi, ui()) are built when they are first needed: when the window is
-// first shown, or when a caller asks for them, so the start does not pay for six pages that
+// Its controls (frmOptionUi) are built when they are first needed: when the window is first
+// shown, or when the tests ask for them, so the start does not pay for six pages that
 // nobody sees yet. The binding table of OptionBinding moves the options into the controls
 // and back.
 class frmOption final : public QDialog
@@ -108,8 +108,7 @@ public:
     static constexpr int ClientWidth = frmOptionUi::ClientWidth;
     static constexpr int ClientHeight = frmOptionUi::ClientHeight;
 
-    // The window's controls, laid out on their pages; built at the first call.
-    frmOptionUi& ui();
+    // The controls have been built.
     bool hasControls() const { return m_ui != nullptr; }
 
     // Builds the controls before the window is first shown; shows the options in them
@@ -122,6 +121,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The tests and benchmarks that work the controls as a user does.
+    friend struct OptionControls;
+
+    // The window's controls, laid out on their pages; built at the first call. They are the
+    // window's own: the program reads the options they store.
+    frmOptionUi& ui();
+
     // What List1 and txtPlginComment show of the plug-in last read.
     struct PluginView
     {

@@ -3,6 +3,7 @@
 // route-selection wait, the signals, the published interface, and a unit without a bus.
 
 #include "BusFixture.h"
+#include "support/OptionControls.h"
 
 #include "remote/PanelUnit.h"
 #include "route/FareFixture.h"
@@ -256,10 +257,10 @@ void tst_UnitService::backlightPictureFailureIsAnswered()
     BusFixture f;
     const QString notAPicture = f.dir.filePath(QStringLiteral("panel.bmp"));
     QVERIFY(FareFixture::write(notAPicture, "not a picture"));
-    f.option().ui().Option3[1]->setChecked(true);
-    f.option().ui().Option3[frmOption::userPanelOption(1)]->setChecked(true);
-    f.option().ui().txtSelectPanel[1]->setText(notAPicture);
-    f.option().ui().Command4->click(); // "OK"
+    f.optionUi().Option3[1]->setChecked(true);
+    f.optionUi().Option3[frmOption::userPanelOption(1)]->setChecked(true);
+    f.optionUi().txtSelectPanel[1]->setText(notAPicture);
+    f.optionUi().Command4->click(); // "OK"
 
     QCOMPARE(answered(f.call(QStringLiteral("SetBacklight"), {1})),
              refused(Backlight::errorText(481)));
@@ -451,9 +452,9 @@ void tst_UnitService::withoutSpeechTheVoiceGroupIsRefused()
     const QByteArray route = FareFixture::rows(3);
     QVERIFY(FareFixture::write(dir.filePath(QStringLiteral("5.hy3")), route));
     QVERIFY(FareFixture::write(dir.filePath(QStringLiteral("5tp.csv")), "a,1,0\r\nb,1,0\r\n"));
-    form.option().ui().Text2[0]->setText(dir.path());
-    form.option().ui().Text2[1]->setText(dir.path());
-    form.option().ui().Command4->click(); // "OK"
+    optionControls(form.option()).Text2[0]->setText(dir.path());
+    optionControls(form.option()).Text2[1]->setText(dir.path());
+    optionControls(form.option()).Command4->click(); // "OK"
     QCOMPARE(unit.setRoute(QStringLiteral("5"), QStringLiteral("1")).ok, true);
 
     const RemoteAnswer next = unit.announce(1);

@@ -5,6 +5,7 @@
 #include "settings/ColorButton.h"
 #include "settings/SettingsCodec.h"
 #include "settings/frmOption.h"
+#include "support/OptionControls.h"
 #include "support/ScriptedHost.h"
 
 #include <QCheckBox>
@@ -72,61 +73,63 @@ void TestFrmOption::loadLeavesTheFirstStartState()
     QVERIFY(o.isHidden());
 
     // First page and first sound sub-page in front.
-    QVERIFY(o.ui().Option1[0]->isChecked());
+    QVERIFY(optionControls(o).Option1[0]->isChecked());
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(o.ui().Frame1[i]->isHidden(), i != 0);
-    QVERIFY(o.ui().Option5[1]->isChecked());
-    QVERIFY(!o.ui().Frame2[1]->isHidden() && o.ui().Frame2[0]->isHidden());
-    o.ui().Option1[4]->click();
-    QVERIFY(!o.ui().Frame1[4]->isHidden() && o.ui().Frame1[0]->isHidden());
-    o.ui().Option5[0]->click();
-    QVERIFY(!o.ui().Frame2[0]->isHidden() && o.ui().Frame2[1]->isHidden());
+        QCOMPARE(optionControls(o).Frame1[i]->isHidden(), i != 0);
+    QVERIFY(optionControls(o).Option5[1]->isChecked());
+    QVERIFY(!optionControls(o).Frame2[1]->isHidden() && optionControls(o).Frame2[0]->isHidden());
+    optionControls(o).Option1[4]->click();
+    QVERIFY(!optionControls(o).Frame1[4]->isHidden() && optionControls(o).Frame1[0]->isHidden());
+    optionControls(o).Option5[0]->click();
+    QVERIFY(!optionControls(o).Frame2[0]->isHidden() && optionControls(o).Frame2[1]->isHidden());
 
     // Lists of the load; the font and prefix lists have no selection.
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(o.ui().Combo4[i]->count(), 24);
-        QCOMPARE(o.ui().Combo4[i]->itemText(23), QStringLiteral("24"));
-        QCOMPARE(o.ui().Combo4[i]->currentIndex(), 0);
-        QVERIFY(!o.ui().Combo4[i]->isEditable());
+        QCOMPARE(optionControls(o).Combo4[i]->count(), 24);
+        QCOMPARE(optionControls(o).Combo4[i]->itemText(23), QStringLiteral("24"));
+        QCOMPARE(optionControls(o).Combo4[i]->currentIndex(), 0);
+        QVERIFY(!optionControls(o).Combo4[i]->isEditable());
     }
-    QCOMPARE(o.ui().Combo4[4]->count(), 150);
-    QCOMPARE(o.ui().Combo1->count(), 150);
-    QCOMPARE(o.ui().Combo1->itemText(0), QStringLiteral("1"));
-    QCOMPARE(o.ui().Combo1->itemText(149), QStringLiteral("150"));
-    QCOMPARE(o.ui().Combo1->currentIndex(), 0);
-    QCOMPARE(o.ui().Combo2->currentIndex(), 0);
-    QCOMPARE(o.ui().Combo3->currentIndex(), -1);
-    QCOMPARE(o.ui().Combo5->currentIndex(), -1);
-    QCOMPARE(o.ui().Combo6->currentIndex(), -1);
-    QCOMPARE(o.ui().Combo3->count(), 5);
-    QCOMPARE(o.ui().Combo5->itemText(3), QStringLiteral("「は」だけゴシック体"));
-    QCOMPARE(o.ui().Combo6->itemText(1), QStringLiteral("「次は」を表示（「は」が小さい）"));
-    QCOMPARE(o.ui().Label10->text(), QStringLiteral("2008/01/11"));
+    QCOMPARE(optionControls(o).Combo4[4]->count(), 150);
+    QCOMPARE(optionControls(o).Combo1->count(), 150);
+    QCOMPARE(optionControls(o).Combo1->itemText(0), QStringLiteral("1"));
+    QCOMPARE(optionControls(o).Combo1->itemText(149), QStringLiteral("150"));
+    QCOMPARE(optionControls(o).Combo1->currentIndex(), 0);
+    QCOMPARE(optionControls(o).Combo2->currentIndex(), 0);
+    QCOMPARE(optionControls(o).Combo3->currentIndex(), -1);
+    QCOMPARE(optionControls(o).Combo5->currentIndex(), -1);
+    QCOMPARE(optionControls(o).Combo6->currentIndex(), -1);
+    QCOMPARE(optionControls(o).Combo3->count(), 5);
+    QCOMPARE(optionControls(o).Combo5->itemText(3), QStringLiteral("「は」だけゴシック体"));
+    QCOMPARE(optionControls(o).Combo6->itemText(1),
+             QStringLiteral("「次は」を表示（「は」が小さい）"));
+    QCOMPARE(optionControls(o).Label10->text(), QStringLiteral("2008/01/11"));
 
     // The preview digit.
-    QCOMPARE(o.ui().Lum_Degit1->DegitSize(), qint16(0));
-    QCOMPARE(o.ui().Lum_Degit1->Value().toString(), QStringLiteral("123"));
-    QVERIFY(!o.ui().Lum_Degit1->UserSet());
+    QCOMPARE(optionControls(o).Lum_Degit1->DegitSize(), qint16(0));
+    QCOMPARE(optionControls(o).Lum_Degit1->Value().toString(), QStringLiteral("123"));
+    QVERIFY(!optionControls(o).Lum_Degit1->UserSet());
 
     // Design values and the dependent controls that follow them.
-    QVERIFY(o.ui().Check1->isChecked() && o.ui().Frame3->isEnabled());
-    QCOMPARE(o.ui().Command5[0]->Color(), 0xFFFFFF);
-    QCOMPARE(o.ui().Command5[2]->Color(), 0xC0FFC0);
-    QCOMPARE(o.ui().Command8[2]->Color(), 0x72D2F8);
-    QCOMPARE(o.ui().Command9[1]->Color(), 0x00FFFF);
-    QVERIFY(o.ui().Option3[0]->isChecked() && o.ui().Option3[7]->isChecked());
-    QVERIFY(o.ui().Frame6[0]->isHidden() && !o.ui().Frame6[1]->isEnabled());
-    QVERIFY(!o.ui().Combo4[0]->isEnabled() && !o.ui().Check3[4]->isEnabled());
-    QVERIFY(o.ui().Frame10->isHidden() && o.ui().Frame7->isHidden());
-    QVERIFY(o.ui().Option6[1]->isChecked() && o.ui().Option7[0]->isChecked());
-    QVERIFY(o.ui().Option2[0]->isChecked() && o.ui().Option2[2]->isChecked() &&
-            o.ui().Option4[0]->isChecked());
-    QVERIFY(o.ui().txtSelectSound[2] == nullptr && o.ui().cmdSelectSound[2] == nullptr);
-    QCOMPARE(o.ui().Option2[1]->text(),
+    QVERIFY(optionControls(o).Check1->isChecked() && optionControls(o).Frame3->isEnabled());
+    QCOMPARE(optionControls(o).Command5[0]->Color(), 0xFFFFFF);
+    QCOMPARE(optionControls(o).Command5[2]->Color(), 0xC0FFC0);
+    QCOMPARE(optionControls(o).Command8[2]->Color(), 0x72D2F8);
+    QCOMPARE(optionControls(o).Command9[1]->Color(), 0x00FFFF);
+    QVERIFY(optionControls(o).Option3[0]->isChecked() && optionControls(o).Option3[7]->isChecked());
+    QVERIFY(optionControls(o).Frame6[0]->isHidden() && !optionControls(o).Frame6[1]->isEnabled());
+    QVERIFY(!optionControls(o).Combo4[0]->isEnabled() && !optionControls(o).Check3[4]->isEnabled());
+    QVERIFY(optionControls(o).Frame10->isHidden() && optionControls(o).Frame7->isHidden());
+    QVERIFY(optionControls(o).Option6[1]->isChecked() && optionControls(o).Option7[0]->isChecked());
+    QVERIFY(optionControls(o).Option2[0]->isChecked() &&
+            optionControls(o).Option2[2]->isChecked() && optionControls(o).Option4[0]->isChecked());
+    QVERIFY(optionControls(o).txtSelectSound[2] == nullptr &&
+            optionControls(o).cmdSelectSound[2] == nullptr);
+    QCOMPARE(optionControls(o).Option2[1]->text(),
              QStringLiteral(
                  "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
                  "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"));
-    QCOMPARE(o.ui().Option1[5]->text(), QStringLiteral("　　整理券　　　プレビュー"));
+    QCOMPARE(optionControls(o).Option1[5]->text(), QStringLiteral("　　整理券　　　プレビュー"));
 }
 
 // Everything the other windows and the settings ask of the window works without its
@@ -153,10 +156,10 @@ void TestFrmOption::controlsWaitForTheirFirstUse()
 
     o.show();
     QVERIFY(o.hasControls());
-    QVERIFY(!o.ui().Frame1[0]->isHidden() && o.ui().Frame1[1]->isHidden());
+    QVERIFY(!optionControls(o).Frame1[0]->isHidden() && optionControls(o).Frame1[1]->isHidden());
     // What the plug-in read before shows: its property list and its remarks.
-    QCOMPARE(o.ui().List1->count(), 6);
-    QCOMPARE(o.ui().txtPlginComment->toPlainText(),
+    QCOMPARE(optionControls(o).List1->count(), 6);
+    QCOMPARE(optionControls(o).txtPlginComment->toPlainText(),
              QStringLiteral("バーコードのない、番号だけの整理券の見本です。\n"
                             "乗車した停留所、日付、時刻と系統番号を印字します。"));
     o.hide();
@@ -183,8 +186,9 @@ void TestFrmOption::longCaptionsFitTheirButtonsOnceShown()
     ScriptedHost host;
     frmOption o;
     o.show();
-    const QAbstractButton* b = page >= 0 ? static_cast<QAbstractButton*>(o.ui().Option1[page])
-                                         : static_cast<QAbstractButton*>(o.ui().Option2[sound]);
+    const QAbstractButton* b =
+        page >= 0 ? static_cast<QAbstractButton*>(optionControls(o).Option1[page])
+                  : static_cast<QAbstractButton*>(optionControls(o).Option2[sound]);
     QString drawn;
     if (const auto* pageButton = qobject_cast<const WrappingPushButton*>(b))
         drawn = pageButton->drawnCaption();
@@ -230,8 +234,8 @@ void TestFrmOption::schemeListTexts()
     QFETCH(QString, text);
     ScriptedHost host;
     frmOption o;
-    QCOMPARE(o.ui().Combo2->count(), 12);
-    QCOMPARE(o.ui().Combo2->itemText(scheme), text);
+    QCOMPARE(optionControls(o).Combo2->count(), 12);
+    QCOMPARE(optionControls(o).Combo2->itemText(scheme), text);
 }
 
 void TestFrmOption::check1SwitchesItsGroupAndOkHidesTheLabels()
@@ -239,18 +243,19 @@ void TestFrmOption::check1SwitchesItsGroupAndOkHidesTheLabels()
     ScriptedHost host;
     FakeWindows w;
     frmOption o(&w);
-    o.ui().Check1->click();
-    QVERIFY(!o.ui().Check1->isChecked());
-    QVERIFY(o.ui().Check1->isEnabled()); // the head of the group stays usable
-    for (QWidget* inside :
-         {static_cast<QWidget*>(o.ui().Command5[0]), static_cast<QWidget*>(o.ui().Command5[2]),
-          static_cast<QWidget*>(o.ui().Combo2), static_cast<QWidget*>(o.ui().Check2)})
+    optionControls(o).Check1->click();
+    QVERIFY(!optionControls(o).Check1->isChecked());
+    QVERIFY(optionControls(o).Check1->isEnabled()); // the head of the group stays usable
+    for (QWidget* inside : {static_cast<QWidget*>(optionControls(o).Command5[0]),
+                            static_cast<QWidget*>(optionControls(o).Command5[2]),
+                            static_cast<QWidget*>(optionControls(o).Combo2),
+                            static_cast<QWidget*>(optionControls(o).Check2)})
         QVERIFY(!inside->isEnabled());
-    o.ui().Command4->click();
+    optionControls(o).Command4->click();
     QVERIFY(!w.labelsVisible);
-    o.ui().Check1->click();
-    QVERIFY(o.ui().Combo2->isEnabled() && o.ui().Command5[1]->isEnabled());
-    o.ui().Command4->click();
+    optionControls(o).Check1->click();
+    QVERIFY(optionControls(o).Combo2->isEnabled() && optionControls(o).Command5[1]->isEnabled());
+    optionControls(o).Command4->click();
     QVERIFY(w.labelsVisible);
 }
 
@@ -258,18 +263,19 @@ void TestFrmOption::panelChoiceGroupsFollowTheAutomaticChoice()
 {
     ScriptedHost host;
     frmOption o;
-    o.ui().Option3[1]->click();
-    for (QGroupBox* g : o.ui().Frame6)
+    optionControls(o).Option3[1]->click();
+    for (QGroupBox* g : optionControls(o).Frame6)
         QVERIFY(!g->isHidden() && g->isEnabled());
-    o.ui().Option3[6]->click();
-    o.ui().Option3[2]->click();
-    QVERIFY(o.ui().Option3[6]->isChecked() && !o.ui().Option3[7]->isChecked());
-    o.ui().Option3[0]->click();
-    for (QGroupBox* g : o.ui().Frame6)
+    optionControls(o).Option3[6]->click();
+    optionControls(o).Option3[2]->click();
+    QVERIFY(optionControls(o).Option3[6]->isChecked() &&
+            !optionControls(o).Option3[7]->isChecked());
+    optionControls(o).Option3[0]->click();
+    for (QGroupBox* g : optionControls(o).Frame6)
         QVERIFY(g->isHidden() && !g->isEnabled());
     // Their choices stay as they were, and each pair stays apart from the others.
-    QVERIFY(o.ui().Option3[6]->isChecked() && o.ui().Option3[2]->isChecked() &&
-            o.ui().Option3[4]->isChecked());
+    QVERIFY(optionControls(o).Option3[6]->isChecked() &&
+            optionControls(o).Option3[2]->isChecked() && optionControls(o).Option3[4]->isChecked());
 }
 
 void TestFrmOption::infoCheckBoxesEnableTheirLists_data()
@@ -290,22 +296,22 @@ void TestFrmOption::infoCheckBoxesEnableTheirLists()
     QFETCH(bool, alsoFromZero);
     ScriptedHost host;
     frmOption o;
-    o.ui().Check3[row]->click();
+    optionControls(o).Check3[row]->click();
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(o.ui().Combo4[i]->isEnabled(), lists.contains(i));
-    QCOMPARE(o.ui().Check3[4]->isEnabled(), alsoFromZero);
+        QCOMPARE(optionControls(o).Combo4[i]->isEnabled(), lists.contains(i));
+    QCOMPARE(optionControls(o).Check3[4]->isEnabled(), alsoFromZero);
     for (int i : lists)
-        o.ui().Combo4[i]->setCurrentIndex(i + 5);
-    o.ui().Check3[row]->click();
+        optionControls(o).Combo4[i]->setCurrentIndex(i + 5);
+    optionControls(o).Check3[row]->click();
     for (int i : lists) {
-        QVERIFY(!o.ui().Combo4[i]->isEnabled());
-        QCOMPARE(o.ui().Combo4[i]->currentIndex(), i + 5); // selections kept
+        QVERIFY(!optionControls(o).Combo4[i]->isEnabled());
+        QCOMPARE(optionControls(o).Combo4[i]->currentIndex(), i + 5); // selections kept
     }
-    QVERIFY(!o.ui().Check3[4]->isEnabled());
+    QVERIFY(!optionControls(o).Check3[4]->isEnabled());
     // The "count from 0" box has no dependants.
-    o.ui().Check3[0]->click();
-    o.ui().Check3[4]->click();
-    QCOMPARE(o.ui().Combo4[0]->isEnabled(), true);
+    optionControls(o).Check3[0]->click();
+    optionControls(o).Check3[4]->click();
+    QCOMPARE(optionControls(o).Combo4[0]->isEnabled(), true);
 }
 
 void TestFrmOption::okWithoutChangesReappliesEverything()
@@ -314,22 +320,22 @@ void TestFrmOption::okWithoutChangesReappliesEverything()
     FakeWindows w;
     frmOption o(&w);
     w.backlight = 1; // ON1 selected on the control panel
-    o.ui().Combo2->setCurrentIndex(5);
-    o.ui().Check2->setChecked(true);
-    o.ui().Combo3->setCurrentIndex(2);
-    o.ui().Check4->setChecked(true);
-    o.ui().Combo6->setCurrentIndex(2);
-    o.ui().Combo5->setCurrentIndex(1);
-    o.ui().Command9[0]->setColor(0x112233);
-    o.ui().Command9[2]->setColor(0x445566);
-    o.ui().Command8[0]->setColor(0x010101);
-    o.ui().Command4->click(); // the changes confirmed; what follows changes nothing
+    optionControls(o).Combo2->setCurrentIndex(5);
+    optionControls(o).Check2->setChecked(true);
+    optionControls(o).Combo3->setCurrentIndex(2);
+    optionControls(o).Check4->setChecked(true);
+    optionControls(o).Combo6->setCurrentIndex(2);
+    optionControls(o).Combo5->setCurrentIndex(1);
+    optionControls(o).Command9[0]->setColor(0x112233);
+    optionControls(o).Command9[2]->setColor(0x445566);
+    optionControls(o).Command8[0]->setColor(0x010101);
+    optionControls(o).Command4->click(); // the changes confirmed; what follows changes nothing
     w.calls.clear();
     o.show();
     QVERIFY(QTest::qWaitForWindowExposed(&o));
     const OptionInfo before = o.GetOptionInfo();
 
-    o.ui().Command4->click();
+    optionControls(o).Command4->click();
     QVERIFY(o.isHidden());
     QCOMPARE(w.calls, (QStringList{QStringLiteral("labels 1"), QStringLiteral("SeirikenNumSet 5 1"),
                                    QStringLiteral("Option4_Click 1")}));
@@ -345,7 +351,7 @@ void TestFrmOption::okWithoutChangesReappliesEverything()
     // A second "OK" applies the same again and no control moved.
     w.calls.clear();
     o.show();
-    o.ui().Command4->click();
+    optionControls(o).Command4->click();
     QCOMPARE(w.calls.size(), 3);
     QCOMPARE(w.calls.last(), QStringLiteral("Option4_Click 1"));
     const OptionInfo after = o.GetOptionInfo();
@@ -368,13 +374,13 @@ void TestFrmOption::previewDigitChangesAtOnceMainWindowOnlyAfterOk()
     frmOption o(&w);
     o.SetProp();
     host.colorAnswers.enqueue(0x0000FF);
-    o.ui().Command8[2]->click();
+    optionControls(o).Command8[2]->click();
     QCOMPARE(host.colorDialogs, 1);
-    QCOMPARE(o.ui().Command8[2]->Color(), 0x0000FF);
-    QCOMPARE(o.ui().Lum_Degit1->DegitForeColor(), 0x0000FF);
-    QCOMPARE(o.ui().Lum_Degit1->BackColor(), 0x808080);
+    QCOMPARE(optionControls(o).Command8[2]->Color(), 0x0000FF);
+    QCOMPARE(optionControls(o).Lum_Degit1->DegitForeColor(), 0x0000FF);
+    QCOMPARE(optionControls(o).Lum_Degit1->BackColor(), 0x808080);
     QCOMPARE(w.digitColours.lit, 0x72D2F8);
-    o.ui().Command4->click();
+    optionControls(o).Command4->click();
     QCOMPARE(w.digitColours, (DigitColours{0x808080, 0x969696, 0x0000FF}));
 }
 
@@ -383,12 +389,12 @@ void TestFrmOption::colourChoiceSharesTheCustomColours()
     ScriptedHost host;
     frmOption o;
     host.colorAnswers.enqueue(0x00AA00);
-    o.ui().Command5[1]->click();
-    QCOMPARE(o.ui().Command5[1]->Color(), 0x00AA00);
+    optionControls(o).Command5[1]->click();
+    QCOMPARE(optionControls(o).Command5[1]->Color(), 0x00AA00);
     QCOMPARE(o.custColors()[0], 0x00AA00); // the dialog's table is the window's table
     host.colorAnswers.enqueue(-1);         // cancelled
-    o.ui().Command9[2]->click();
-    QCOMPARE(o.ui().Command9[2]->Color(), 0x00FFFF);
+    optionControls(o).Command9[2]->click();
+    QCOMPARE(optionControls(o).Command9[2]->Color(), 0x00FFFF);
     QCOMPARE(host.colorDialogs, 2);
 }
 
@@ -435,10 +441,14 @@ void TestFrmOption::fileChoices()
     ScriptedHost host;
     frmOption o;
     const bool sound = kind == QStringLiteral("sound");
-    QPushButton* button = sound ? o.ui().cmdSelectSound[index] : o.ui().Command6[index];
-    QLineEdit* target = sound ? o.ui().txtSelectSound[index] : o.ui().txtSelectPanel[index];
+    QPushButton* button =
+        sound ? optionControls(o).cmdSelectSound[index] : optionControls(o).Command6[index];
+    QLineEdit* target =
+        sound ? optionControls(o).txtSelectSound[index] : optionControls(o).txtSelectPanel[index];
     target->setText(QStringLiteral("before"));
-    o.ui().Option3[1]->click(); // the panel groups are usable only with the individual choice
+    optionControls(o)
+        .Option3[1]
+        ->click(); // the panel groups are usable only with the individual choice
     QCOMPARE(button->isEnabled(), true);
     host.fileAnswers.enqueue(QString()); // cancelled
     button->click();
@@ -455,10 +465,10 @@ void TestFrmOption::pluginChoice()
     ScriptedHost host;
     FakeWindows w;
     frmOption o(&w);
-    o.ui().txtSeiriPlgDir->setText(QStringLiteral("/old.4SP"));
-    o.ui().chkUseSeiriPrev->click();
+    optionControls(o).txtSeiriPlgDir->setText(QStringLiteral("/old.4SP"));
+    optionControls(o).chkUseSeiriPrev->click();
 
-    o.ui().Command1->click(); // cancelled: nothing at all
+    optionControls(o).Command1->click(); // cancelled: nothing at all
     QVERIFY(host.messages.isEmpty());
     QVERIFY(w.calls.isEmpty());
     QCOMPARE(host.fileDialogTitles, QStringList{QStringLiteral("プラグインの選択")});
@@ -466,7 +476,7 @@ void TestFrmOption::pluginChoice()
              (QStringList{QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")}));
 
     host.fileAnswers.enqueue(QStringLiteral("/new.4SP"));
-    o.ui().Command1->click();
+    optionControls(o).Command1->click();
     QCOMPARE(w.calls, QStringList{QStringLiteral("ClearCompanyList")});
     QCOMPARE(host.messages.size(), 1);
     QCOMPARE(host.messages[0].text,
@@ -474,7 +484,7 @@ void TestFrmOption::pluginChoice()
     QCOMPARE(host.messages[0].title, QStringLiteral("プラグインロードエラー"));
     QCOMPARE(host.messages[0].icon, Host::Icon::Critical);
     QCOMPARE(host.messages[0].buttons, Host::Buttons::Ok);
-    QCOMPARE(o.ui().txtSeiriPlgDir->text(), QStringLiteral("/old.4SP"));
+    QCOMPARE(optionControls(o).txtSeiriPlgDir->text(), QStringLiteral("/old.4SP"));
     QCOMPARE(o.SetPlgin(QString()), 0);
 }
 
@@ -483,14 +493,14 @@ void TestFrmOption::pluginClearEmptiesItsControls()
     ScriptedHost host;
     FakeWindows w;
     frmOption o(&w);
-    o.ui().txtSeiriPlgDir->setText(QStringLiteral("/a.4SP"));
-    o.ui().chkUseSeiriPrev->click();
-    o.ui().List1->addItem(QStringLiteral("日付の印字 ---> 可能"));
-    o.ui().txtPlginComment->setPlainText(QStringLiteral("備考"));
-    o.ui().Command11->click();
-    QVERIFY(o.ui().txtSeiriPlgDir->text().isEmpty());
-    QCOMPARE(o.ui().List1->count(), 0);
-    QVERIFY(o.ui().txtPlginComment->toPlainText().isEmpty());
+    optionControls(o).txtSeiriPlgDir->setText(QStringLiteral("/a.4SP"));
+    optionControls(o).chkUseSeiriPrev->click();
+    optionControls(o).List1->addItem(QStringLiteral("日付の印字 ---> 可能"));
+    optionControls(o).txtPlginComment->setPlainText(QStringLiteral("備考"));
+    optionControls(o).Command11->click();
+    QVERIFY(optionControls(o).txtSeiriPlgDir->text().isEmpty());
+    QCOMPARE(optionControls(o).List1->count(), 0);
+    QVERIFY(optionControls(o).txtPlginComment->toPlainText().isEmpty());
     QVERIFY(w.calls.isEmpty()); // the company list is left alone
 }
 
@@ -499,16 +509,16 @@ void TestFrmOption::folderChoiceAndOpen()
     ScriptedHost host;
     frmOption o;
     host.folderAnswers.enqueue(QStringLiteral("/data/fares"));
-    o.ui().Command3[0]->click();
-    QCOMPARE(o.ui().Text2[0]->text(), QStringLiteral("/data/fares")); // nothing appended
-    o.ui().Command3[1]->click();                                      // cancelled
-    QVERIFY(o.ui().Text2[1]->text().isEmpty());
+    optionControls(o).Command3[0]->click();
+    QCOMPARE(optionControls(o).Text2[0]->text(), QStringLiteral("/data/fares")); // nothing appended
+    optionControls(o).Command3[1]->click();                                      // cancelled
+    QVERIFY(optionControls(o).Text2[1]->text().isEmpty());
     QCOMPARE(host.folderDialogTitles,
              (QStringList{QStringLiteral("フォルダーを選択してください"),
                           QStringLiteral("フォルダーを選択してください")}));
-    o.ui().Text2[1]->setText(QStringLiteral("/no such; rm -rf x"));
-    o.ui().Command10[0]->click();
-    o.ui().Command10[1]->click();
+    optionControls(o).Text2[1]->setText(QStringLiteral("/no such; rm -rf x"));
+    optionControls(o).Command10[0]->click();
+    optionControls(o).Command10[1]->click();
     QCOMPARE(host.openedFolders,
              (QStringList{QStringLiteral("/data/fares"), QStringLiteral("/no such; rm -rf x")}));
     QVERIFY(host.messages.isEmpty());
@@ -518,13 +528,14 @@ void TestFrmOption::dateChoice()
 {
     ScriptedHost host;
     frmOption o;
-    o.ui().chkUseSeiriPrev->click();
+    optionControls(o).chkUseSeiriPrev->click();
     host.dateAnswers.enqueue(QDate(812, 3, 4));
-    o.ui().Command7->click();
-    QCOMPARE(o.ui().Label10->text(), QStringLiteral("812/03/04")); // the year is not padded
-    host.dateAnswers.enqueue(QDate());                             // cancelled
-    o.ui().Command7->click();
-    QCOMPARE(o.ui().Label10->text(), QStringLiteral("812/03/04"));
+    optionControls(o).Command7->click();
+    QCOMPARE(optionControls(o).Label10->text(),
+             QStringLiteral("812/03/04")); // the year is not padded
+    host.dateAnswers.enqueue(QDate());     // cancelled
+    optionControls(o).Command7->click();
+    QCOMPARE(optionControls(o).Label10->text(), QStringLiteral("812/03/04"));
 }
 
 void TestFrmOption::okIsTheOnlyWayOut()
@@ -537,7 +548,7 @@ void TestFrmOption::okIsTheOnlyWayOut()
     QVERIFY(o.isVisible());
     o.close();
     QVERIFY(o.isVisible());
-    o.ui().Command4->click();
+    optionControls(o).Command4->click();
     QVERIFY(o.isHidden());
 }
 

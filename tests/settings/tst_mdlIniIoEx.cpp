@@ -4,6 +4,7 @@
 #include "settings/SettingsCodec.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
+#include "support/OptionControls.h"
 #include "support/ScriptedHost.h"
 
 #include <QCheckBox>
@@ -93,42 +94,42 @@ struct Field
 // A non-default value in every control and element the file keeps.
 void changeEverything(frmOption& o, FakeWindows& w)
 {
-    o.ui().Text2[0]->setText(QStringLiteral("/データ/運賃"));
-    o.ui().Text2[1]->setText(QStringLiteral("/データ/放送"));
-    o.ui().Check1->setChecked(false);
-    o.ui().Command5[1]->setColor(0x123456);
-    o.ui().Combo2->setCurrentIndex(7);
-    o.ui().Check2->setChecked(true);
-    o.ui().Option3[1]->setChecked(true);
-    o.ui().Option3[6]->setChecked(true);
-    o.ui().Option3[5]->setChecked(true);
-    o.ui().txtSelectPanel[2]->setText(QStringLiteral("/パネル/on2.bmp"));
-    o.ui().Command8[2]->setColor(0x0000FF);
-    o.ui().Check3[0]->setChecked(true);
-    o.ui().Combo4[0]->setCurrentIndex(23);
-    o.ui().Check3[4]->setChecked(true);
-    o.ui().Check3[3]->setChecked(true);
-    o.ui().Combo4[4]->setCurrentIndex(149);
-    o.ui().Combo4[3]->setCurrentIndex(5);
-    o.ui().Command9[0]->setColor(0x010203);
-    o.ui().Combo3->setCurrentIndex(4);
-    o.ui().Check4->setChecked(true);
-    o.ui().Combo6->setCurrentIndex(1);
-    o.ui().Combo5->setCurrentIndex(3);
-    o.ui().Check5->setChecked(true);
-    o.ui().txtSelectSound[0]->setText(QStringLiteral("set.wav"));
-    o.ui().txtSelectSound[10]->setText(QStringLiteral("三.mid"));
-    o.ui().Option6[0]->setChecked(true);
-    o.ui().Option2[1]->setChecked(true);
-    o.ui().Combo1->setCurrentIndex(42);
-    o.ui().Option7[1]->setChecked(true);
-    o.ui().Option2[3]->setChecked(true);
-    o.ui().txtSelectSound[6]->setText(QStringLiteral("tape3.wav"));
-    o.ui().chkUseSeiriPrev->setChecked(true);
-    o.ui().txtSeiriPlgDir->setText(QStringLiteral("/plugins/bus.4SP"));
-    o.ui().Option4[2]->setChecked(true);
-    o.ui().Label10->setText(QStringLiteral("2010/12/31"));
-    o.ui().Command4->click(); // "OK"
+    optionControls(o).Text2[0]->setText(QStringLiteral("/データ/運賃"));
+    optionControls(o).Text2[1]->setText(QStringLiteral("/データ/放送"));
+    optionControls(o).Check1->setChecked(false);
+    optionControls(o).Command5[1]->setColor(0x123456);
+    optionControls(o).Combo2->setCurrentIndex(7);
+    optionControls(o).Check2->setChecked(true);
+    optionControls(o).Option3[1]->setChecked(true);
+    optionControls(o).Option3[6]->setChecked(true);
+    optionControls(o).Option3[5]->setChecked(true);
+    optionControls(o).txtSelectPanel[2]->setText(QStringLiteral("/パネル/on2.bmp"));
+    optionControls(o).Command8[2]->setColor(0x0000FF);
+    optionControls(o).Check3[0]->setChecked(true);
+    optionControls(o).Combo4[0]->setCurrentIndex(23);
+    optionControls(o).Check3[4]->setChecked(true);
+    optionControls(o).Check3[3]->setChecked(true);
+    optionControls(o).Combo4[4]->setCurrentIndex(149);
+    optionControls(o).Combo4[3]->setCurrentIndex(5);
+    optionControls(o).Command9[0]->setColor(0x010203);
+    optionControls(o).Combo3->setCurrentIndex(4);
+    optionControls(o).Check4->setChecked(true);
+    optionControls(o).Combo6->setCurrentIndex(1);
+    optionControls(o).Combo5->setCurrentIndex(3);
+    optionControls(o).Check5->setChecked(true);
+    optionControls(o).txtSelectSound[0]->setText(QStringLiteral("set.wav"));
+    optionControls(o).txtSelectSound[10]->setText(QStringLiteral("三.mid"));
+    optionControls(o).Option6[0]->setChecked(true);
+    optionControls(o).Option2[1]->setChecked(true);
+    optionControls(o).Combo1->setCurrentIndex(42);
+    optionControls(o).Option7[1]->setChecked(true);
+    optionControls(o).Option2[3]->setChecked(true);
+    optionControls(o).txtSelectSound[6]->setText(QStringLiteral("tape3.wav"));
+    optionControls(o).chkUseSeiriPrev->setChecked(true);
+    optionControls(o).txtSeiriPlgDir->setText(QStringLiteral("/plugins/bus.4SP"));
+    optionControls(o).Option4[2]->setChecked(true);
+    optionControls(o).Label10->setText(QStringLiteral("2010/12/31"));
+    optionControls(o).Command4->click(); // "OK"
     o.custColors()[3] = 0xABCDEF;
     o.custColors()[16] = 0x00FF00;
     for (int i = 1; i <= 24; ++i)
@@ -246,20 +247,20 @@ void TestMdlIniIoEx::saveThenLoadThenSaveGivesTheSameBytes()
     // digit colours are.
     QStringList seenAtBacklight;
     second.windows.onOption4Click = [&] {
-        seenAtBacklight << second.option.ui().txtSelectPanel[2]->text()
-                        << QString::number(second.option.ui().Command8[2]->Color(), 16);
+        seenAtBacklight << optionControls(second.option).txtSelectPanel[2]->text()
+                        << QString::number(optionControls(second.option).Command8[2]->Color(), 16);
     };
     QVERIFY(!mdlIniIoEx::LoadSettings(second.option, second.windows, path()).failed());
     QVERIFY(host.messages.isEmpty());
 
     // The dependent-control rules ran for the restored values.
     frmOption& o = second.option;
-    QVERIFY(!o.ui().Frame3->isEnabled());
-    QVERIFY(!o.ui().Frame6[0]->isHidden() && o.ui().Frame6[2]->isEnabled());
-    QVERIFY(o.ui().Combo4[0]->isEnabled() && o.ui().Check3[4]->isEnabled());
-    QVERIFY(o.ui().Combo4[3]->isEnabled() && o.ui().Combo4[4]->isEnabled());
-    QVERIFY(!o.ui().Combo4[1]->isEnabled());
-    QVERIFY(!o.ui().Frame10->isHidden() && o.ui().Frame7->isEnabled());
+    QVERIFY(!optionControls(o).Frame3->isEnabled());
+    QVERIFY(!optionControls(o).Frame6[0]->isHidden() && optionControls(o).Frame6[2]->isEnabled());
+    QVERIFY(optionControls(o).Combo4[0]->isEnabled() && optionControls(o).Check3[4]->isEnabled());
+    QVERIFY(optionControls(o).Combo4[3]->isEnabled() && optionControls(o).Combo4[4]->isEnabled());
+    QVERIFY(!optionControls(o).Combo4[1]->isEnabled());
+    QVERIFY(!optionControls(o).Frame10->isHidden() && optionControls(o).Frame7->isEnabled());
     // The options window's own order: backlight re-applied after the panel settings,
     // then the control panel, the main window, and SetProp last.
     const QStringList expected = {
@@ -275,7 +276,7 @@ void TestMdlIniIoEx::saveThenLoadThenSaveGivesTheSameBytes()
     QCOMPARE(second.windows.digitColours.lit, qint32(0x0000FF));
     QCOMPARE(second.windows.stopName.prefixMode, qint16(1));
     QCOMPARE(second.windows.stopName.face->mode, qint16(4));
-    QCOMPARE(o.ui().Lum_Degit1->DegitForeColor(), qint32(0x0000FF));
+    QCOMPARE(optionControls(o).Lum_Degit1->DegitForeColor(), qint32(0x0000FF));
 
     QVERIFY(!mdlIniIoEx::SaveSettings(second.option.options(), second.windows, path("again.in4"))
                  .failed());
@@ -366,8 +367,9 @@ void TestMdlIniIoEx::refusedValueStopsTheLoad()
     QCOMPARE(host.messages[0].buttons, Host::Buttons::Ok);
 
     // What came before the refused value stays set; nothing after it is applied.
-    QCOMPARE(s.option.ui().Text2[0]->text(), QStringLiteral("/fares"));
-    QCOMPARE(s.option.ui().Label10->text() == QStringLiteral("2011/02/03"), optionsRestored);
+    QCOMPARE(optionControls(s.option).Text2[0]->text(), QStringLiteral("/fares"));
+    QCOMPARE(optionControls(s.option).Label10->text() == QStringLiteral("2011/02/03"),
+             optionsRestored);
     QCOMPARE(s.windows.calls.contains(QStringLiteral("SetCtrlDataInfo")), optionsRestored);
     QVERIFY(!s.windows.calls.contains(QStringLiteral("SetFormInfo")));
     QVERIFY(!s.windows.calls.contains(QStringLiteral("labels 1")));
@@ -409,12 +411,14 @@ void TestMdlIniIoEx::checkBoxValuesBeyondOneAreChecked()
     QVERIFY(host.messages.isEmpty());
     frmOption& w = s.option;
     for (QCheckBox* box :
-         {w.ui().Check1, w.ui().Check2, w.ui().Check3[0], w.ui().Check3[4], w.ui().Check3[1],
-          w.ui().Check3[2], w.ui().Check3[3], w.ui().Check4, w.ui().Check5, w.ui().chkUseSeiriPrev})
+         {optionControls(w).Check1, optionControls(w).Check2, optionControls(w).Check3[0],
+          optionControls(w).Check3[4], optionControls(w).Check3[1], optionControls(w).Check3[2],
+          optionControls(w).Check3[3], optionControls(w).Check4, optionControls(w).Check5,
+          optionControls(w).chkUseSeiriPrev})
         QVERIFY2(box->isChecked(), qPrintable(box->text()));
     QVERIFY(s.windows.stopName.face && s.windows.stopName.face->bold);
-    QCOMPARE(w.ui().txtSelectSound[6]->text(), QStringLiteral("tape3.wav"));
-    QCOMPARE(w.ui().Label10->text(), QStringLiteral("2011/02/03"));
+    QCOMPARE(optionControls(w).txtSelectSound[6]->text(), QStringLiteral("tape3.wav"));
+    QCOMPARE(optionControls(w).Label10->text(), QStringLiteral("2011/02/03"));
     QCOMPARE(w.custColors()[16], 0x00FF00);
     QCOMPARE(s.windows.ctrl.NightFare, qint16(2)); // the control panel gets what was read
     QCOMPARE(s.windows.form.FormLeft, 15 * 9);
@@ -454,7 +458,7 @@ void TestMdlIniIoEx::fileCutAfterTheControlPanelLeavesTheRestAtZero()
     }
     // The records before the cut were all restored.
     QCOMPARE(s.windows.ctrl.ScrollSpeed, 1999);
-    QCOMPARE(s.option.ui().Combo1->currentIndex(), 42);
+    QCOMPARE(optionControls(s.option).Combo1->currentIndex(), 42);
 }
 
 void TestMdlIniIoEx::nameThatIsNoReadableFile_data()
@@ -487,7 +491,7 @@ void TestMdlIniIoEx::nameThatIsNoReadableFile()
 
     Start s;
     s.windows.calls.clear();
-    s.option.ui().Text2[0]->setText(QStringLiteral("/before"));
+    optionControls(s.option).Text2[0]->setText(QStringLiteral("/before"));
     const SettingsError e = mdlIniIoEx::LoadSettings(s.option, s.windows, name);
     QCOMPARE(e.failed(), shown);
     QCOMPARE(host.messages.size(), shown ? 1 : 0);
@@ -501,7 +505,7 @@ void TestMdlIniIoEx::nameThatIsNoReadableFile()
     }
     // Nothing was applied: the windows keep what the start gave them.
     QVERIFY(s.windows.calls.isEmpty());
-    QCOMPARE(s.option.ui().Text2[0]->text(), QStringLiteral("/before"));
+    QCOMPARE(optionControls(s.option).Text2[0]->text(), QStringLiteral("/before"));
     QVERIFY(!s.windows.digitsBlanked);
     QCOMPARE(s.windows.ctrl.ScrollSpeed, FakeWindows::startCtrl().ScrollSpeed);
 }

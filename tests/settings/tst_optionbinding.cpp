@@ -1,6 +1,7 @@
 #include "FakeWindows.h"
 #include "settings/SettingsCodec.h"
 #include "settings/frmOption.h"
+#include "support/OptionControls.h"
 #include "support/ScriptedHost.h"
 
 #include <QImage>
@@ -162,11 +163,11 @@ QString answers(const Options& o)
 QList<QImage> pictures(frmOption& o)
 {
     QList<QImage> out;
-    for (QPushButton* page : o.ui().Option1) {
+    for (QPushButton* page : optionControls(o).Option1) {
         page->click();
         out << o.grab().toImage();
     }
-    o.ui().Option5[0]->click();
+    optionControls(o).Option5[0]->click();
     out << o.grab().toImage();
     return out;
 }
@@ -208,7 +209,7 @@ void TestOptionBinding::everyFieldComesBackAsRestored()
     FakeWindows windows;
     frmOption o(&windows);
     // Built, the controls show the options held until then.
-    o.ui();
+    optionControls(o);
     const QVariantList atStart = fieldsOf(o.GetOptionInfo());
     QVERIFY2(atStart == fieldsOf(firstStart()),
              qPrintable(describe(atStart, fieldsOf(firstStart()))));
@@ -217,7 +218,7 @@ void TestOptionBinding::everyFieldComesBackAsRestored()
     const QVariantList back = fieldsOf(o.GetOptionInfo());
     QVERIFY2(back == fieldsOf(info), qPrintable(describe(back, fieldsOf(info))));
     // The controls show every field as restored.
-    const QVariantList shown = fieldsOf(OptionBinding::read(o.ui()));
+    const QVariantList shown = fieldsOf(OptionBinding::read(optionControls(o)));
     QVERIFY2(shown == fieldsOf(info), qPrintable(describe(shown, fieldsOf(info))));
     // What comes back is what a second restore keeps.
     QVERIFY(!o.SetOptionInfo(o.GetOptionInfo()).failed());
@@ -283,8 +284,9 @@ void TestOptionBinding::heldOptionsActAsControlsWould()
     FakeWindows withWindows;
     frmOption withControls(&withWindows);
     OptionInfo unused;
-    QCOMPARE(OptionBinding::restore(&withControls.ui(), unused, info), taken);
-    withControls.ui().Command4->click(); // "OK": what the controls show becomes the options
+    QCOMPARE(OptionBinding::restore(&optionControls(withControls), unused, info), taken);
+    optionControls(withControls)
+        .Command4->click(); // "OK": what the controls show becomes the options
     FakeWindows heldWindows;
     frmOption held(&heldWindows);
 
@@ -296,14 +298,14 @@ void TestOptionBinding::heldOptionsActAsControlsWould()
     QCOMPARE(heldWindows.stopName.face, withWindows.stopName.face);
     QCOMPARE(heldWindows.stopName.prefixMode, withWindows.stopName.prefixMode);
     QCOMPARE(answers(held.options()), answers(withControls.options()));
-    const QVariantList expected = fieldsOf(OptionBinding::read(withControls.ui()));
+    const QVariantList expected = fieldsOf(OptionBinding::read(optionControls(withControls)));
     QCOMPARE(fieldsOf(withControls.GetOptionInfo()), expected);
     QVERIFY2(fieldsOf(held.GetOptionInfo()) == expected,
              qPrintable(describe(fieldsOf(held.GetOptionInfo()), expected)));
     QVERIFY(!held.hasControls());
 
     // Built now, the controls hold the same and show the same, page by page.
-    const QVariantList shown = fieldsOf(OptionBinding::read(held.ui()));
+    const QVariantList shown = fieldsOf(OptionBinding::read(optionControls(held)));
     QVERIFY2(shown == expected, qPrintable(describe(shown, expected)));
     const QList<QImage> want = pictures(withControls);
     const QList<QImage> got = pictures(held);

@@ -3,6 +3,7 @@
 // passes over a plug-in it cannot use.
 #include "FakeWindows.h"
 #include "settings/frmOption.h"
+#include "support/OptionControls.h"
 #include "support/ScriptedHost.h"
 
 #include <QCheckBox>
@@ -61,16 +62,18 @@ void TestSetPlgin::chooserReadsThePlugin()
     FakeWindows w;
     w.companies << QStringLiteral("前の会社");
     frmOption o(&w);
-    o.ui().chkUseSeiriPrev->click();
+    optionControls(o).chkUseSeiriPrev->click();
     host.fileAnswers.enqueue(sample(file));
-    o.ui().Command1->click();
+    optionControls(o).Command1->click();
 
     QVERIFY(host.messages.isEmpty());
-    QCOMPARE(o.ui().txtSeiriPlgDir->text(), sample(file));
-    QCOMPARE(o.ui().List1->count(), lines);
-    QCOMPARE(o.ui().List1->item(0)->text(), QStringLiteral("日付の印字 ---> 可能"));
-    QCOMPARE(o.ui().List1->item(lines - 1)->text().left(7), QStringLiteral("社名切り替え:"));
-    QVERIFY(o.ui().txtPlginComment->toPlainText().contains(QStringLiteral("見本です。")));
+    QCOMPARE(optionControls(o).txtSeiriPlgDir->text(), sample(file));
+    QCOMPARE(optionControls(o).List1->count(), lines);
+    QCOMPARE(optionControls(o).List1->item(0)->text(), QStringLiteral("日付の印字 ---> 可能"));
+    QCOMPARE(optionControls(o).List1->item(lines - 1)->text().left(7),
+             QStringLiteral("社名切り替え:"));
+    QVERIFY(
+        optionControls(o).txtPlginComment->toPlainText().contains(QStringLiteral("見本です。")));
     QCOMPARE(w.calls, calls);
     QCOMPARE(w.companies, companies);
     QCOMPARE(o.SetPlgin(sample(file)), 2);
@@ -81,10 +84,10 @@ void TestSetPlgin::unusablePluginChangesNothing()
     ScriptedHost host;
     FakeWindows w;
     frmOption o(&w);
-    o.ui().chkUseSeiriPrev->click();
+    optionControls(o).chkUseSeiriPrev->click();
     host.fileAnswers.enqueue(sample(QStringLiteral("barcode.4SP")));
-    o.ui().Command1->click();
-    const QString remarks = o.ui().txtPlginComment->toPlainText();
+    optionControls(o).Command1->click();
+    const QString remarks = optionControls(o).txtPlginComment->toPlainText();
     w.calls.clear();
 
     QTemporaryDir dir;
@@ -94,7 +97,7 @@ void TestSetPlgin::unusablePluginChangesNothing()
     f.write("ticket-plugin 1\nsize 100 100\ntext nofont 0 0 10 10 left \"x\"\n");
     f.close();
     host.fileAnswers.enqueue(bad);
-    o.ui().Command1->click();
+    optionControls(o).Command1->click();
 
     QCOMPARE(host.messages.size(), 1);
     QCOMPARE(host.messages[0].text,
@@ -103,9 +106,9 @@ void TestSetPlgin::unusablePluginChangesNothing()
     QCOMPARE(host.messages[0].icon, Host::Icon::Critical);
     // The company list was emptied before the read; nothing else changed.
     QCOMPARE(w.calls, QStringList{QStringLiteral("ClearCompanyList")});
-    QCOMPARE(o.ui().txtSeiriPlgDir->text(), sample(QStringLiteral("barcode.4SP")));
-    QCOMPARE(o.ui().List1->count(), 10);
-    QCOMPARE(o.ui().txtPlginComment->toPlainText(), remarks);
+    QCOMPARE(optionControls(o).txtSeiriPlgDir->text(), sample(QStringLiteral("barcode.4SP")));
+    QCOMPARE(optionControls(o).List1->count(), 10);
+    QCOMPARE(optionControls(o).txtPlginComment->toPlainText(), remarks);
     QCOMPARE(o.SetPlgin(bad), 0);
     QCOMPARE(o.SetPlgin(dir.path()), 0); // a folder is no plug-in
 }
@@ -120,12 +123,13 @@ void TestSetPlgin::settingsLoadPassesOverABadPlugin()
     info.preview.PluginFile = QStringLiteral("/nowhere/gone.4SP");
     QVERIFY(!o.SetOptionInfo(info).failed());
     QVERIFY(host.messages.isEmpty());
-    QCOMPARE(o.ui().List1->count(), 0);
-    QCOMPARE(o.ui().txtSeiriPlgDir->text(), QStringLiteral("/nowhere/gone.4SP")); // kept as saved
+    QCOMPARE(optionControls(o).List1->count(), 0);
+    QCOMPARE(optionControls(o).txtSeiriPlgDir->text(),
+             QStringLiteral("/nowhere/gone.4SP")); // kept as saved
 
     info.preview.PluginFile = sample(QStringLiteral("plain.4SP"));
     QVERIFY(!o.SetOptionInfo(info).failed());
-    QCOMPARE(o.ui().List1->count(), 6);
+    QCOMPARE(optionControls(o).List1->count(), 6);
     QVERIFY(w.calls.contains(QStringLiteral("SetPreviewSize 220 93")));
 }
 

@@ -6,6 +6,7 @@
 #include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"
 #include "speech/VoiceEngine.h"
+#include "support/OptionControls.h"
 #include "support/ScriptedHost.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
@@ -71,7 +72,9 @@ struct WindowsFixture
     frmOption& option() { return form->option(); }
     // "OK" in the options window: what its controls show becomes the options, and its
     // SetProp runs.
-    void confirmOptions() { option().ui().Command4->click(); }
+    void confirmOptions() { optionUi().Command4->click(); }
+    // The options window's controls, as the user works them.
+    frmOptionUi& optionUi() { return optionControls(option()); }
 
     // The face's own elements, for the tests of what they show.
     static Lum_Degit& cell(Form1& face, int i) { return *face.Degit.at(std::size_t(i)); }

@@ -20,6 +20,7 @@
 #include "display/JapaneseFaces.h"
 #include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"
+#include "support/OptionControls.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
@@ -91,8 +92,8 @@ int main(int argc, char* argv[])
         return 0;
 
     // A change of this run, confirmed in the options window, that only the save can keep.
-    face.option().ui().Text2[0]->setText(QStringLiteral("/quit-marker"));
-    face.option().ui().Command4->click();
+    optionControls(face.option()).Text2[0]->setText(QStringLiteral("/quit-marker"));
+    optionControls(face.option()).Command4->click();
     const QString mode = args[2];
     const QString file = args.value(3);
     const QStringList files = args.mid(3);

@@ -318,7 +318,7 @@ void tst_DriverKeys::voiceKeysStepTheAnnouncements()
     broadcast.write(*Cp932::encode(QStringLiteral("ご乗車ありがとうございます,0,0\r\n"
                                                   "次は市役所前です,1,0\r\n")));
     broadcast.close();
-    f.option().ui().Text2[1]->setText(f.dir.path());
+    f.optionUi().Text2[1]->setText(f.dir.path());
     f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     frmCtl& ctl = f.ctl();
@@ -352,7 +352,7 @@ void tst_DriverKeys::otherWindowsKeepTheirKeys()
 {
     WindowsFixture f;
     ClickLog log(f.ctl());
-    QLineEdit* folder = f.option().ui().Text2[0];
+    QLineEdit* folder = f.optionUi().Text2[0];
     folder->clear();
     QTest::keyClicks(folder, QStringLiteral("12/3"));
     QCOMPARE(folder->text(), QStringLiteral("12/3"));

@@ -303,7 +303,7 @@ void tst_Form1::applyingOptionsReappliesTheSelectedMode()
     const qint32 colours[3] = {0x0000FF, 0x00FF00, 0xFF0000}; // red, green, blue as 0x00BBGGRR
     const QColor shown[3] = {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)};
     for (int m = 0; m < 3; ++m)
-        f.option().ui().Command5[m]->setColor(colours[m]);
+        f.optionUi().Command5[m]->setColor(colours[m]);
     QVERIFY(f.label(9).palette().color(QPalette::WindowText) != shown[mode]);
 
     f.confirmOptions();
@@ -318,9 +318,9 @@ namespace {
 // Chooses a user panel file for a mode in the options window.
 void chooseUserPanel(WindowsFixture& f, int mode, const QString& path)
 {
-    f.option().ui().Option3[1]->setChecked(true);
-    f.option().ui().Option3[frmOption::userPanelOption(mode)]->setChecked(true);
-    f.option().ui().txtSelectPanel[mode]->setText(path);
+    f.optionUi().Option3[1]->setChecked(true);
+    f.optionUi().Option3[frmOption::userPanelOption(mode)]->setChecked(true);
+    f.optionUi().txtSelectPanel[mode]->setText(path);
     f.confirmOptions();
 }
 
@@ -377,7 +377,7 @@ void tst_Form1::userPanels()
     QVERIFY(qAbs(QColor(shown.pixel(50, 50)).red() - 200) < 12);
     QCOMPARE(shown.pixel(570, 200) | 0xFF000000, Form1::BackgroundGrey);
     // The built-in face comes back with the built-in choice.
-    f.option().ui().Option3[0]->setChecked(true);
+    f.optionUi().Option3[0]->setChecked(true);
     f.confirmOptions();
     f.ctl().Option4_Click(2);
     QCOMPARE(f.form->panelPicture(), Form1::builtInPanel());
@@ -392,7 +392,7 @@ void tst_Form1::missingUserPanelKeepsFaceButColours()
     QVERIFY(on1.save(on1Path, "BMP"));
     chooseUserPanel(f, 1, on1Path);
     chooseUserPanel(f, 2, f.dir.filePath(QStringLiteral("gone.bmp")));
-    f.option().ui().Command5[2]->setColor(0x0000FF); // red in 0x00BBGGRR
+    f.optionUi().Command5[2]->setColor(0x0000FF); // red in 0x00BBGGRR
     f.confirmOptions();
 
     f.ctl().Option4[1]->click();
@@ -410,16 +410,16 @@ void tst_Form1::missingUserPanelKeepsFaceButColours()
 void tst_Form1::ticketNumberScheme()
 {
     WindowsFixture f;
-    f.option().ui().Combo2->setCurrentIndex(3);
+    f.optionUi().Combo2->setCurrentIndex(3);
     f.confirmOptions();
     QCOMPARE(f.label(1).text(), QStringLiteral("な し"));
     QCOMPARE(f.label(1).font().pixelSize(), 16);
     QCOMPARE(f.label(2).text(), QStringLiteral("２"));
-    f.option().ui().Combo2->setCurrentIndex(0);
+    f.optionUi().Combo2->setCurrentIndex(0);
     f.confirmOptions();
     QCOMPARE(f.label(1).text(), QStringLiteral("１"));
     QCOMPARE(f.label(1).font().pixelSize(), 19);
-    f.option().ui().Check1->setChecked(false);
+    f.optionUi().Check1->setChecked(false);
     f.confirmOptions();
     QVERIFY(!f.label(12).isVisible());
 }

@@ -6,6 +6,7 @@
 #include "sound/SoundFixtures.h"
 #include "sound/SoundPlayer.h"
 #include "sound/mdlSndAPI.h"
+#include "support/OptionControls.h"
 
 #include <QRadioButton>
 
@@ -348,7 +349,7 @@ void tst_frmCtl::sampleRouteFromTheSamplesFolder()
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(samples));
     WindowsFixture f;
-    QVERIFY(f.option().ui().Text2[0]->text().isEmpty());
+    QVERIFY(f.optionUi().Text2[0]->text().isEmpty());
     f.setOnKeypad(QStringLiteral("12"), QString());
     QDir::setCurrent(previous);
 
@@ -408,7 +409,7 @@ void tst_frmCtl::setFailures()
     QFETCH(QString, section);
     QFETCH(QString, message);
     WindowsFixture f;
-    f.option().ui().Text2[0]->setText(f.dir.path());
+    f.optionUi().Text2[0]->setText(f.dir.path());
     f.confirmOptions();
     if (!file.isEmpty()) {
         QFile out(f.dir.filePath(QStringLiteral("7.hy3")));
@@ -436,7 +437,7 @@ void tst_frmCtl::routeSelectionSequence()
 {
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
-    f.option().ui().Combo6->setCurrentIndex(1); // the prefix mode is on, yet not for this text
+    f.optionUi().Combo6->setCurrentIndex(1); // the prefix mode is on, yet not for this text
     f.confirmOptions();
     const QImage selecting = f.chimeiReference(QStringLiteral("系統選別中"), 0);
     int checked = 0;
@@ -492,7 +493,7 @@ void tst_frmCtl::prefixFollowsTheFirstRowRule()
 {
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
-    f.option().ui().Combo6->setCurrentIndex(2);
+    f.optionUi().Combo6->setCurrentIndex(2);
     f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[0], 0));
@@ -525,16 +526,16 @@ void tst_frmCtl::informationDigits()
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     frmOption& o = f.option();
-    o.ui().Check3[0]->setChecked(true); // stop order, counted from 0, in cell 1
-    o.ui().Check3[4]->setChecked(true);
-    o.ui().Combo4[0]->setCurrentIndex(0);
-    o.ui().Check3[1]->setChecked(true); // ticket number in cell 3
-    o.ui().Combo4[1]->setCurrentIndex(2);
-    o.ui().Check3[2]->setChecked(true); // route number as typed, in cell 5
-    o.ui().Combo4[2]->setCurrentIndex(4);
-    o.ui().Check3[3]->setChecked(true); // data column 150 in cell 24, never doubled
-    o.ui().Combo4[4]->setCurrentIndex(149);
-    o.ui().Combo4[3]->setCurrentIndex(23);
+    optionControls(o).Check3[0]->setChecked(true); // stop order, counted from 0, in cell 1
+    optionControls(o).Check3[4]->setChecked(true);
+    optionControls(o).Combo4[0]->setCurrentIndex(0);
+    optionControls(o).Check3[1]->setChecked(true); // ticket number in cell 3
+    optionControls(o).Combo4[1]->setCurrentIndex(2);
+    optionControls(o).Check3[2]->setChecked(true); // route number as typed, in cell 5
+    optionControls(o).Combo4[2]->setCurrentIndex(4);
+    optionControls(o).Check3[3]->setChecked(true); // data column 150 in cell 24, never doubled
+    optionControls(o).Combo4[4]->setCurrentIndex(149);
+    optionControls(o).Combo4[3]->setCurrentIndex(23);
     f.confirmOptions();
     f.ctl().Check2->setChecked(true);
 
@@ -574,11 +575,11 @@ void tst_frmCtl::stepSound()
     const QString wav = f.dir.filePath(QStringLiteral("step.wav"));
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(440, 200, 22050, 0.2), 22050));
     frmOption& o = f.option();
-    o.ui().txtSelectSound[7]->setText(wav);
-    o.ui().txtSelectSound[9]->setText(wav);
-    o.ui().Option2[byColumn ? 1 : 0]->setChecked(true);
-    o.ui().Option6[synchronous ? 0 : 1]->setChecked(true);
-    o.ui().Combo1->setCurrentIndex(column - 1);
+    optionControls(o).txtSelectSound[7]->setText(wav);
+    optionControls(o).txtSelectSound[9]->setText(wav);
+    optionControls(o).Option2[byColumn ? 1 : 0]->setChecked(true);
+    optionControls(o).Option6[synchronous ? 0 : 1]->setChecked(true);
+    optionControls(o).Combo1->setCurrentIndex(column - 1);
     f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     const QDateTime before = f.host.clock;
@@ -638,7 +639,7 @@ void tst_frmCtl::soundChannels()
     const QString wav = f.dir.filePath(QStringLiteral("chime.wav"));
     QVERIFY(SoundFixtures::writeWav(wav, SoundFixtures::tone(660, 300, OfflineSound::Rate, 0.2),
                                     OfflineSound::Rate));
-    f.option().ui().txtSelectSound[sound]->setText(wav);
+    f.optionUi().txtSelectSound[sound]->setText(wav);
     f.confirmOptions();
     QVERIFY(offline.playing().isEmpty());
 
@@ -653,7 +654,7 @@ void tst_frmCtl::soundChannels()
                           QPoint(6, list->visualItemRect(list->item(0)).center().y()));
         QCOMPARE(list->selectedItems().size(), 1);
     } else if (event == QLatin1String("set")) {
-        f.option().ui().Text2[0]->setText(f.dir.filePath(QStringLiteral("nowhere")));
+        f.optionUi().Text2[0]->setText(f.dir.filePath(QStringLiteral("nowhere")));
         f.confirmOptions();
         ctl.Command1_Click(1);
         QCOMPARE(f.host.messages.size(), 1);
@@ -715,13 +716,13 @@ void tst_frmCtl::voiceGroupStepsAnnouncementsAndFares()
                                                   "\"次は、県立図書館・美術館入口です\",1,0\r\n")));
     broadcast.close();
     frmOption& o = f.option();
-    o.ui().Text2[1]->setText(f.dir.path());
+    optionControls(o).Text2[1]->setText(f.dir.path());
     const QString chime = f.dir.filePath(QStringLiteral("chime.wav"));
     QVERIFY(SoundFixtures::writeWav(chime, SoundFixtures::tone(660, 300, OfflineSound::Rate, 0.2),
                                     OfflineSound::Rate));
-    o.ui().txtSelectSound[4]->setText(chime);
-    o.ui().Option2[3]->setChecked(true); // the sound by the file's flag
-    o.ui().Option7[1]->setChecked(true); // speech starts while the sound plays
+    optionControls(o).txtSelectSound[4]->setText(chime);
+    optionControls(o).Option2[3]->setChecked(true); // the sound by the file's flag
+    optionControls(o).Option7[1]->setChecked(true); // speech starts while the sound plays
     f.confirmOptions();
     frmCtl& ctl = f.ctl();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));

@@ -81,7 +81,7 @@ QImage white(QSize size)
 // Chooses a plug-in through the options window's "..." and switches the preview on.
 void choosePlugin(WindowsFixture& f, const QString& path)
 {
-    f.option().ui().chkUseSeiriPrev->setChecked(true);
+    f.optionUi().chkUseSeiriPrev->setChecked(true);
     f.host.fileAnswers.enqueue(path);
     f.option().Command1_Click();
     f.confirmOptions();
@@ -102,7 +102,7 @@ void tst_Preview::drawnAtEveryStop()
     const QString plugin = sample(QStringLiteral("barcode.4SP"));
     choosePlugin(f, plugin);
     QVERIFY(f.host.messages.isEmpty());
-    QCOMPARE(f.option().ui().txtSeiriPlgDir->text(), plugin);
+    QCOMPARE(f.optionUi().txtSeiriPlgDir->text(), plugin);
     QCOMPARE(ctl.picSeirikenPrev->size(), QSize(220, 93));
     QCOMPARE(ctl.Combo1->count(), 2);
     QCOMPARE(ctl.Combo1->currentIndex(), 0);
@@ -168,8 +168,8 @@ void tst_Preview::dateText()
                "text f 0 0 220 93 center \"{date}\"\n");
     file.close();
     choosePlugin(f, plugin);
-    f.option().ui().Option4[choice]->setChecked(true);
-    f.option().ui().Label10->setText(QStringLiteral("2008/01/11"));
+    f.optionUi().Option4[choice]->setChecked(true);
+    f.optionUi().Label10->setText(QStringLiteral("2008/01/11"));
     f.confirmOptions();
 
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
@@ -185,7 +185,7 @@ void tst_Preview::noCompaniesPassesMinusOne()
     f.writeRoute(QStringLiteral("7"), route());
     const QString plugin = sample(QStringLiteral("plain.4SP"));
     choosePlugin(f, plugin);
-    QCOMPARE(f.option().ui().List1->count(), 6);
+    QCOMPARE(f.optionUi().List1->count(), 6);
     QCOMPARE(f.ctl().Combo1->count(), 0);
     QCOMPARE(f.ctl().Combo1->currentIndex(), -1);
     f.setOnKeypad(QStringLiteral("7"), QStringLiteral("2")); // starts at the second stop
@@ -221,7 +221,7 @@ void tst_Preview::uncheckedClearsAndDrawsNothing()
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QVERIFY(f.ctl().previewImage() != white(QSize(220, 93)));
 
-    f.option().ui().chkUseSeiriPrev->setChecked(false);
+    f.optionUi().chkUseSeiriPrev->setChecked(false);
     f.confirmOptions();
     QVERIFY(f.ctl().previewImage() != white(QSize(220, 93))); // until the next stop is shown
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));

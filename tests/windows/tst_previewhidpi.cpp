@@ -30,10 +30,10 @@ void showFirstStop(WindowsFixture& f)
 {
     f.writeRoute(QStringLiteral("12"),
                  WindowsFixture::rows({QStringLiteral("駅前"), QStringLiteral("終点")}));
-    f.option().ui().chkUseSeiriPrev->setChecked(true);
+    f.optionUi().chkUseSeiriPrev->setChecked(true);
     f.host.fileAnswers.enqueue(barcodeSample());
     f.option().Command1_Click();
-    QCOMPARE(f.option().ui().txtSeiriPlgDir->text(), barcodeSample());
+    QCOMPARE(f.optionUi().txtSeiriPlgDir->text(), barcodeSample());
     f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
 }

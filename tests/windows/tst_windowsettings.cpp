@@ -2,6 +2,7 @@
 // confirmed end comes back at the next start, and what does not belong to the file does not.
 
 #include "WindowsFixture.h"
+#include "support/OptionControls.h"
 
 #include "settings/ColorButton.h"
 #include "settings/SettingsCodec.h"
@@ -72,7 +73,7 @@ void tst_WindowSettings::roundTrip()
     f.ctl().Check2->setChecked(true);
     f.ctl().Check4->click();
     f.ctl().Option4[1]->click(); // not kept: every start is OFF
-    f.option().ui().Command5[0]->setColor(0x00FF00);
+    f.optionUi().Command5[0]->setColor(0x00FF00);
     f.confirmOptions();
     f.host.digitAnswers.enqueue({1, 1, 1, 2});
     f.form->Degit_DblClick(4);
@@ -110,17 +111,17 @@ void tst_WindowSettings::looksReachEveryElement()
     // every fare digit, both clock digits and the stop-name display.
     WindowsFixture f;
     frmOption& o = f.option();
-    o.ui().Command8[0]->setColor(0x010101);
-    o.ui().Command8[1]->setColor(0x020202);
-    o.ui().Command8[2]->setColor(0x0000FF);
-    o.ui().Command9[0]->setColor(0x112233);
-    o.ui().Command9[1]->setColor(0x445566);
-    o.ui().Command9[2]->setColor(0x778899);
-    o.ui().Combo3->setCurrentIndex(2);
-    o.ui().Check4->setChecked(true);
-    o.ui().Combo6->setCurrentIndex(1);
-    o.ui().Combo5->setCurrentIndex(1);
-    o.ui().Check5->setChecked(true);
+    optionControls(o).Command8[0]->setColor(0x010101);
+    optionControls(o).Command8[1]->setColor(0x020202);
+    optionControls(o).Command8[2]->setColor(0x0000FF);
+    optionControls(o).Command9[0]->setColor(0x112233);
+    optionControls(o).Command9[1]->setColor(0x445566);
+    optionControls(o).Command9[2]->setColor(0x778899);
+    optionControls(o).Combo3->setCurrentIndex(2);
+    optionControls(o).Check4->setChecked(true);
+    optionControls(o).Combo6->setCurrentIndex(1);
+    optionControls(o).Combo5->setCurrentIndex(1);
+    optionControls(o).Check5->setChecked(true);
     f.confirmOptions();
     endWithYes(f);
 
@@ -152,16 +153,16 @@ void tst_WindowSettings::onlyConfirmedOptionsAreKept()
     // it is open (the program told to end by a signal) keeps the options last confirmed.
     WindowsFixture f;
     frmOption& o = f.option();
-    o.ui().Text2[0]->setText(QStringLiteral("/confirmed"));
+    optionControls(o).Text2[0]->setText(QStringLiteral("/confirmed"));
     f.confirmOptions();
-    o.ui().Text2[0]->setText(QStringLiteral("/left-behind"));
+    optionControls(o).Text2[0]->setText(QStringLiteral("/left-behind"));
     QCOMPARE(o.options().routeSetOptions().fareFolder, QStringLiteral("/confirmed"));
 
     // Shown again, the window shows the options, not what was left in it.
     o.show();
-    QCOMPARE(o.ui().Text2[0]->text(), QStringLiteral("/confirmed"));
-    o.ui().Text2[0]->setText(QStringLiteral("/open-at-the-end"));
-    o.ui().Command5[0]->setColor(0x00FF00);
+    QCOMPARE(optionControls(o).Text2[0]->text(), QStringLiteral("/confirmed"));
+    optionControls(o).Text2[0]->setText(QStringLiteral("/open-at-the-end"));
+    optionControls(o).Command5[0]->setColor(0x00FF00);
     f.ctl().Unload(frmCtl::EndRequest::Unattended);
 
     QFile file(f.form->settingsPath);
