@@ -1,7 +1,12 @@
-// The voice announcements' budgets: from "送り" to the first speech sample (the first "送り"
-// of a process too, which starts the speech engine), the reading of a stop name, and what
-// synthesis costs the UI thread (nothing but the hand-over and the pieces of sound it
-// queues into the mixer).
+// The voice announcements' budgets, for each synthesiser (Open JTalk as a child process,
+// eSpeak NG's library): from "送り" to the first speech sample (the first "送り" of a process
+// too, which starts the speech engine), what synthesis costs against the length of the
+// speech, what it costs the UI thread (nothing but the hand-over and the pieces of sound it
+// queues into the mixer), the memory the program (and its child) takes while speaking, and
+// the reading of a stop name.
+//
+// eSpeak NG cannot be started twice in a process: measure the first "送り" and the memory of
+// each synthesiser in a process of its own (--benchmark_filter).
 
 #include "HeadlessBenchmarkMain.h"
 
@@ -13,14 +18,18 @@
 #include "speech/VoiceEngine.h"
 #include "speech/mdlLum_Tape.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -30,6 +39,13 @@ namespace {
 // 40 characters: what a stop announcement holds.
 const QString Announcement =
     QStringLiteral("次は、県立総合運動公園野球場前です。お降りの方は、お近くのボタンでお知らせ");
+// 100 characters: a route's opening announcement.
+const QString LongAnnouncement = QStringLiteral(
+    "ご乗車ありがとうございます。このバスは、12系統、山の手営業所行きです。次は、本町一丁目に止"
+    "まります。お降りの方は、お近くのボタンでお知らせください。運賃は、お降りの際に整理券と共に"
+    "お支払いください。");
+const QString OpenJTalk = QStringLiteral("open-jtalk");
+const QString Espeak = QStringLiteral("espeak");
 
 class QuietPanel final : public TapeActions
 {
@@ -42,6 +58,7 @@ public:
     QWidget* dialogOwner() override { return nullptr; }
 };
 
+// The voice group with one announcement, spoken by synthesiser (as 調整 keeps it).
 struct Voice
 {
     QTemporaryDir dir;
@@ -49,20 +66,31 @@ struct Voice
     mdlLum_Tape tape{panel, [] { return QStringLiteral("Linux"); }};
     VoiceEngine* engine = nullptr;
 
-    Voice()
+    explicit Voice(const QString& synthesiser, const QString& text = Announcement,
+                   double leadMs = SpeechService::LeadMs)
     {
-        tape.TapeInit([this]() -> std::unique_ptr<SpeechEngine> {
-            auto made = VoiceEngine::create({dir.filePath(QStringLiteral("voice.conf")),
-                                             dir.filePath(QStringLiteral("readings.tsv"))});
+        QSettings(dir.filePath(QStringLiteral("voice.conf")), QSettings::IniFormat)
+            .setValue(QStringLiteral("Voice/Engine"), synthesiser);
+        tape.TapeInit([this, leadMs]() -> std::unique_ptr<SpeechEngine> {
+            VoiceEngine::Config config;
+            config.settingsFile = dir.filePath(QStringLiteral("voice.conf"));
+            config.userReadings = dir.filePath(QStringLiteral("readings.tsv"));
+            config.leadMs = leadMs;
+            auto made = VoiceEngine::create(config);
             engine = made.get();
             return made;
         });
         QFile file(dir.filePath(QStringLiteral("1tp.csv")));
         file.open(QIODevice::WriteOnly);
-        file.write(*Cp932::encode(Announcement + QStringLiteral(",0,0\r\n")));
+        file.write(*Cp932::encode(text + QStringLiteral(",0,0\r\n")));
         file.close();
     }
     void reload() { tape.TapeLoad(dir.path() + QLatin1Char('/'), QStringLiteral("1")); }
+    // Whether the synthesiser asked for is the one that speaks.
+    bool speaksWith(const QString& synthesiser) const
+    {
+        return engine && Synthesisers::id(*engine->catalogue().resolve(synthesiser)) == synthesiser;
+    }
 };
 
 // Runs the event loop until done() or a second has passed; returns done().
@@ -106,11 +134,16 @@ bool untilSpeechSounds(Mixer& mixer)
 // synthesised, and the first sound opens the audio device (SDL; under
 // SDL_AUDIODRIVER=dummy a simulated one). Once per process (the synthesiser cannot be
 // started twice), so it runs first and once.
-void BM_FirstSendToFirstSpeechSample(benchmark::State& state)
+void BM_FirstSendToFirstSpeechSample(benchmark::State& state, const QString& synthesiser,
+                                     const QString& text)
 {
     const ScopedSoundPlayer sound; // on the device output, opened at the first sound
     for (auto _ : state) {
-        Voice voice;
+        Voice voice(synthesiser, text);
+        if (!voice.speaksWith(synthesiser)) {
+            state.SkipWithError("that synthesiser cannot speak here");
+            break;
+        }
         voice.reload();
         const auto start = std::chrono::steady_clock::now();
         voice.tape.TapeNext();
@@ -125,16 +158,23 @@ void BM_FirstSendToFirstSpeechSample(benchmark::State& state)
         voice.tape.TapeStop();
     }
 }
-BENCHMARK(BM_FirstSendToFirstSpeechSample)
+BENCHMARK_CAPTURE(BM_FirstSendToFirstSpeechSample, open_jtalk_100, OpenJTalk, LongAnnouncement)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSendToFirstSpeechSample, espeak_100, Espeak, LongAnnouncement)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-void BM_SendToFirstSpeechSample_Offline(benchmark::State& state)
+void BM_SendToFirstSpeechSample_Offline(benchmark::State& state, const QString& synthesiser,
+                                        const QString& text)
 {
     const ScopedSoundPlayer sound;
     sound.player().useOfflineOutput(48000);
-    Voice voice;
+    Voice voice(synthesiser, text);
+    if (!voice.speaksWith(synthesiser))
+        state.SkipWithError("that synthesiser cannot speak here");
     Mixer& mixer = *sound.player().mixer();
     for (auto _ : state) {
         voice.reload();
@@ -149,14 +189,22 @@ void BM_SendToFirstSpeechSample_Offline(benchmark::State& state)
         voice.tape.TapeStop();
     }
 }
-BENCHMARK(BM_SendToFirstSpeechSample_Offline)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SendToFirstSpeechSample_Offline, open_jtalk_100, OpenJTalk, LongAnnouncement)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SendToFirstSpeechSample_Offline, open_jtalk_40, OpenJTalk, Announcement)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SendToFirstSpeechSample_Offline, espeak_100, Espeak, LongAnnouncement)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same through the audio device (SDL; under SDL_AUDIODRIVER=dummy a simulated one),
 // which the sound player opens or wakes at the first sound after a rest.
-void BM_SendToFirstSpeechSample_Device(benchmark::State& state)
+void BM_SendToFirstSpeechSample_Device(benchmark::State& state, const QString& synthesiser)
 {
     const ScopedSoundPlayer sound; // on the device output, opened at the first sound
-    Voice voice;
+    Voice voice(synthesiser, LongAnnouncement);
     for (auto _ : state) {
         voice.reload();
         if (Mixer* m = sound.player().mixer())
@@ -174,14 +222,16 @@ void BM_SendToFirstSpeechSample_Device(benchmark::State& state)
         voice.tape.TapeStop();
     }
 }
-BENCHMARK(BM_SendToFirstSpeechSample_Device)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SendToFirstSpeechSample_Device, open_jtalk_100, OpenJTalk)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // What "送り" itself costs the UI thread: the step, the hand-over, the return.
 void BM_SendReturns(benchmark::State& state)
 {
     const ScopedSoundPlayer sound;
     sound.player().useOfflineOutput(48000);
-    Voice voice;
+    Voice voice(OpenJTalk);
     for (auto _ : state) {
         voice.reload();
         voice.tape.TapeNext();
@@ -203,14 +253,14 @@ double threadCpuMs()
 // thread's own processor time in its longest turn of the event loop (the time it could
 // not answer the user), and its whole share per second of speech. Processor time of the
 // thread, so that other processes of a busy machine do not count.
-void uiThreadCost(benchmark::State& state, bool speak)
+void uiThreadCost(benchmark::State& state, const QString& synthesiser, bool speak)
 {
     const ScopedSoundPlayer sound;
     sound.player().useOfflineOutput(48000);
-    Voice voice;
+    Voice voice(synthesiser);
     QString longText;
-    for (int i = 0; i < 10; ++i)
-        longText += Announcement;
+    for (int i = 0; i < 4; ++i)
+        longText += LongAnnouncement;
     double worstMs = 0;
     double totalMs = 0;
     for (auto _ : state) {
@@ -236,18 +286,158 @@ void uiThreadCost(benchmark::State& state, bool speak)
     state.counters["ui_cpu_ms_per_s"] = totalMs / double(state.iterations());
 }
 
-void BM_UiThreadWhileSpeaking(benchmark::State& state)
+void BM_UiThreadWhileSpeaking(benchmark::State& state, const QString& synthesiser)
 {
-    uiThreadCost(state, true);
+    uiThreadCost(state, synthesiser, true);
 }
-BENCHMARK(BM_UiThreadWhileSpeaking)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UiThreadWhileSpeaking, open_jtalk, OpenJTalk)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UiThreadWhileSpeaking, espeak, Espeak)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The same measure with nothing spoken, to read the figure above against.
 void BM_UiThreadIdle(benchmark::State& state)
 {
-    uiThreadCost(state, false);
+    uiThreadCost(state, OpenJTalk, false);
 }
 BENCHMARK(BM_UiThreadIdle)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+double processCpuSeconds()
+{
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) +
+           seconds(children.ru_stime);
+}
+
+// What synthesis costs against the length of the speech: the processor time of the whole
+// program and of the children it waited for (Open JTalk runs one clause at a time, so on
+// one core) while the 100-character announcement is read and synthesised, over the
+// seconds of speech it gives. Delivered unpaced, so that the run is the synthesis alone.
+void BM_SynthesisCostPerSecondOfSpeech(benchmark::State& state, const QString& synthesiser)
+{
+    const ScopedSoundPlayer sound;
+    sound.player().useOfflineOutput(48000);
+    Voice voice(synthesiser, LongAnnouncement, 1e9);
+    if (!voice.speaksWith(synthesiser)) {
+        state.SkipWithError("that synthesiser cannot speak here");
+        return;
+    }
+    Mixer& mixer = *sound.player().mixer();
+    double cpu = 0, speech = 0;
+    for (auto _ : state) {
+        mixer.resetStats();
+        bool ended = false;
+        const QMetaObject::Connection c = QObject::connect(
+            voice.engine, &VoiceEngine::soundEnded, voice.engine, [&ended] { ended = true; });
+        const double before = processCpuSeconds();
+        voice.engine->Speak(LongAnnouncement);
+        QElapsedTimer t;
+        t.start();
+        while (!ended && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const double used = processCpuSeconds() - before;
+        QObject::disconnect(c);
+        state.PauseTiming();
+        std::vector<float> block(2 * Mixer::MaxBlock);
+        while (mixer.isPlaying(SoundPlayer::SpeechChannel))
+            mixer.render(block.data(), Mixer::MaxBlock);
+        const double seconds = double(mixer.stats(SoundPlayer::SpeechChannel).frames) / 48000;
+        state.ResumeTiming();
+        cpu += used;
+        speech += seconds;
+        state.SetIterationTime(used);
+    }
+    state.counters["speech_s"] = speech / double(state.iterations());
+    state.counters["cpu_per_speech_s"] = speech > 0 ? cpu / speech : 0;
+}
+BENCHMARK_CAPTURE(BM_SynthesisCostPerSecondOfSpeech, open_jtalk, OpenJTalk)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesisCostPerSecondOfSpeech, espeak, Espeak)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// Resident memory in MiB of a process (VmRSS), 0 when it is gone.
+double residentMb(const QString& pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// This process and its children, resident, in MiB.
+double residentWithChildrenMb()
+{
+    const QByteArray self = QByteArray::number(getpid());
+    double mb = residentMb(QString::fromLatin1(self));
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        QFile stat(it.filePath() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self)
+            mb += residentMb(it.fileName());
+    }
+    return mb;
+}
+
+// The memory the program takes while it speaks, above what it took with the voice group
+// ready and nothing said yet: its own and its child's (Open JTalk's), sampled every 10 ms
+// over two seconds of a long announcement. Once per process: the libraries stay loaded.
+void BM_MemoryWhileSpeaking(benchmark::State& state, const QString& synthesiser)
+{
+    const ScopedSoundPlayer sound;
+    sound.player().useOfflineOutput(48000);
+    Voice voice(synthesiser, LongAnnouncement);
+    if (!voice.speaksWith(synthesiser)) {
+        state.SkipWithError("that synthesiser cannot speak here");
+        return;
+    }
+    std::vector<float> block(2 * Mixer::MaxBlock);
+    double before = 0, peak = 0;
+    for (auto _ : state) {
+        voice.reload();
+        before = residentWithChildrenMb();
+        peak = before;
+        voice.tape.TapeNext();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            // Played as a device would, so the speech channel does not pile up.
+            sound.player().mixer()->render(block.data(), 480);
+            peak = std::max(peak, residentWithChildrenMb());
+            QThread::msleep(10);
+        }
+        voice.tape.TapeStop();
+    }
+    state.counters["ready_mb"] = before;
+    state.counters["speaking_mb"] = peak;
+    state.counters["above_ready_mb"] = peak - before;
+}
+BENCHMARK_CAPTURE(BM_MemoryWhileSpeaking, open_jtalk, OpenJTalk)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryWhileSpeaking, espeak, Espeak)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadStopName(benchmark::State& state)
 {
