@@ -174,6 +174,7 @@ private Q_SLOTS:
     void say();
     void voices();
     void sayRefusesToReplaceWhatIsNoFile();
+    void synthesiserEndsWithTheTool();
     void show();
     void check_data();
     void check();
@@ -390,6 +391,59 @@ void tst_Tp::voices()
              qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("%1/karimoa/voices に置く").arg(empty.path())),
              qPrintable(run.out));
+}
+
+// A child of Open JTalk that does not end (here a stand-in found first on PATH) does not
+// outlive tp when tp itself is killed: the kernel ends it with the thread that started it.
+void tst_Tp::synthesiserEndsWithTheTool()
+{
+    if (!m_openJTalk)
+        QSKIP("Open JTalk or its voice is not installed (scripts/setup installs them)");
+    QTemporaryDir bin;
+    QFile standIn(bin.filePath(QStringLiteral("open_jtalk")));
+    QVERIFY(standIn.open(QIODevice::WriteOnly));
+    standIn.write("#!/bin/sh\ncat >/dev/null\nexec sleep 60\n");
+    standIn.close();
+    standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), file(QStringLiteral("config")));
+    env.insert(QStringLiteral("PATH"), bin.path() + u':' + env.value(QStringLiteral("PATH")));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TP_EXECUTABLE),
+                  {QStringLiteral("say"), QStringLiteral("--engine"), QStringLiteral("open-jtalk"),
+                   QStringLiteral("終点です。"), file(QStringLiteral("never.wav"))});
+    QVERIFY(process.waitForStarted());
+    // The stand-in's sleep, a child of tp.
+    const auto childOfTool = [&process]() -> QString {
+        const QByteArray parent = QByteArray::number(process.processId());
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields[1] == parent)
+                return pid;
+        }
+        return {};
+    };
+    QTRY_VERIFY(!childOfTool().isEmpty());
+    const QString child = childOfTool();
+    process.kill();
+    QVERIFY(process.waitForFinished());
+    // Gone, or ended and waiting for whoever adopted it to collect it.
+    const auto running = [&child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const QByteArray state = line.mid(line.lastIndexOf(')') + 2, 1);
+        return !line.isEmpty() && state != "Z" && state != "X";
+    };
+    QTRY_VERIFY(!running());
+    QVERIFY(!QFileInfo::exists(file(QStringLiteral("never.wav"))));
 }
 
 void tst_Tp::sayRefusesToReplaceWhatIsNoFile()
