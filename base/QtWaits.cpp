@@ -1,5 +1,7 @@
 #include "base/QtWaits.h"
 
+#include "base/ModalSection.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -10,6 +12,7 @@ void QtWaits::wait(int ms)
 {
     if (ms <= 0)
         return;
+    const ModalSection section;
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -19,6 +22,7 @@ bool QtWaits::waitUntil(const std::function<bool()>& done, int timeoutMs, int po
 {
     if (done())
         return true;
+    const ModalSection section;
     QEventLoop loop;
     QElapsedTimer elapsed;
     elapsed.start();

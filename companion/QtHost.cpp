@@ -1,6 +1,7 @@
 #include "companion/QtHost.h"
 
 #include "base/BgrColor.h"
+#include "base/ModalSection.h"
 #include "companion/DigitSettingsDialog.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ QMessageBox::Icon toQt(Host::Icon icon)
 Host::Answer QtHost::messageBox(QWidget* owner, const QString& text, const QString& title,
                                 Icon icon, Buttons buttons)
 {
+    const ModalSection section;
     QMessageBox box(
         toQt(icon), programTitle(title), text,
         buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
@@ -56,6 +58,7 @@ Host::Answer QtHost::messageBox(QWidget* owner, const QString& text, const QStri
 qint32 QtHost::digitSettingsDialog(QWidget* owner, qint16 nKeta, qint16& zeroMode, qint16& shift,
                                    qint16& fillZero)
 {
+    const ModalSection section;
     DigitSettingsDialog dialog(owner, nKeta, zeroMode, shift, fillZero);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     zeroMode = dialog.zeroMode();
@@ -66,6 +69,7 @@ qint32 QtHost::digitSettingsDialog(QWidget* owner, qint16 nKeta, qint16& zeroMod
 
 void QtHost::textDialog(QWidget* owner, qint32 /*mode*/, const QString& text)
 {
+    const ModalSection section;
     QDialog dialog(owner);
     dialog.setWindowTitle(QStringLiteral("バージョン情報"));
     auto* label = new QLabel(text, &dialog);
@@ -80,6 +84,7 @@ void QtHost::textDialog(QWidget* owner, qint32 /*mode*/, const QString& text)
 
 bool QtHost::dateDialog(QWidget* owner, QDate& date)
 {
+    const ModalSection section;
     QDialog dialog(owner);
     dialog.setWindowTitle(QStringLiteral("日付の選択"));
     auto* calendar = new QCalendarWidget(&dialog);
@@ -99,6 +104,7 @@ bool QtHost::dateDialog(QWidget* owner, QDate& date)
 
 bool QtHost::colorDialog(QWidget* owner, qint32& color, CustomColors& custom)
 {
+    const ModalSection section;
     // Qt keeps 16 custom colours; the table's 17th entry stays as it was.
     const int slots = std::min<int>(QColorDialog::customCount(), 16);
     for (int i = 0; i < slots; ++i)
@@ -117,6 +123,7 @@ bool QtHost::colorDialog(QWidget* owner, qint32& color, CustomColors& custom)
 QString QtHost::fileDialog(QWidget* owner, const QStringList& filterPairs,
                            const QString& initialFile, const QString& title)
 {
+    const ModalSection section;
     QStringList filters;
     for (qsizetype i = 0; i + 1 < filterPairs.size(); i += 2) {
         QString pattern = filterPairs[i + 1];
@@ -130,6 +137,7 @@ QString QtHost::fileDialog(QWidget* owner, const QStringList& filterPairs,
 
 QString QtHost::folderDialog(QWidget* owner, const QString& title)
 {
+    const ModalSection section;
     return QFileDialog::getExistingDirectory(owner, title);
 }
 

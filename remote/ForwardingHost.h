@@ -2,8 +2,8 @@
 
 #include "companion/Host.h"
 
-// A host that hands every request on to another host. The remote control's two hosts
-// derive from it and change only what they are for, so that the desktop's own host (or a
+// A host that hands every request on to another host. The remote control's box capture
+// derives from it and changes only what it is for, so that the desktop's own host (or a
 // test's scripted one) still answers everything else.
 class ForwardingHost : public Host
 {

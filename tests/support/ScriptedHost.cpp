@@ -1,5 +1,7 @@
 #include "ScriptedHost.h"
 
+#include "base/ModalSection.h"
+
 ScriptedHost::ScriptedHost()
     : clock(QDate(2008, 1, 11), QTime(9, 5, 7))
     , m_scope(*this)
@@ -17,6 +19,8 @@ void ScriptedHost::advance(qint64 ms)
 Host::Answer ScriptedHost::messageBox(QWidget*, const QString& text, const QString& title,
                                       Icon icon, Buttons buttons)
 {
+    // While a real box stands open events run, here those of onMessage.
+    const ModalSection section;
     messages.append({text, title, icon, buttons});
     if (onMessage)
         onMessage(messages.last());
@@ -98,6 +102,7 @@ qint64 ScriptedHost::monotonicMs() const
 
 void ScriptedHost::wait(int ms)
 {
+    const ModalSection section;
     waits.append(ms);
     advance(std::max(ms, 0));
     if (onWait)
@@ -106,6 +111,7 @@ void ScriptedHost::wait(int ms)
 
 bool ScriptedHost::waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs)
 {
+    const ModalSection section;
     const int step = std::max(pollMs, 1);
     for (int waited = 0; !done() && waited < timeoutMs; waited += step) {
         advance(step);

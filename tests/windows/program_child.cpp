@@ -14,6 +14,7 @@
 // The first line is "pid N". A line "ready" (idle, time, close) or "waiting" tells the test when
 // to send its signal; "ended" is printed when a wait returns, "box: TEXT" for each box.
 
+#include "base/ModalSection.h"
 #include "base/ProgramSignals.h"
 #include "base/Waits.h"
 #include "companion/Host.h"
@@ -51,6 +52,7 @@ public:
         say(QStringLiteral("box: ") + text);
         if (buttons == Buttons::Ok && qEnvironmentVariableIsSet("KARIMOA_CHILD_BOXES_WAIT")) {
             // A modal box's own loop, which only the program's end leaves.
+            const ModalSection section;
             QEventLoop loop;
             loop.exec();
         }
