@@ -14,7 +14,6 @@ const QString PanelUnit::SectionDigitsText =
 const QString PanelUnit::DirectionText = QStringLiteral("方向は 1 (送り) か -1 (戻し) です。");
 const QString PanelUnit::BacklightText =
     QStringLiteral("バックライトは 0 (OFF)、1 (ON1)、2 (ON2) のどれかです。");
-const QString PanelUnit::EndingText = QStringLiteral("カリモアは終了するところです。");
 
 namespace {
 
@@ -72,18 +71,29 @@ RemoteAnswer PanelUnit::press(QAbstractButton* button, const QString& caption)
     return answerOf(capture);
 }
 
-RemoteAnswer PanelUnit::setRoute(const QString& routeDigits, const QString& sectionText)
+RemoteAnswer PanelUnit::checkRoute(const QString& routeDigits, const QString& sectionText) const
 {
     if (!enterable(routeDigits, RouteSelection::RouteDigitLimit))
         return RemoteAnswer::refused(RouteDigitsText);
     if (!enterable(sectionText, RouteSelection::SectionDigitLimit))
         return RemoteAnswer::refused(SectionDigitsText);
+    return {};
+}
+
+RemoteAnswer PanelUnit::setRoute(const QString& routeDigits, const QString& sectionText)
+{
+    if (const RemoteAnswer refused = checkRoute(routeDigits, sectionText); !refused.ok)
+        return refused;
     if (ending())
         return RemoteAnswer::refused(EndingText);
     if (!m_ctl.Command1[0]->isEnabled() && !m_ctl.Command1[1]->isEnabled())
         return RemoteAnswer::refused(unusableText(QStringLiteral("リセット")));
     const BoxCapture capture;
     m_ctl.selection().set(routeDigits, sectionText);
+    // The program began to end during the selection's wait: whatever the set did after
+    // it, the route is not the driver's to use any more.
+    if (ending())
+        return RemoteAnswer::refused(EndingText);
     return answerOf(capture);
 }
 

@@ -19,6 +19,7 @@ public:
     // form (and its control panel) must outlive this object.
     explicit PanelUnit(Form1& form, QObject* parent = nullptr);
 
+    RemoteAnswer checkRoute(const QString& routeDigits, const QString& sectionText) const override;
     RemoteAnswer setRoute(const QString& routeDigits, const QString& sectionText) override;
     RemoteAnswer step(int direction) override;
     RemoteAnswer announce(int direction) override;
@@ -33,7 +34,6 @@ public:
     static const QString SectionDigitsText;
     static const QString DirectionText;
     static const QString BacklightText;
-    static const QString EndingText;
 
 private:
     // Once the program has begun to end (its settings saved, its sounds closed) nothing is

@@ -38,6 +38,13 @@ class RemoteUnit : public QObject
 public:
     using QObject::QObject;
 
+    // The refusal of every request once the program has begun to end.
+    static inline const QString EndingText = QStringLiteral("カリモアは終了するところです。");
+
+    // Whether these are texts the panel could enter for a set (an answer that says why
+    // not); nothing is pressed.
+    virtual RemoteAnswer checkRoute(const QString& routeDigits,
+                                    const QString& sectionText) const = 0;
     // "リセット" with these route digits and this section text.
     virtual RemoteAnswer setRoute(const QString& routeDigits, const QString& sectionText) = 0;
     // "データ送り" (+1) or "データ戻し" (-1).

@@ -4,9 +4,23 @@
 
 #include <QDBusMetaType>
 
+#include <dbus/dbus.h>
+
 const QString UnitService::ServiceName = QStringLiteral("org.karimoa.Karimoa");
 const QString UnitService::ObjectPath = QStringLiteral("/org/karimoa/Unit");
 const QString UnitService::Interface = QStringLiteral("org.karimoa.Unit");
+namespace {
+
+// Past this many bytes of messages received and not yet freed, the bus library stops
+// reading the connection until some are freed. The reading then never starts again: the
+// library asks for it on the thread that freed the message, and Qt's bus thread takes no
+// such request from the user-interface thread. One maximal message (128 MiB) must not
+// reach the mark, nor a few of them on their way in: nothing the unit holds is large (the
+// arguments are bounded before a call is held), so only messages in flight count.
+constexpr long MaxUnreadBytes = 512L << 20;
+
+} // namespace
+
 const QString UnitService::TooManyHeldText =
     QStringLiteral("順番を待っている呼び出しが多すぎます。あとでもう一度呼び出してください。");
 
@@ -32,6 +46,7 @@ UnitService::UnitService(RemoteUnit& unit, CallGate& gate, QObject* parent)
 UnitService::~UnitService()
 {
     m_gate.onOpened = nullptr;
+    answerHeld(RemoteAnswer::refused(RemoteUnit::EndingText));
     if (m_bus.isConnected()) {
         m_bus.unregisterService(ServiceName);
         m_bus.unregisterObject(ObjectPath);
@@ -44,7 +59,7 @@ QString UnitService::serve(QDBusConnection bus)
         return QStringLiteral("karimoa: no session bus, remote control is off");
     if (!bus.registerObject(ObjectPath, this,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
-                                QDBusConnection::ExportAllProperties))
+                                QDBusConnection::ExportScriptableProperties))
         return QStringLiteral("karimoa: the bus refused the unit's object, remote control is off");
     if (!bus.registerService(ServiceName)) {
         bus.unregisterObject(ObjectPath);
@@ -52,11 +67,20 @@ QString UnitService::serve(QDBusConnection bus)
             .arg(ServiceName);
     }
     m_bus = bus;
+    if (auto* connection = static_cast<DBusConnection*>(bus.internalPointer()))
+        dbus_connection_set_max_received_size(connection, MaxUnreadBytes);
     return {};
 }
 
 void UnitService::SetRoute(const QString& route, const QString& section, bool& ok, QString& message)
 {
+    // Texts no panel could enter are refused before the call is kept anywhere, also when
+    // it would wait: a held call holds its whole message.
+    if (const RemoteAnswer refused = m_unit.checkRoute(route, section); !refused.ok) {
+        ok = false;
+        message = refused.message;
+        return;
+    }
     take([this, route, section] { return m_unit.setRoute(route, section); }, ok, message);
 }
 
@@ -154,6 +178,15 @@ void UnitService::runHeld()
     held.bus.send(held.call.createReply(QVariantList{answer.ok, answer.message}));
     if (!m_held.empty())
         scheduleHeld();
+}
+
+void UnitService::answerHeld(const RemoteAnswer& answer)
+{
+    while (!m_held.empty()) {
+        const Held held = std::move(m_held.front());
+        m_held.pop_front();
+        held.bus.send(held.call.createReply(QVariantList{answer.ok, answer.message}));
+    }
 }
 
 void UnitService::announceChanges()

@@ -17,7 +17,9 @@ class CallGate;
 // arrive, each the way a click on the panel would be. A call that arrives while a handler
 // waits (the route-selection sequence, a waited sound, an open box), or behind calls
 // still held, is held too and answered once it has run after that handler; a call is
-// never carried out inside another handler. Properties are read at once.
+// never carried out inside another handler. Calls still held when the service ends (the
+// program quits) are answered as refused. Properties are read at once; only the unit's
+// own, none that the object inherits.
 class UnitService final : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -30,6 +32,9 @@ class UnitService final : public QObject, protected QDBusContext
     Q_PROPERTY(QList<int> Fares READ Fares)
     Q_PROPERTY(bool Erased READ Erased)
     Q_PROPERTY(bool VoiceAvailable READ VoiceAvailable)
+    // The bus finds a property by name in the whole object, inherited ones included: this
+    // name hides QObject's writable objectName, and the bus takes no property marked so.
+    Q_PROPERTY(QString objectName READ objectName SCRIPTABLE false)
 
 public:
     static const QString ServiceName; // org.karimoa.Karimoa
@@ -87,6 +92,8 @@ private:
     // Runs the held calls once the user-interface thread is back in its own loop.
     void scheduleHeld();
     void runHeld();
+    // Answers every held call with answer, running none.
+    void answerHeld(const RemoteAnswer& answer);
     // Sends PropertiesChanged for what differs from the state last announced.
     void announceChanges();
 

@@ -5,11 +5,14 @@
 #include "BusFixture.h"
 #include "support/OptionControls.h"
 
+#include "base/ModalSection.h"
 #include "remote/PanelUnit.h"
 #include "route/FareFixture.h"
 #include "windows/Backlight.h"
 
 #include <QDBusArgument>
+#include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,6 +115,11 @@ private Q_SLOTS:
     void signalsFollowEveryStopShown();
     void introspectionMatchesTheDocs();
     void withoutABusTheUnitRunsOn();
+    void largeCallsLeaveTheUnitAnswering_data();
+    void largeCallsLeaveTheUnitAnswering();
+    void heldCallsAreAnsweredAtTheEnd();
+    void inheritedPropertiesAreNotOnTheBus_data();
+    void inheritedPropertiesAreNotOnTheBus();
 };
 
 void tst_UnitService::callsAnswersAndState_data()
@@ -611,6 +619,142 @@ void tst_UnitService::withoutABusTheUnitRunsOn()
     // The first unit still serves.
     QCOMPARE(answered(f.call(QStringLiteral("Step"), {1})), QStringLiteral("true"));
     QCOMPARE(f.ctl().data().CurIndex(), 1);
+}
+
+void tst_UnitService::largeCallsLeaveTheUnitAnswering_data()
+{
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("duringSelection");
+    QTest::addColumn<QString>("argument"); // "route" or "section"
+    QTest::newRow("a 64 MB route") << 1 << (64 << 20) << false << QStringLiteral("route");
+    QTest::newRow("a 64 MB section") << 1 << (64 << 20) << false << QStringLiteral("section");
+    QTest::newRow("a 64 MB route during the selection")
+        << 1 << (64 << 20) << true << QStringLiteral("route");
+    QTest::newRow("64 routes of 1 MB during the selection")
+        << 64 << (1 << 20) << true << QStringLiteral("route");
+}
+
+// Arguments no panel could enter are refused before the unit keeps them anywhere: the
+// next call is answered, and the unit leaves the bus at once when it ends.
+void tst_UnitService::largeCallsLeaveTheUnitAnswering()
+{
+    QFETCH(int, calls);
+    QFETCH(int, bytes);
+    QFETCH(bool, duringSelection);
+    QFETCH(QString, argument);
+    QElapsedTimer ending;
+    {
+        BusFixture f;
+        const QString large(bytes, QLatin1Char('1'));
+        const QVariantList args = argument == QStringLiteral("route")
+                                      ? QVariantList{large, QStringLiteral("1")}
+                                      : QVariantList{QStringLiteral("345"), large};
+        QList<QDBusPendingCall> sent;
+        std::optional<QDBusPendingCall> step;
+        const auto sendAll = [&] {
+            for (int i = 0; i < calls; ++i)
+                sent << f.send(QStringLiteral("SetRoute"), args);
+            step = f.send(QStringLiteral("Step"), {1});
+            QVERIFY(spinUntil([&] { return sent.last().isFinished(); }));
+        };
+        if (duringSelection) {
+            f.host.onWait = [&](int ms) {
+                if (ms == RouteSelection::SelectionWaitMs && sent.isEmpty())
+                    sendAll();
+            };
+            QCOMPARE(answered(f.call(QStringLiteral("SetRoute"),
+                                     {QStringLiteral("345"), QStringLiteral("1")})),
+                     QStringLiteral("true"));
+        } else {
+            QCOMPARE(answered(f.call(QStringLiteral("SetRoute"),
+                                     {QStringLiteral("345"), QStringLiteral("1")})),
+                     QStringLiteral("true"));
+            sendAll();
+        }
+        QCOMPARE(sent.size(), calls);
+        for (const QDBusPendingCall& call : sent)
+            QCOMPARE(answered(call.reply()),
+                     refused(argument == QStringLiteral("route") ? PanelUnit::RouteDigitsText
+                                                                 : PanelUnit::SectionDigitsText));
+        QVERIFY(step);
+        QVERIFY(spinUntil([&] { return step->isFinished(); }));
+        QCOMPARE(answered(step->reply()), QStringLiteral("true"));
+        QCOMPARE(answered(f.call(QStringLiteral("Step"), {1})), QStringLiteral("true"));
+        QCOMPARE(f.ctl().data().CurIndex(), 2);
+        ending.start();
+    }
+    QVERIFY2(ending.elapsed() < 5000, qPrintable(QString::number(ending.elapsed())));
+}
+
+// Calls still held when the unit ends are answered, refused with the reason, and a route
+// set that the end cut short in its wait answers that it did not finish.
+void tst_UnitService::heldCallsAreAnsweredAtTheEnd()
+{
+    // The caller's connection outlives the unit's fixture, to hear the answers.
+    const QDBusConnection caller =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("ending"));
+    const auto send = [&caller](const QString& method, const QVariantList& args) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            UnitService::ServiceName, UnitService::ObjectPath, UnitService::Interface, method);
+        message.setArguments(args);
+        return caller.asyncCall(message);
+    };
+    std::optional<QDBusPendingCall> set;
+    QList<QDBusPendingCall> held;
+    // A box still open as the unit ends: nothing held runs any more.
+    std::optional<ModalSection> box;
+    {
+        BusFixture f;
+        QCOMPARE(f.served, QString());
+        f.host.onWait = [&](int ms) {
+            if (ms != RouteSelection::SelectionWaitMs || !held.isEmpty())
+                return;
+            held << send(QStringLiteral("Step"), {1}) << send(QStringLiteral("SetErase"), {true});
+            QVERIFY(spinUntil([&] { return f.remote.service().heldCalls() == 2; }));
+            box.emplace();
+            f.form->endProgram(0); // as a quit inside the wait does
+        };
+        set = send(QStringLiteral("SetRoute"), {QStringLiteral("345"), QStringLiteral("1")});
+        QVERIFY(spinUntil([&] { return set->isFinished(); }));
+        QCOMPARE(f.remote.service().heldCalls(), 2);
+    }
+    QVERIFY(spinUntil([&] { return held.last().isFinished(); }));
+    QCOMPARE(answered(set->reply()), refused(PanelUnit::EndingText));
+    for (const QDBusPendingCall& call : held)
+        QCOMPARE(answered(call.reply()), refused(PanelUnit::EndingText));
+    QDBusConnection::disconnectFromBus(caller.name());
+}
+
+void tst_UnitService::inheritedPropertiesAreNotOnTheBus_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::newRow("the unit's interface") << UnitService::Interface;
+    QTest::newRow("no interface named") << QString();
+}
+
+// Only the unit's own properties are on the bus, all of them read-only: what the object
+// inherits (its objectName) can be neither read nor written.
+void tst_UnitService::inheritedPropertiesAreNotOnTheBus()
+{
+    QFETCH(QString, interface);
+    BusFixture f;
+    const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+    const QDBusMessage set = f.call(QStringLiteral("Set"),
+                                    {interface, QStringLiteral("objectName"),
+                                     QVariant::fromValue(QDBusVariant(QStringLiteral("renamed")))},
+                                    properties);
+    QCOMPARE(set.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(f.remote.service().objectName(), QString());
+    const QDBusMessage get =
+        f.call(QStringLiteral("Get"), {interface, QStringLiteral("objectName")}, properties);
+    QCOMPARE(get.type(), QDBusMessage::ErrorMessage);
+    const QDBusMessage route = f.call(QStringLiteral("Set"),
+                                      {interface, QStringLiteral("Route"),
+                                       QVariant::fromValue(QDBusVariant(QStringLiteral("1")))},
+                                      properties);
+    QCOMPARE(route.type(), QDBusMessage::ErrorMessage);
+    QVERIFY(!f.properties().contains(QStringLiteral("objectName")));
 }
 
 QTEST_MAIN(tst_UnitService)
