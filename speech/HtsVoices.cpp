@@ -30,7 +30,8 @@ QString HtsVoices::userFolder()
 
 QString HtsVoices::installedFolder()
 {
-    const QString bin = QCoreApplication::applicationDirPath();
+    const QString bin =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     if (bin.isEmpty())
         return {};
     return QDir::cleanPath(QDir(bin).filePath(QStringLiteral("../share/karimoa/voices")));

@@ -22,7 +22,10 @@ namespace {
 constexpr int PollMs = 5;
 // Milliseconds of sound per call of the sink, as the other synthesiser hands it over.
 constexpr int ChunkMs = 60;
-// A lost clause is rarely longer than this in the error output worth showing.
+// A clause's sound is a few megabytes at most (200 characters spoken slowly); a child that
+// writes far more is not making speech.
+constexpr qint64 MaxOutputBytes = 64 * 1024 * 1024;
+// What of the child's error output is worth showing.
 constexpr qsizetype MaxReasonLength = 300;
 // Volume 0 is silence: far below anything a 16-bit sample can hold.
 constexpr double SilentDb = -120.0;
@@ -237,6 +240,11 @@ OpenJTalkBackend::Outcome OpenJTalkBackend::run(const QString& clause, const Par
             end(child);
             return fail(QStringLiteral("Open JTalk が %1 ミリ秒以内に終わらず、止めました")
                             .arg(m_setup.timeLimitMs));
+        }
+        if (child.bytesAvailable() > MaxOutputBytes) {
+            end(child);
+            return fail(QStringLiteral("Open JTalk の出力が %1 MiB を超えたので止めました")
+                            .arg(MaxOutputBytes / (1024 * 1024)));
         }
     }
     const QByteArray wave = child.readAllStandardOutput();

@@ -348,6 +348,8 @@ void tst_VoiceEngine::failedTextFailsAndTheNextTriesAgain_data()
                                        << "異常終了";
     QTest::newRow("a child that fails") << "child fails"
                                         << "終了コード 3";
+    QTest::newRow("a child that floods its output") << "child floods"
+                                                    << "64 MiB";
 }
 
 // Open JTalk can speak as far as the disk says, but the text fails: it ends as a failed
@@ -371,8 +373,10 @@ void tst_VoiceEngine::failedTextFailsAndTheNextTriesAgain()
         QVERIFY(file.resize(3000));
     } else {
         // The first run fails, the later ones run the real program.
-        const QByteArray failure =
-            fault == u"child dies" ? "kill -KILL $$" : "echo 'it went wrong' >&2; exit 3";
+        const QByteArray failure = fault == u"child dies" ? "kill -KILL $$"
+                                   : fault == u"child fails"
+                                       ? "echo 'it went wrong' >&2; exit 3"
+                                       : "head -c 70000000 /dev/zero; exec sleep 60";
         c.openJTalkProgram =
             writeProgram(dir, QStringLiteral("jtalk"),
                          "if [ -e '" + QFile::encodeName(marker) + "' ]; then exec '" +
