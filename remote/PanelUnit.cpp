@@ -5,7 +5,7 @@
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
-#include <QPushButton>
+#include <QAbstractButton>
 
 const QString PanelUnit::RouteDigitsText =
     QStringLiteral("系統は5桁までの数字(0～9)で指定してください。");
@@ -16,6 +16,8 @@ const QString PanelUnit::BacklightText =
     QStringLiteral("バックライトは 0 (OFF)、1 (ON1)、2 (ON2) のどれかです。");
 
 namespace {
+
+using Target = PanelAction::Target;
 
 // Only what the panel's lists and keypad can enter: ASCII digits, at most limit of them.
 // The set reads more leniently (blanks, a stop at the first other character), which a
@@ -46,7 +48,8 @@ PanelUnit::PanelUnit(Form1& form, QObject* parent)
     connect(&m_ctl, &frmCtl::stopShown, this,
             [this](qint16 nIndex) { Q_EMIT stopShown(nIndex, m_ctl.data().row(nIndex).StopName); });
     // Connected after the panel's own handler, so the erase has run when this reports it.
-    connect(m_ctl.Check1, &QPushButton::clicked, this, &RemoteUnit::stateChanged);
+    connect(m_ctl.button({Target::DisplayErase}), &QAbstractButton::clicked, this,
+            &RemoteUnit::stateChanged);
 }
 
 QString PanelUnit::unusableText(const QString& caption)
@@ -59,10 +62,11 @@ bool PanelUnit::ending() const
     return m_program.ending();
 }
 
-RemoteAnswer PanelUnit::press(QAbstractButton* button, const QString& caption)
+RemoteAnswer PanelUnit::press(const PanelAction& action, const QString& caption)
 {
     if (ending())
         return RemoteAnswer::refused(EndingText);
+    QAbstractButton* button = m_ctl.button(action);
     // Disabled also while its group or its window is (the display erase, the options window).
     if (!button->isEnabled())
         return RemoteAnswer::refused(unusableText(caption));
@@ -86,7 +90,7 @@ RemoteAnswer PanelUnit::setRoute(const QString& routeDigits, const QString& sect
         return refused;
     if (ending())
         return RemoteAnswer::refused(EndingText);
-    if (!m_ctl.Command1[0]->isEnabled() && !m_ctl.Command1[1]->isEnabled())
+    if (!m_ctl.button({Target::Reset})->isEnabled())
         return RemoteAnswer::refused(unusableText(QStringLiteral("リセット")));
     const BoxCapture capture;
     m_ctl.selection().set(routeDigits, sectionText);
@@ -100,35 +104,36 @@ RemoteAnswer PanelUnit::setRoute(const QString& routeDigits, const QString& sect
 RemoteAnswer PanelUnit::step(int direction)
 {
     if (direction == 1)
-        return press(m_ctl.Command2[1], QStringLiteral("データ送り"));
+        return press({Target::StepForward}, QStringLiteral("データ送り"));
     if (direction == -1)
-        return press(m_ctl.Command2[0], QStringLiteral("データ戻し"));
+        return press({Target::StepBack}, QStringLiteral("データ戻し"));
     return RemoteAnswer::refused(DirectionText);
 }
 
 RemoteAnswer PanelUnit::announce(int direction)
 {
     if (direction == 1)
-        return press(m_ctl.cmdTapeNext, QStringLiteral("送り"));
+        return press({Target::TapeNext}, QStringLiteral("送り"));
     if (direction == -1)
-        return press(m_ctl.cmdTapeBack, QStringLiteral("戻し"));
+        return press({Target::TapeBack}, QStringLiteral("戻し"));
     return RemoteAnswer::refused(DirectionText);
 }
 
 RemoteAnswer PanelUnit::stopSpeech()
 {
-    return press(m_ctl.cmdTapeStop, QStringLiteral("■"));
+    return press({Target::TapeStop}, QStringLiteral("■"));
 }
 
 RemoteAnswer PanelUnit::setErase(bool on)
 {
     if (ending())
         return RemoteAnswer::refused(EndingText);
-    if (!m_ctl.Check1->isEnabled())
+    const QAbstractButton* erase = m_ctl.button({Target::DisplayErase});
+    if (!erase->isEnabled())
         return RemoteAnswer::refused(unusableText(QStringLiteral("表示消去")));
-    if (m_ctl.Check1->isChecked() == on)
+    if (erase->isChecked() == on)
         return {};
-    return press(m_ctl.Check1, QStringLiteral("表示消去"));
+    return press({Target::DisplayErase}, QStringLiteral("表示消去"));
 }
 
 RemoteAnswer PanelUnit::setBacklight(int mode)
@@ -136,7 +141,7 @@ RemoteAnswer PanelUnit::setBacklight(int mode)
     if (mode < 0 || mode > 2)
         return RemoteAnswer::refused(BacklightText);
     static const char* const captions[3] = {"OFF", "ON1", "ON2"};
-    return press(m_ctl.Option4[std::size_t(mode)], QString::fromLatin1(captions[mode]));
+    return press({Target::Backlight, mode}, QString::fromLatin1(captions[mode]));
 }
 
 UnitState PanelUnit::state() const
@@ -153,7 +158,7 @@ UnitState PanelUnit::state() const
     }
     for (const qint32 fare : m_face.faresShown())
         s.fares.append(fare);
-    s.erased = m_ctl.Check1->isChecked();
+    s.erased = m_ctl.button({Target::DisplayErase})->isChecked();
     s.voiceAvailable = m_ctl.voice().VoiceAvailable();
     return s;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "remote/RemoteUnit.h"
+#include "windows/PanelAction.h"
 
 class Form1;
 class ProgramEnd;
-class QAbstractButton;
 class UnitFace;
 class frmCtl;
 
@@ -39,8 +39,8 @@ private:
     // Once the program has begun to end (its settings saved, its sounds closed) nothing is
     // pressed any more: a call held until then is refused.
     bool ending() const;
-    // Clicks button (captioned caption on the panel) unless it is disabled.
-    RemoteAnswer press(QAbstractButton* button, const QString& caption);
+    // Clicks the button of action (captioned caption on the panel) unless it is disabled.
+    RemoteAnswer press(const PanelAction& action, const QString& caption);
 
     const UnitFace& m_face;
     const ProgramEnd& m_program;

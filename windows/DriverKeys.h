@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/PanelAction.h"
+
 #include <QString>
 #include <Qt>
 
@@ -13,24 +15,9 @@
 // the control panel turns a target into its button and presses it.
 namespace DriverKeys {
 
-enum class Target
-{
-    KeypadKey,    // CommandButton1(index): digits 0..9, 10 "系統", 11 "区間"
-    Reset,        // "リセット" of the entry face in front
-    StepBack,     // Command2(0) "データ戻し"
-    StepForward,  // Command2(1) "データ送り"
-    DisplayErase, // Check1 "表示消去"
-    TapeNext,     // cmdTapeNext "送り" of the voice group
-    TapeBack,     // cmdTapeBack "戻し"
-    TapeStop,     // cmdTapeStop "■"
-};
-
-struct Press
-{
-    Target target;
-    int index = 0; // the keypad key for Target::KeypadKey
-    friend bool operator==(const Press&, const Press&) = default;
-};
+// What a key presses: a button of the panel by what it does.
+using Target = PanelAction::Target;
+using Press = PanelAction;
 
 struct Entry
 {

@@ -47,6 +47,11 @@ void VoiceGroup::SndPlay(const QString& file, const QString& channel, bool wait)
     ::SndPlay(file, channel, wait ? -1 : 0, 0);
 }
 
+QString VoiceGroup::caption() const
+{
+    return m_controls.group->title();
+}
+
 void VoiceGroup::setGroupCaption(const QString& caption)
 {
     m_controls.group->setTitle(caption);

@@ -54,6 +54,8 @@ public:
     void TapeRelease() { m_tape.TapeRelease(); }
 
     bool VoiceAvailable() const { return m_tape.VoiceAvailable(); }
+    // The group's caption, which says whether the voice can be used.
+    QString caption() const;
     mdlLum_Tape& tape() { return m_tape; }
     const mdlLum_Tape& tape() const { return m_tape; }
 

@@ -3,8 +3,6 @@
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
-#include <QComboBox>
-
 void WindowTargets::SetSeiriNumVisible(bool visible)
 {
     m_main.setTicketLabelsVisible(visible);
@@ -37,7 +35,7 @@ void WindowTargets::Option4_Click(qint16 Index)
 
 void WindowTargets::ClearCompanyList()
 {
-    m_main.ctl().Combo1->clear();
+    m_main.ctl().clearCompanies();
 }
 
 void WindowTargets::SetPreviewSize(qint32 nWidth, qint32 nHeight)
@@ -47,7 +45,7 @@ void WindowTargets::SetPreviewSize(qint32 nWidth, qint32 nHeight)
 
 void WindowTargets::AddCompanies(const QStringList& names)
 {
-    m_main.ctl().Combo1->addItems(names);
+    m_main.ctl().addCompanies(names);
 }
 
 SettingsTargets::DigitFormats WindowTargets::GetDigitFormats()

@@ -62,7 +62,7 @@ frmCtl::frmCtl(UnitFace& face, ProgramEnd& program, frmOption& optionsWindow)
 
     showDriverKeys();
     new DriverKeyboard(*this, m_face.window(),
-                       [this](const DriverKeys::Press& press) { pressDriverKey(press); });
+                       [this](const DriverKeys::Press& key) { press(key); });
 }
 
 frmCtl::~frmCtl() = default;
@@ -124,6 +124,16 @@ void frmCtl::drawPreview(const RouteRow& row, qint16 nIndex)
 void frmCtl::SetPreviewSize(qint32 nWidth, qint32 nHeight)
 {
     m_preview->setTicketSize(QSize(nWidth, nHeight));
+}
+
+void frmCtl::clearCompanies()
+{
+    Combo1->clear();
+}
+
+void frmCtl::addCompanies(const QStringList& names)
+{
+    Combo1->addItems(names);
 }
 
 void frmCtl::MnuHideCopy_Click()
@@ -197,14 +207,16 @@ int frmCtl::frontFace() const
     return stack.indexOf(Frame1[1]) > stack.indexOf(Frame1[0]) ? 1 : 0;
 }
 
-QAbstractButton* frmCtl::driverButton(const DriverKeys::Press& press) const
+QAbstractButton* frmCtl::button(const PanelAction& action) const
 {
-    using DriverKeys::Target;
-    switch (press.target) {
+    using Target = PanelAction::Target;
+    const auto at = [&action](const auto& buttons) -> QAbstractButton* {
+        const int i = action.index;
+        return i >= 0 && i < int(buttons.size()) ? buttons[std::size_t(i)] : nullptr;
+    };
+    switch (action.target) {
     case Target::KeypadKey:
-        return press.index >= 0 && press.index < int(CommandButton1.size())
-                   ? CommandButton1[press.index]
-                   : nullptr;
+        return at(CommandButton1);
     case Target::Reset:
         return Command1[frontFace()];
     case Target::StepBack:
@@ -219,26 +231,28 @@ QAbstractButton* frmCtl::driverButton(const DriverKeys::Press& press) const
         return cmdTapeBack;
     case Target::TapeStop:
         return cmdTapeStop;
+    case Target::Backlight:
+        return at(Option4);
     }
     return nullptr;
 }
 
-void frmCtl::pressDriverKey(const DriverKeys::Press& press)
+void frmCtl::press(const PanelAction& action)
 {
-    QAbstractButton* button = driverButton(press);
-    if (!button || !button->isEnabled())
+    QAbstractButton* pressed = button(action);
+    if (!pressed || !pressed->isEnabled())
         return;
-    if (press.target == DriverKeys::Target::KeypadKey && frontFace() == 0)
+    if (action.target == PanelAction::Target::KeypadKey && frontFace() == 0)
         Frame1_DblClick(0);
     // click() runs what a mouse click runs: a toggle changes its state, then clicked().
-    button->click();
+    pressed->click();
 }
 
 void frmCtl::showDriverKeys()
 {
     for (const DriverKeys::Entry& entry : DriverKeys::map()) {
         // Enter presses the reset of either face; each reset shows it.
-        QList<QAbstractButton*> buttons{driverButton(entry.press)};
+        QList<QAbstractButton*> buttons{button(entry.press)};
         if (entry.press.target == DriverKeys::Target::Reset)
             buttons = {Command1[0], Command1[1]};
         const QString keys = DriverKeys::toolTip(entry.press);

@@ -29,8 +29,9 @@ class QListWidget;
 // step buttons, display erase, the voice group, backlight, scroll tuning, late-night fare,
 // options, version and the ticket preview area. Closing it ends the program after a
 // confirmation. Its controls are laid out by frmCtlUi; this class connects them and holds
-// what they do.
-class frmCtl final : public QWidget, public frmCtlUi, private RouteSetActions
+// what they do, and keeps them to itself: the driver's keys and the remote control press
+// its buttons through button(), the other windows call the methods below.
+class frmCtl final : public QWidget, private frmCtlUi, private RouteSetActions
 {
     Q_OBJECT
 public:
@@ -72,12 +73,14 @@ public:
     void cmdTapeStop_Click();
     void cmdTapeSet_Click();
 
-    // A driver's key: presses its button as a click does, refused where the button is
-    // disabled. A keypad key with the list face in front brings the keypad face to the front
-    // first, as the list face's double-click does.
-    void pressDriverKey(const DriverKeys::Press& press);
-    // The button a driver's key presses now.
-    QAbstractButton* driverButton(const DriverKeys::Press& press) const;
+    // The button of an action now (the reset of the face in front), nullptr for an index no
+    // button has: the one map from what the driver's keys and the remote control ask for
+    // to the button they press.
+    QAbstractButton* button(const PanelAction& action) const;
+    // Presses an action's button as a click does, refused where the button is disabled. A
+    // keypad key with the list face in front brings the keypad face to the front first, as
+    // the list face's double-click does.
+    void press(const PanelAction& action);
     // The entry face in front: 0 the digit lists, 1 the keypad.
     int frontFace() const;
 
@@ -97,9 +100,9 @@ public:
     // changed in the options window takes over again.
     void setFareFolderForThisRun(const QString& folder);
 
-    // The options the set and the step read now, from the options window's controls.
+    // The options the set and the step read now.
     RouteSetOptions routeSetOptions();
-    // The pre-announcement sound options, from the options window's controls.
+    // The pre-announcement sound options.
     TapeActions::Options tapeOptions();
     // Lets the sound player get ready for the sound files the options name.
     void prepareSounds();
@@ -114,6 +117,9 @@ public:
     // The preview picture takes a plug-in's ticket size (pixels); it is white until the
     // next stop is shown.
     void SetPreviewSize(qint32 nWidth, qint32 nHeight);
+    // The company list Combo1: emptied before a plug-in is read, then given its names.
+    void clearCompanies();
+    void addCompanies(const QStringList& names);
     TicketPreviewPane& preview() { return *m_preview; }
     // The preview's persistent bitmap, at the screen's device pixel ratio.
     const QImage& previewImage() const { return m_preview->image(); }
@@ -141,6 +147,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The windows' tests work the controls as the driver does.
+    friend struct WindowsFixture;
+
     // RouteSetActions
     void SndPlay(const QString& file, const QString& channel, bool wait, int pause) override;
     void TapeLoad(const QString& folder, const QString& routeNumber) override;

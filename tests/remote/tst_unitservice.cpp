@@ -217,7 +217,9 @@ void tst_UnitService::callsAnswersAndState()
         // A remote caller never leaves a box on the driver's screen.
         QCOMPARE(f.host.messages.size(), 0);
         if (e.call.startsWith(QLatin1String("SetBacklight")) && e.answer == QLatin1String("true"))
-            QVERIFY(f.ctl().Option4[e.call.mid(13, 1).toUInt()]->isChecked());
+            QVERIFY(f.ctl()
+                        .button({PanelAction::Target::Backlight, int(e.call.mid(13, 1).toUInt())})
+                        ->isChecked());
     }
 }
 
@@ -268,14 +270,14 @@ void tst_UnitService::backlightPictureFailureIsAnswered()
     f.optionUi().Option3[1]->setChecked(true);
     f.optionUi().Option3[frmOption::userPanelOption(1)]->setChecked(true);
     f.optionUi().txtSelectPanel[1]->setText(notAPicture);
-    f.optionUi().Command4->click(); // "OK"
+    f.option().Command4_Click(); // "OK"
 
     QCOMPARE(answered(f.call(QStringLiteral("SetBacklight"), {1})),
              refused(Backlight::errorText(481)));
     QCOMPARE(f.host.messages.size(), 0);
-    QVERIFY(f.ctl().Option4[1]->isChecked());
+    QVERIFY(f.ctl().button({PanelAction::Target::Backlight, 1})->isChecked());
 
-    f.ctl().Option4[1]->click();
+    f.ctl().button({PanelAction::Target::Backlight, 1})->click();
     QCOMPARE(f.host.messages.size(), 1);
     QCOMPARE(f.host.messages[0].text, Backlight::errorText(481));
 }
@@ -405,7 +407,9 @@ void tst_UnitService::heldCallsAreBounded()
     QVERIFY(spinUntil([&] { return held.last().isFinished(); }));
     for (const QDBusPendingCall& call : held)
         QCOMPARE(answered(call.reply()), QStringLiteral("true"));
-    QVERIFY(f.ctl().Option4[(UnitService::MaxHeldCalls - 1) % 3]->isChecked());
+    QVERIFY(f.ctl()
+                .button({PanelAction::Target::Backlight, int((UnitService::MaxHeldCalls - 1) % 3)})
+                ->isChecked());
 }
 
 // The options window disables the panel: every press is refused as a click would be, and
@@ -462,7 +466,7 @@ void tst_UnitService::withoutSpeechTheVoiceGroupIsRefused()
     QVERIFY(FareFixture::write(dir.filePath(QStringLiteral("5tp.csv")), "a,1,0\r\nb,1,0\r\n"));
     optionControls(form.option()).Text2[0]->setText(dir.path());
     optionControls(form.option()).Text2[1]->setText(dir.path());
-    optionControls(form.option()).Command4->click(); // "OK"
+    form.option().Command4_Click(); // "OK"
     QCOMPARE(unit.setRoute(QStringLiteral("5"), QStringLiteral("1")).ok, true);
 
     const RemoteAnswer next = unit.announce(1);
@@ -495,7 +499,7 @@ void tst_UnitService::nothingIsPressedOnceTheProgramEnds()
     for (const QDBusPendingCall& call : held)
         QCOMPARE(answered(call.reply()), refused(PanelUnit::EndingText));
     QCOMPARE(f.ctl().data().CurIndex(), 0);
-    QVERIFY(!f.ctl().Check1->isChecked());
+    QVERIFY(!f.ctl().button({PanelAction::Target::DisplayErase})->isChecked());
 }
 
 void tst_UnitService::signalsFollowEveryStopShown()
@@ -517,9 +521,9 @@ void tst_UnitService::signalsFollowEveryStopShown()
         answered(f.call(QStringLiteral("SetRoute"), {QStringLiteral("345"), QStringLiteral("1")})),
         QStringLiteral("true"));
     QVERIFY(expectEntries(2));
-    f.ctl().Command2[1]->click(); // the driver's own step
+    f.ctl().button({PanelAction::Target::StepForward})->click(); // the driver's own step
     QVERIFY(expectEntries(4));
-    f.ctl().Check1->click(); // the driver's own erase
+    f.ctl().button({PanelAction::Target::DisplayErase})->click(); // the driver's own erase
     QVERIFY(expectEntries(5));
     QCOMPARE(answered(f.call(QStringLiteral("Step"), {1})),
              refused(PanelUnit::unusableText(QStringLiteral("データ送り"))));

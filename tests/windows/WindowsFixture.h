@@ -69,6 +69,9 @@ struct WindowsFixture
     }
 
     frmCtl& ctl() { return form->ctl(); }
+    // The control panel's own controls, as the driver works them.
+    static frmCtlUi& panel(frmCtl& panel) { return panel; }
+    frmCtlUi& panel() { return panel(ctl()); }
     frmOption& option() { return form->option(); }
     // "OK" in the options window: what its controls show becomes the options, and its
     // SetProp runs.

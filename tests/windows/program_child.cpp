@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
     const QStringList files = args.mid(3);
     QTimer::singleShot(0, &face, [&face, mode, file, files] {
         if (mode == QLatin1String("idle")) {
-            say(QStringLiteral("voice ") + face.ctl().grpLum_Tape->title());
+            say(QStringLiteral("voice ") + face.ctl().voice().caption());
             say(QStringLiteral("ready"));
             return;
         }

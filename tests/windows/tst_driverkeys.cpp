@@ -43,6 +43,8 @@ QString describe(const std::optional<DriverKeys::Press>& press)
         return QStringLiteral("tape back");
     case DriverKeys::Target::TapeStop:
         return QStringLiteral("tape stop");
+    case DriverKeys::Target::Backlight:
+        return QStringLiteral("backlight %1").arg(press->index);
     }
     return QStringLiteral("?");
 }
@@ -56,18 +58,19 @@ struct ClickLog
 
     explicit ClickLog(frmCtl& ctl)
     {
+        frmCtlUi& ui = WindowsFixture::panel(ctl);
         for (int i = 0; i <= 9; ++i)
-            buttons[QStringLiteral("key%1").arg(i)] = ctl.CommandButton1[i];
-        buttons[QStringLiteral("route")] = ctl.CommandButton1[10];
-        buttons[QStringLiteral("section")] = ctl.CommandButton1[11];
-        buttons[QStringLiteral("reset0")] = ctl.Command1[0];
-        buttons[QStringLiteral("reset1")] = ctl.Command1[1];
-        buttons[QStringLiteral("back")] = ctl.Command2[0];
-        buttons[QStringLiteral("forward")] = ctl.Command2[1];
-        buttons[QStringLiteral("erase")] = ctl.Check1;
-        buttons[QStringLiteral("tapeNext")] = ctl.cmdTapeNext;
-        buttons[QStringLiteral("tapeBack")] = ctl.cmdTapeBack;
-        buttons[QStringLiteral("tapeStop")] = ctl.cmdTapeStop;
+            buttons[QStringLiteral("key%1").arg(i)] = ui.CommandButton1[i];
+        buttons[QStringLiteral("route")] = ui.CommandButton1[10];
+        buttons[QStringLiteral("section")] = ui.CommandButton1[11];
+        buttons[QStringLiteral("reset0")] = ui.Command1[0];
+        buttons[QStringLiteral("reset1")] = ui.Command1[1];
+        buttons[QStringLiteral("back")] = ui.Command2[0];
+        buttons[QStringLiteral("forward")] = ui.Command2[1];
+        buttons[QStringLiteral("erase")] = ui.Check1;
+        buttons[QStringLiteral("tapeNext")] = ui.cmdTapeNext;
+        buttons[QStringLiteral("tapeBack")] = ui.cmdTapeBack;
+        buttons[QStringLiteral("tapeStop")] = ui.cmdTapeStop;
         for (const auto& [name, button] : buttons)
             spies[name] = std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
     }
@@ -247,35 +250,36 @@ void tst_DriverKeys::keyPressesItsButton()
 
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     if (faceBefore == 1)
         ctl.Frame1_DblClick(0);
     QCOMPARE(ctl.frontFace(), faceBefore);
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(ctl.Command2[0]),
-                               static_cast<QAbstractButton*>(ctl.Command2[1]),
-                               static_cast<QAbstractButton*>(ctl.Check1)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(ui.Command2[0]),
+          static_cast<QAbstractButton*>(ui.Command2[1]), static_cast<QAbstractButton*>(ui.Check1)})
         b->setEnabled(stepping);
-    for (QFrame* face : ctl.Frame1)
+    for (QFrame* face : ui.Frame1)
         face->setEnabled(!entryDisabled);
     // The group disabled leaves its buttons disabled whatever their own state.
-    ctl.grpLum_Tape->setEnabled(voice);
-    for (QPushButton* b : {ctl.cmdTapeNext, ctl.cmdTapeBack, ctl.cmdTapeStop})
+    ui.grpLum_Tape->setEnabled(voice);
+    for (QPushButton* b : {ui.cmdTapeNext, ui.cmdTapeBack, ui.cmdTapeStop})
         b->setEnabled(true);
-    const bool erasedBefore = ctl.Check1->isChecked();
-    const int listRow = ctl.List2[0]->currentRow();
+    const bool erasedBefore = ui.Check1->isChecked();
+    const int listRow = ui.List2[0]->currentRow();
 
     ClickLog log(ctl);
     QWidget* to = receiver == "panel"  ? static_cast<QWidget*>(&ctl)
                   : receiver == "face" ? static_cast<QWidget*>(f.form.get())
-                  : receiver == "list" ? static_cast<QWidget*>(ctl.List2[0])
-                                       : static_cast<QWidget*>(ctl.HScroll1[0]);
+                  : receiver == "list" ? static_cast<QWidget*>(ui.List2[0])
+                                       : static_cast<QWidget*>(ui.HScroll1[0]);
     press(to, Qt::Key(key), modifiers, false);
 
     QCOMPARE(log.clicked(), clicked);
     QCOMPARE(ctl.frontFace(), faceAfter);
     // The key never reached the focused list.
-    QCOMPARE(ctl.List2[0]->currentRow(), listRow);
+    QCOMPARE(ui.List2[0]->currentRow(), listRow);
     // Display erase is a toggle: its key changes its state as a click does.
-    QCOMPARE(ctl.Check1->isChecked(), erasedBefore != clicked.contains(QStringLiteral("erase")));
+    QCOMPARE(ui.Check1->isChecked(), erasedBefore != clicked.contains(QStringLiteral("erase")));
 }
 
 void tst_DriverKeys::routeSetAndStepsFromTheKeyboard()
@@ -284,14 +288,15 @@ void tst_DriverKeys::routeSetAndStepsFromTheKeyboard()
     f.writeRoute(QStringLiteral("12"),
                  WindowsFixture::rows({"駅前", "市役所前", "図書館前", "終点"}));
     frmCtl& ctl = f.ctl();
-    QListWidget* focused = ctl.List2[2];
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
+    QListWidget* focused = ui.List2[2];
     focused->setFocus();
 
     // Typed on a numeric keypad at the panel: route 12 from section 2.
     for (Qt::Key key : {Qt::Key_Slash, Qt::Key_1, Qt::Key_2, Qt::Key_Asterisk, Qt::Key_2})
         press(focused, key, Qt::KeypadModifier, false);
-    QCOMPARE(ctl.Label2[0]->text(), QStringLiteral("12"));
-    QCOMPARE(ctl.Label2[2]->text(), QStringLiteral("2"));
+    QCOMPARE(ui.Label2[0]->text(), QStringLiteral("12"));
+    QCOMPARE(ui.Label2[2]->text(), QStringLiteral("2"));
     press(focused, Qt::Key_Enter, Qt::KeypadModifier, false);
     QVERIFY(f.host.messages.isEmpty());
     QCOMPARE(ctl.data().StartSection(), qint16(2));
@@ -322,7 +327,8 @@ void tst_DriverKeys::voiceKeysStepTheAnnouncements()
     f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     frmCtl& ctl = f.ctl();
-    QVERIFY(ctl.cmdTapeNext->isEnabled());
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
+    QVERIFY(ui.cmdTapeNext->isEnabled());
 
     press(f.form.get(), Qt::Key_PageDown, Qt::NoModifier, false);
     QCOMPARE(ctl.voice().tape().TapeIndex(), 1);
@@ -340,7 +346,7 @@ void tst_DriverKeys::voiceKeysStepTheAnnouncements()
 void tst_DriverKeys::heldKeyPressesOnce()
 {
     WindowsFixture f;
-    f.ctl().Command2[1]->setEnabled(true);
+    f.panel().Command2[1]->setEnabled(true);
     ClickLog log(f.ctl());
     press(f.form.get(), Qt::Key_Right, Qt::NoModifier, false);
     for (int i = 0; i < 5; ++i)

@@ -87,7 +87,7 @@ void tst_EntryFaces::faceAsLaidOut()
     QFETCH(int, face);
     QFETCH(QString, name);
     WindowsFixture f;
-    QWidget* shown = f.ctl().Frame1[face];
+    QWidget* shown = f.panel().Frame1[face];
     QCOMPARE(shown->devicePixelRatioF(), 1.0);
     const QImage actual = picture(shown);
     const QString golden = goldenPath(name);
@@ -130,16 +130,17 @@ void tst_EntryFaces::keypadBroughtToTheFront()
     // after a double-click has brought the keypad to the front shows it as laid out.
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
-    QFrame* keypad = ctl.Frame1[1];
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
+    QFrame* keypad = ui.Frame1[1];
     const QImage atStart = picture(&ctl);
     QVERIFY(PanelLooks::pending(keypad));
-    QVERIFY(ctl.CommandButton1[5]->styleSheet().isEmpty());
-    QCOMPARE(ctl.CommandButton1[5]->property("look").toString(), QStringLiteral("key"));
+    QVERIFY(ui.CommandButton1[5]->styleSheet().isEmpty());
+    QCOMPARE(ui.CommandButton1[5]->property("look").toString(), QStringLiteral("key"));
 
     ctl.Frame1_DblClick(0);
     const QImage panel = picture(&ctl);
     QVERIFY(!PanelLooks::pending(keypad));
-    QCOMPARE(ctl.CommandButton1[5]->styleSheet(), PanelLooks::sheetFor(QStringLiteral("key")));
+    QCOMPARE(ui.CommandButton1[5]->styleSheet(), PanelLooks::sheetFor(QStringLiteral("key")));
     QVERIFY(differingPixels(panel, atStart) > 0);
 
     // What the panel shows of the keypad is the keypad's picture as laid out.

@@ -54,6 +54,7 @@ void tst_Form1::startUpPlacesAndState()
     WindowsFixture f;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
 
     QCOMPARE(f.form->pos(), screen.topLeft());
     QCOMPARE(f.form->size(), QSize(582, 333));
@@ -89,12 +90,12 @@ void tst_Form1::startUpPlacesAndState()
 
     // Nothing can be stepped before a route is set; speech is usable, but its buttons wait
     // for a broadcast file.
-    QVERIFY(!ctl.Command2[0]->isEnabled());
-    QVERIFY(!ctl.Command2[1]->isEnabled());
-    QVERIFY(!ctl.Check1->isEnabled());
-    QCOMPARE(ctl.grpLum_Tape->title(), QStringLiteral("音合使用可"));
-    QVERIFY(ctl.grpLum_Tape->isEnabled());
-    QVERIFY(!ctl.cmdTapeNext->isEnabled());
+    QVERIFY(!ui.Command2[0]->isEnabled());
+    QVERIFY(!ui.Command2[1]->isEnabled());
+    QVERIFY(!ui.Check1->isEnabled());
+    QCOMPARE(ui.grpLum_Tape->title(), QStringLiteral("音合使用可"));
+    QVERIFY(ui.grpLum_Tape->isEnabled());
+    QVERIFY(!ui.cmdTapeNext->isEnabled());
     // The start knows that speech can be used without loading it: none of the libraries
     // behind sound, speech and barcodes is in the process yet (libsndfile is, for the
     // fixtures' own files).
@@ -103,17 +104,17 @@ void tst_Form1::startUpPlacesAndState()
           SpeechLibraries::espeak().soname(), SpeechLibraries::mecab().soname(),
           BarcodeLibrary::zint().soname()})
         QVERIFY2(!RuntimeLibrary::isLoaded(library), qPrintable(library));
-    QVERIFY(ctl.Option4[0]->isChecked());
-    QCOMPARE(ctl.HScroll1[0]->Value(), 1);
-    QCOMPARE(ctl.HScroll1[1]->Value(), 0);
+    QVERIFY(ui.Option4[0]->isChecked());
+    QCOMPARE(ui.HScroll1[0]->Value(), 1);
+    QCOMPARE(ui.HScroll1[1]->Value(), 0);
     QCOMPARE(ctl.EntryMode(), qint16(0));
     // The list face is in front as laid out.
     QVERIFY(f.form->ctl().childAt(QPoint(10, 120)) != nullptr);
-    QVERIFY(ctl.Frame1[0]->isAncestorOf(ctl.childAt(QPoint(60, 70))) ||
-            ctl.childAt(QPoint(60, 70)) == ctl.Frame1[0]);
+    QVERIFY(ui.Frame1[0]->isAncestorOf(ctl.childAt(QPoint(60, 70))) ||
+            ctl.childAt(QPoint(60, 70)) == ui.Frame1[0]);
 
     // Keypad keys lose a two-pixel margin at the left and top.
-    const QRegion key = ctl.CommandButton1[5]->mask();
+    const QRegion key = ui.CommandButton1[5]->mask();
     QVERIFY(!key.contains(QPoint(1, 10)));
     QVERIFY(!key.contains(QPoint(10, 1)));
     QVERIFY(key.contains(QPoint(3, 3)));
@@ -272,17 +273,17 @@ void tst_Form1::backlightColoursOnTheSameFace()
     const QColor paleGreen(0xC0, 0xFF, 0xC0);
     const QColor expected[3] = {QColor(Qt::white), paleGreen, paleGreen};
     for (int mode : {1, 2, 0}) {
-        f.ctl().Option4[mode]->click();
-        QVERIFY(f.ctl().Option4[mode]->isChecked());
+        f.panel().Option4[mode]->click();
+        QVERIFY(f.panel().Option4[mode]->isChecked());
         QCOMPARE(f.ctl().selectedBacklight(), qint16(mode));
         QCOMPARE(f.form->panelPicture(), face);
         for (int i = 1; i <= 24; ++i)
             QCOMPARE(f.label(i).palette().color(QPalette::WindowText), expected[mode]);
     }
     // Exclusive: one mode at a time.
-    f.ctl().Option4[2]->click();
-    QVERIFY(!f.ctl().Option4[0]->isChecked());
-    QVERIFY(!f.ctl().Option4[1]->isChecked());
+    f.panel().Option4[2]->click();
+    QVERIFY(!f.panel().Option4[0]->isChecked());
+    QVERIFY(!f.panel().Option4[1]->isChecked());
     QVERIFY(f.host.messages.isEmpty());
 }
 
@@ -298,7 +299,7 @@ void tst_Form1::applyingOptionsReappliesTheSelectedMode()
 {
     QFETCH(int, mode);
     WindowsFixture f;
-    f.ctl().Option4[mode]->click();
+    f.panel().Option4[mode]->click();
     // A new colour for every mode; the options' OK applies the one of the selected mode.
     const qint32 colours[3] = {0x0000FF, 0x00FF00, 0xFF0000}; // red, green, blue as 0x00BBGGRR
     const QColor shown[3] = {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)};
@@ -308,7 +309,7 @@ void tst_Form1::applyingOptionsReappliesTheSelectedMode()
 
     f.confirmOptions();
 
-    QVERIFY(f.ctl().Option4[mode]->isChecked());
+    QVERIFY(f.panel().Option4[mode]->isChecked());
     for (int i = 1; i <= 24; ++i)
         QCOMPARE(f.label(i).palette().color(QPalette::WindowText), shown[mode]);
 }
@@ -356,7 +357,7 @@ void tst_Form1::userPanels()
     const QImage before = f.form->panelPicture();
     chooseUserPanel(f, 2, path);
 
-    f.ctl().Option4[2]->click();
+    f.panel().Option4[2]->click();
 
     const QColor paleGreen(0xC0, 0xFF, 0xC0);
     QCOMPARE(f.label(5).palette().color(QPalette::WindowText), paleGreen);
@@ -395,10 +396,10 @@ void tst_Form1::missingUserPanelKeepsFaceButColours()
     f.optionUi().Command5[2]->setColor(0x0000FF); // red in 0x00BBGGRR
     f.confirmOptions();
 
-    f.ctl().Option4[1]->click();
+    f.panel().Option4[1]->click();
     const QImage on1Face = f.form->panelPicture();
     QCOMPARE(on1Face.size(), QSize(100, 50));
-    f.ctl().Option4[2]->click();
+    f.panel().Option4[2]->click();
 
     QVERIFY(f.host.messages.isEmpty());
     QCOMPARE(f.form->panelPicture(), on1Face);

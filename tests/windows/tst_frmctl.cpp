@@ -160,38 +160,39 @@ void tst_frmCtl::captionsAsLaidOut()
     QFETCH(QString, caption);
     WindowsFixture f;
     frmCtl& c = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(c);
     const QMap<QString, std::function<QString()>> captions = {
-        {"Label5", [&] { return c.Label5->text(); }},
-        {"Label6", [&] { return c.Label6->text(); }},
-        {"Label7", [&] { return c.Label7->text(); }},
-        {"Command1(0)", [&] { return c.Command1[0]->text(); }},
-        {"Command1(1)", [&] { return c.Command1[1]->text(); }},
-        {"Label2(1)", [&] { return c.Label2[1]->text(); }},
-        {"CommandButton1(0)", [&] { return c.CommandButton1[0]->text(); }},
-        {"CommandButton1(7)", [&] { return c.CommandButton1[7]->text(); }},
-        {"CommandButton1(10)", [&] { return c.CommandButton1[10]->text(); }},
-        {"CommandButton1(11)", [&] { return c.CommandButton1[11]->text(); }},
-        {"Check1", [&] { return c.Check1->text(); }},
-        {"Command2(0)", [&] { return c.Command2[0]->text(); }},
-        {"Command2(1)", [&] { return c.Command2[1]->text(); }},
-        {"grpLum_Tape", [&] { return c.grpLum_Tape->title(); }},
-        {"cmdTapeBack", [&] { return c.cmdTapeBack->text(); }},
-        {"cmdTapeNext", [&] { return c.cmdTapeNext->text(); }},
-        {"cmdTapeStop", [&] { return c.cmdTapeStop->text(); }},
-        {"cmdTapeSet", [&] { return c.cmdTapeSet->text(); }},
-        {"Frame2", [&] { return c.Frame2->title(); }},
-        {"Option4(0)", [&] { return c.Option4[0]->text(); }},
-        {"Option4(1)", [&] { return c.Option4[1]->text(); }},
-        {"Option4(2)", [&] { return c.Option4[2]->text(); }},
-        {"Label3(0)", [&] { return c.Label3[0]->text(); }},
-        {"Label3(1)", [&] { return c.Label3[1]->text(); }},
-        {"Label1(0)", [&] { return c.Label1[0]->text(); }},
-        {"Label1(1)", [&] { return c.Label1[1]->text(); }},
-        {"Check2", [&] { return c.Check2->text(); }},
-        {"Command4", [&] { return c.Command4->text(); }},
-        {"Command8", [&] { return c.Command8->text(); }},
-        {"Check4", [&] { return c.Check4->text(); }},
-        {"Label4", [&] { return c.Label4->text(); }},
+        {"Label5", [&] { return ui.Label5->text(); }},
+        {"Label6", [&] { return ui.Label6->text(); }},
+        {"Label7", [&] { return ui.Label7->text(); }},
+        {"Command1(0)", [&] { return ui.Command1[0]->text(); }},
+        {"Command1(1)", [&] { return ui.Command1[1]->text(); }},
+        {"Label2(1)", [&] { return ui.Label2[1]->text(); }},
+        {"CommandButton1(0)", [&] { return ui.CommandButton1[0]->text(); }},
+        {"CommandButton1(7)", [&] { return ui.CommandButton1[7]->text(); }},
+        {"CommandButton1(10)", [&] { return ui.CommandButton1[10]->text(); }},
+        {"CommandButton1(11)", [&] { return ui.CommandButton1[11]->text(); }},
+        {"Check1", [&] { return ui.Check1->text(); }},
+        {"Command2(0)", [&] { return ui.Command2[0]->text(); }},
+        {"Command2(1)", [&] { return ui.Command2[1]->text(); }},
+        {"grpLum_Tape", [&] { return ui.grpLum_Tape->title(); }},
+        {"cmdTapeBack", [&] { return ui.cmdTapeBack->text(); }},
+        {"cmdTapeNext", [&] { return ui.cmdTapeNext->text(); }},
+        {"cmdTapeStop", [&] { return ui.cmdTapeStop->text(); }},
+        {"cmdTapeSet", [&] { return ui.cmdTapeSet->text(); }},
+        {"Frame2", [&] { return ui.Frame2->title(); }},
+        {"Option4(0)", [&] { return ui.Option4[0]->text(); }},
+        {"Option4(1)", [&] { return ui.Option4[1]->text(); }},
+        {"Option4(2)", [&] { return ui.Option4[2]->text(); }},
+        {"Label3(0)", [&] { return ui.Label3[0]->text(); }},
+        {"Label3(1)", [&] { return ui.Label3[1]->text(); }},
+        {"Label1(0)", [&] { return ui.Label1[0]->text(); }},
+        {"Label1(1)", [&] { return ui.Label1[1]->text(); }},
+        {"Check2", [&] { return ui.Check2->text(); }},
+        {"Command4", [&] { return ui.Command4->text(); }},
+        {"Command8", [&] { return ui.Command8->text(); }},
+        {"Check4", [&] { return ui.Check4->text(); }},
+        {"Label4", [&] { return ui.Label4->text(); }},
     };
     QVERIFY(captions.contains(control));
     QCOMPARE(captions.value(control)(), caption);
@@ -236,27 +237,28 @@ void tst_frmCtl::placesAsLaidOut()
     QFETCH(QRect, twips);
     WindowsFixture f;
     frmCtl& c = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(c);
     const QMap<QString, QWidget*> controls = {
-        {"Frame1(0)", c.Frame1[0]},
-        {"Frame1(1)", c.Frame1[1]},
-        {"List2(0)", c.List2[0]},
-        {"Check1", c.Check1},
-        {"Command2(0)", c.Command2[0]},
-        {"Command2(1)", c.Command2[1]},
-        {"grpLum_Tape", c.grpLum_Tape},
-        {"cmdTapeSet", c.cmdTapeSet},
-        {"Frame2", c.Frame2},
-        {"Option4(2)", c.Option4[2]},
-        {"Frame6", c.Frame6},
-        {"Label1(1)", c.Label1[1]},
-        {"HScroll1(0)", c.HScroll1[0]},
-        {"HScroll1(1)", c.HScroll1[1]},
-        {"Check2", c.Check2},
-        {"Command4", c.Command4},
-        {"Command8", c.Command8},
-        {"Check4", c.Check4},
-        {"picSeirikenPrev", c.picSeirikenPrev},
-        {"Combo1", c.Combo1},
+        {"Frame1(0)", ui.Frame1[0]},
+        {"Frame1(1)", ui.Frame1[1]},
+        {"List2(0)", ui.List2[0]},
+        {"Check1", ui.Check1},
+        {"Command2(0)", ui.Command2[0]},
+        {"Command2(1)", ui.Command2[1]},
+        {"grpLum_Tape", ui.grpLum_Tape},
+        {"cmdTapeSet", ui.cmdTapeSet},
+        {"Frame2", ui.Frame2},
+        {"Option4(2)", ui.Option4[2]},
+        {"Frame6", ui.Frame6},
+        {"Label1(1)", ui.Label1[1]},
+        {"HScroll1(0)", ui.HScroll1[0]},
+        {"HScroll1(1)", ui.HScroll1[1]},
+        {"Check2", ui.Check2},
+        {"Command4", ui.Command4},
+        {"Command8", ui.Command8},
+        {"Check4", ui.Check4},
+        {"picSeirikenPrev", ui.picSeirikenPrev},
+        {"Combo1", ui.Combo1},
     };
     QVERIFY(controls.contains(control));
     QCOMPARE(controls.value(control)->geometry(),
@@ -268,7 +270,7 @@ void tst_frmCtl::stepButtonsWrapTheirCaptions()
     // The buttons are too narrow for their caption on one line: it is drawn on two, so
     // text shows well above and well below the button's middle.
     WindowsFixture f;
-    for (QPushButton* button : f.ctl().Command2) {
+    for (QPushButton* button : f.panel().Command2) {
         button->setEnabled(true);
         const QImage face = button->grab().toImage();
         const int middle = face.height() / 2;
@@ -308,9 +310,9 @@ void tst_frmCtl::keypadEntry()
     QFETCH(QString, section);
     WindowsFixture f;
     for (int key : keys)
-        QTest::mouseClick(f.ctl().CommandButton1[key], Qt::LeftButton, {}, QPoint(15, 13));
-    QCOMPARE(f.ctl().Label2[0]->text(), route);
-    QCOMPARE(f.ctl().Label2[2]->text(), section);
+        QTest::mouseClick(f.panel().CommandButton1[key], Qt::LeftButton, {}, QPoint(15, 13));
+    QCOMPARE(f.panel().Label2[0]->text(), route);
+    QCOMPARE(f.panel().Label2[2]->text(), section);
 }
 
 void tst_frmCtl::keypadRouteFindsTheFile()
@@ -322,17 +324,17 @@ void tst_frmCtl::keypadRouteFindsTheFile()
     QCOMPARE(f.ctl().data().RouteText(), QStringLiteral("00012"));
     QCOMPARE(f.ctl().data().CurIndex(), qint16(1));
     QCOMPARE(shown(f, 5), 205);
-    QVERIFY(f.ctl().Command2[1]->isEnabled());
-    QVERIFY(f.ctl().Check1->isEnabled());
+    QVERIFY(f.panel().Command2[1]->isEnabled());
+    QVERIFY(f.panel().Check1->isEnabled());
 }
 
 void tst_frmCtl::listEntryFindsTheFile()
 {
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
-    f.ctl().List2[3]->setCurrentRow(1);
-    f.ctl().List2[4]->setCurrentRow(2);
-    QTest::mouseClick(f.ctl().Command1[0], Qt::LeftButton);
+    f.panel().List2[3]->setCurrentRow(1);
+    f.panel().List2[4]->setCurrentRow(2);
+    QTest::mouseClick(f.panel().Command1[0], Qt::LeftButton);
     QVERIFY(f.host.messages.isEmpty());
     QCOMPARE(f.ctl().data().RouteText(), QStringLiteral("12"));
     // No section digit chosen: the set starts at section 1.
@@ -356,7 +358,7 @@ void tst_frmCtl::sampleRouteFromTheSamplesFolder()
     QVERIFY(f.host.messages.isEmpty());
     QVERIFY(f.ctl().data().RowCount() > 1);
     QCOMPARE(f.host.waits, QList<int>{3000});
-    f.ctl().Command2[1]->click();
+    f.panel().Command2[1]->click();
     const RouteRow& second = f.ctl().data().row(2);
     QVERIFY(second.Value(1) != 0);
     for (int i = 1; i <= 24; ++i)
@@ -366,7 +368,7 @@ void tst_frmCtl::sampleRouteFromTheSamplesFolder()
 void tst_frmCtl::digitListWheelMovesOneDigit()
 {
     WindowsFixture f;
-    QListWidget* list = f.ctl().List2[2];
+    QListWidget* list = f.panel().List2[2];
     const auto wheel = [&](int delta) {
         const QPointF at(5, 5);
         QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
@@ -429,8 +431,8 @@ void tst_frmCtl::setFailures()
     QVERIFY(f.host.waits.isEmpty());
     QCOMPARE(f.chimei().windowImage(), before);
     QCOMPARE(shown(f, 1), 0);
-    QVERIFY(!f.ctl().Command2[0]->isEnabled());
-    QVERIFY(!f.ctl().Check1->isEnabled());
+    QVERIFY(!f.panel().Command2[0]->isEnabled());
+    QVERIFY(!f.panel().Check1->isEnabled());
 }
 
 void tst_frmCtl::routeSelectionSequence()
@@ -446,7 +448,7 @@ void tst_frmCtl::routeSelectionSequence()
         for (int i = 1; i <= 24; ++i)
             QCOMPARE(f.cell(i).Value().toString(), QStringLiteral("8888"));
         QCOMPARE(f.chimei().windowImage(), selecting);
-        QVERIFY(!f.ctl().Command2[1]->isEnabled());
+        QVERIFY(!f.panel().Command2[1]->isEnabled());
     };
 
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
@@ -458,8 +460,8 @@ void tst_frmCtl::routeSelectionSequence()
         QCOMPARE(shown(f, i), 100 + i);
     QCOMPARE(f.chimei().TsugiwaMode(), qint16(1));
     QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[0], 0));
-    QVERIFY(f.ctl().Command2[0]->isEnabled());
-    QVERIFY(f.ctl().Command2[1]->isEnabled());
+    QVERIFY(f.panel().Command2[0]->isEnabled());
+    QVERIFY(f.panel().Command2[1]->isEnabled());
 }
 
 void tst_frmCtl::steppingStopsAtBothEnds()
@@ -469,23 +471,23 @@ void tst_frmCtl::steppingStopsAtBothEnds()
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     const QImage first = f.chimei().windowImage();
 
-    f.ctl().Command2[0]->click();
+    f.panel().Command2[0]->click();
     QCOMPARE(f.ctl().data().CurIndex(), qint16(0));
     QCOMPARE(f.chimei().windowImage(), first);
 
     for (int step = 1; step < kStops.size(); ++step) {
-        f.ctl().Command2[1]->click();
+        f.panel().Command2[1]->click();
         QCOMPARE(f.ctl().data().CurIndex(), qint16(step));
         QCOMPARE(shown(f, 7), 100 * (step + 1) + 7);
     }
     const QImage last = f.chimei().windowImage();
     f.cell(7).setValue(1); // a redraw would put the fare back
-    f.ctl().Command2[1]->click();
+    f.panel().Command2[1]->click();
     QCOMPARE(f.ctl().data().CurIndex(), qint16(kStops.size() - 1));
     QCOMPARE(shown(f, 7), 1);
     QCOMPARE(f.chimei().windowImage(), last);
 
-    f.ctl().Command2[0]->click();
+    f.panel().Command2[0]->click();
     QCOMPARE(shown(f, 7), 100 * (kStops.size() - 1) + 7);
 }
 
@@ -497,14 +499,14 @@ void tst_frmCtl::prefixFollowsTheFirstRowRule()
     f.confirmOptions();
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[0], 0));
-    f.ctl().Command2[1]->click();
+    f.panel().Command2[1]->click();
     QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[1], 2));
-    f.ctl().Command2[0]->click();
+    f.panel().Command2[0]->click();
     QCOMPARE(f.chimei().windowImage(), f.chimeiReference(kStops[0], 0));
     QCOMPARE(f.chimei().TsugiwaMode(), qint16(2));
     // A long name with the prefix takes more than eight cells and scrolls.
-    f.ctl().Command2[1]->click();
-    f.ctl().Command2[1]->click();
+    f.panel().Command2[1]->click();
+    f.panel().Command2[1]->click();
     QVERIFY(f.chimei().stripWidth() > 432);
 }
 
@@ -512,7 +514,7 @@ void tst_frmCtl::lateNightAndStartSection()
 {
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
-    f.ctl().Check2->setChecked(true);
+    f.panel().Check2->setChecked(true);
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("3"));
     // Cells before the section keep the 0 of the set; the others show doubled fares.
     QCOMPARE(shown(f, 1), 0);
@@ -537,10 +539,10 @@ void tst_frmCtl::informationDigits()
     optionControls(o).Combo4[4]->setCurrentIndex(149);
     optionControls(o).Combo4[3]->setCurrentIndex(23);
     f.confirmOptions();
-    f.ctl().Check2->setChecked(true);
+    f.panel().Check2->setChecked(true);
 
     f.setOnKeypad(QStringLiteral("00012"), QStringLiteral("1"));
-    f.ctl().Command2[1]->click();
+    f.panel().Command2[1]->click();
 
     QCOMPARE(shown(f, 1), 1);
     QCOMPARE(shown(f, 3), 2);
@@ -585,7 +587,7 @@ void tst_frmCtl::stepSound()
     const QDateTime before = f.host.clock;
     const qsizetype waits = f.host.waits.size();
 
-    f.ctl().Command2[1]->click();
+    f.panel().Command2[1]->click();
 
     // A waited sound holds the step until it has played; the fares change after it.
     QCOMPARE(f.host.waits.size() > waits, waited);
@@ -627,13 +629,13 @@ void tst_frmCtl::soundChannels()
     // changes nothing in the list.
     if (event.endsWith(QLatin1String("list again"))) {
         QListWidget* list =
-            event.startsWith(QLatin1String("route")) ? f.ctl().List2[2] : f.ctl().List3[0];
+            event.startsWith(QLatin1String("route")) ? f.panel().List2[2] : f.panel().List3[0];
         list->setCurrentRow(0);
         QVERIFY(list->item(0)->isSelected());
     }
     if (event == QLatin1String("forward at the last row")) {
         while (f.ctl().data().CurIndex() < kStops.size() - 1)
-            f.ctl().Command2[1]->click();
+            f.panel().Command2[1]->click();
     }
     OfflineSound offline(f);
     const QString wav = f.dir.filePath(QStringLiteral("chime.wav"));
@@ -644,10 +646,11 @@ void tst_frmCtl::soundChannels()
     QVERIFY(offline.playing().isEmpty());
 
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     if (event == QLatin1String("key")) {
-        QTest::mouseClick(ctl.CommandButton1[4], Qt::LeftButton, {}, QPoint(15, 13));
+        QTest::mouseClick(ui.CommandButton1[4], Qt::LeftButton, {}, QPoint(15, 13));
     } else if (event.contains(QLatin1String(" list"))) {
-        QListWidget* list = event.startsWith(QLatin1String("route")) ? ctl.List2[2] : ctl.List3[0];
+        QListWidget* list = event.startsWith(QLatin1String("route")) ? ui.List2[2] : ui.List3[0];
         // Near the list's left edge: a route list shows only its left part, the next list
         // covers the rest.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -659,13 +662,13 @@ void tst_frmCtl::soundChannels()
         ctl.Command1_Click(1);
         QCOMPARE(f.host.messages.size(), 1);
     } else if (event == QLatin1String("back at the first row")) {
-        ctl.Command2[0]->click();
+        ui.Command2[0]->click();
         QCOMPARE(ctl.data().CurIndex(), qint16(0));
     } else if (event == QLatin1String("forward at the last row")) {
-        ctl.Command2[1]->click();
+        ui.Command2[1]->click();
         QCOMPARE(ctl.data().CurIndex(), qint16(kStops.size() - 1));
     } else {
-        ctl.Command2[1]->click();
+        ui.Command2[1]->click();
         QCOMPARE(ctl.data().CurIndex(), qint16(1));
     }
 
@@ -677,29 +680,29 @@ void tst_frmCtl::displayErase()
     WindowsFixture f;
     f.writeRoute(QStringLiteral("12"), WindowsFixture::rows(kStops));
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
-    f.ctl().Command2[1]->click();
+    f.panel().Command2[1]->click();
     const QImage name = f.chimei().windowImage();
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
 
-    ctl.Check1->click();
-    QVERIFY(ctl.Check1->isChecked());
+    ui.Check1->click();
+    QVERIFY(ui.Check1->isChecked());
     for (int i = 1; i <= 24; ++i)
         QCOMPARE(f.cell(i).Value().toString(), QString());
     QCOMPARE(f.chimei().windowImage(), f.chimeiReference(QString(), 0));
-    for (QWidget* w :
-         {static_cast<QWidget*>(ctl.Frame1[0]), static_cast<QWidget*>(ctl.Frame1[1]),
-          static_cast<QWidget*>(ctl.Command2[0]), static_cast<QWidget*>(ctl.Command2[1]),
-          static_cast<QWidget*>(ctl.Frame6), static_cast<QWidget*>(ctl.grpLum_Tape)})
+    for (QWidget* w : {static_cast<QWidget*>(ui.Frame1[0]), static_cast<QWidget*>(ui.Frame1[1]),
+                       static_cast<QWidget*>(ui.Command2[0]), static_cast<QWidget*>(ui.Command2[1]),
+                       static_cast<QWidget*>(ui.Frame6), static_cast<QWidget*>(ui.grpLum_Tape)})
         QVERIFY(!w->isEnabled());
     QVERIFY(!f.clockTimer().isActive());
 
-    ctl.Check1->click();
-    for (QWidget* w : {static_cast<QWidget*>(ctl.Frame1[0]), static_cast<QWidget*>(ctl.Frame1[1]),
-                       static_cast<QWidget*>(ctl.Command2[0]),
-                       static_cast<QWidget*>(ctl.Command2[1]), static_cast<QWidget*>(ctl.Frame6)})
+    ui.Check1->click();
+    for (QWidget* w : {static_cast<QWidget*>(ui.Frame1[0]), static_cast<QWidget*>(ui.Frame1[1]),
+                       static_cast<QWidget*>(ui.Command2[0]), static_cast<QWidget*>(ui.Command2[1]),
+                       static_cast<QWidget*>(ui.Frame6)})
         QVERIFY(w->isEnabled());
     // Speech is usable, so the voice group is on again.
-    QVERIFY(ctl.grpLum_Tape->isEnabled());
+    QVERIFY(ui.grpLum_Tape->isEnabled());
     QCOMPARE(shown(f, 4), 204);
     QCOMPARE(f.chimei().windowImage(), name);
     QVERIFY(!f.clockTimer().isActive());
@@ -725,42 +728,43 @@ void tst_frmCtl::voiceGroupStepsAnnouncementsAndFares()
     optionControls(o).Option7[1]->setChecked(true); // speech starts while the sound plays
     f.confirmOptions();
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
-    for (QPushButton* b : {ctl.cmdTapeNext, ctl.cmdTapeBack, ctl.cmdTapeStop, ctl.cmdTapeSet})
+    for (QPushButton* b : {ui.cmdTapeNext, ui.cmdTapeBack, ui.cmdTapeStop, ui.cmdTapeSet})
         QVERIFY(b->isEnabled());
     OfflineSound offline(f);
     const auto speaking = [&] { return offline.mixer().isPlaying(SoundPlayer::SpeechChannel); };
 
     // Row 1 does not step the fares; its speech comes from the speech thread.
-    ctl.cmdTapeNext->click();
+    ui.cmdTapeNext->click();
     QCOMPARE(ctl.data().CurIndex(), qint16(0));
     QTRY_VERIFY(speaking());
     QCOMPARE(offline.playing(), QList<int>{});
 
     // Row 2: the flag-1 chime on S3, speech, and the fares one stop on.
-    ctl.cmdTapeNext->click();
+    ui.cmdTapeNext->click();
     QCOMPARE(offline.playing(), QList<int>{2});
     QCOMPARE(ctl.data().CurIndex(), qint16(1));
     QCOMPARE(shown(f, 2), 202);
     QTRY_VERIFY(speaking());
 
-    ctl.cmdTapeNext->click();
+    ui.cmdTapeNext->click();
     QCOMPARE(ctl.data().CurIndex(), qint16(2));
     // Past the last announcement: no speech, but row 3's flag steps the fares again.
-    ctl.cmdTapeStop->click();
+    ui.cmdTapeStop->click();
     QVERIFY(!speaking());
-    ctl.cmdTapeNext->click();
+    ui.cmdTapeNext->click();
     QCOMPARE(ctl.voice().tape().TapeIndex(), 3);
     QCOMPARE(ctl.data().CurIndex(), qint16(3));
     QVERIFY(!speaking());
 
     // Back to row 2: its chime on S2, and the fares back one stop.
-    ctl.cmdTapeBack->click();
+    ui.cmdTapeBack->click();
     QCOMPARE(ctl.voice().tape().TapeIndex(), 2);
     QVERIFY(offline.playing().contains(1));
     QCOMPARE(ctl.data().CurIndex(), qint16(2));
     QTRY_VERIFY(speaking());
-    ctl.cmdTapeStop->click();
+    ui.cmdTapeStop->click();
     QVERIFY(!speaking());
 }
 
@@ -774,8 +778,9 @@ void tst_frmCtl::voiceGroupWithoutEngine()
     form.settingsPath = dir.filePath(QStringLiteral("karimoa.in4"));
     form.Load();
     frmCtl& ctl = form.ctl();
-    QCOMPARE(ctl.grpLum_Tape->title(), QStringLiteral("音合使用不可"));
-    QVERIFY(!ctl.grpLum_Tape->isEnabled());
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
+    QCOMPARE(ui.grpLum_Tape->title(), QStringLiteral("音合使用不可"));
+    QVERIFY(!ui.grpLum_Tape->isEnabled());
     QVERIFY(!ctl.VoiceAvailable());
 }
 
@@ -786,10 +791,10 @@ void tst_frmCtl::displayEraseRunsTheClockOnlyWhenShown()
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     f.clockDigit(0).show();
     f.clockTimer().start();
-    f.ctl().Check1->click();
+    f.panel().Check1->click();
     QVERIFY(!f.clockTimer().isActive());
     QCOMPARE(f.clockDigit(0).Value().toString(), QString());
-    f.ctl().Check1->click();
+    f.panel().Check1->click();
     QVERIFY(f.clockTimer().isActive());
     f.form->Timer1_Timer();
     QCOMPARE(f.clockDigit(0).Value().toInt(), 9);
@@ -800,22 +805,23 @@ void tst_frmCtl::scrollBarsSendBothValues()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
-    QCOMPARE(ctl.HScroll1[0]->LeftEnd(), 2000);
-    QCOMPARE(ctl.HScroll1[0]->RightEnd(), 1);
-    QCOMPARE(ctl.HScroll1[1]->LeftEnd(), 3000);
-    QCOMPARE(ctl.HScroll1[1]->RightEnd(), 0);
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
+    QCOMPARE(ui.HScroll1[0]->LeftEnd(), 2000);
+    QCOMPARE(ui.HScroll1[0]->RightEnd(), 1);
+    QCOMPARE(ui.HScroll1[1]->LeftEnd(), 3000);
+    QCOMPARE(ui.HScroll1[1]->RightEnd(), 0);
 
-    QVERIFY(ctl.HScroll1[1]->SetValue(700));
-    QCOMPARE(ctl.Label1[1]->text(), QStringLiteral("700"));
+    QVERIFY(ui.HScroll1[1]->SetValue(700));
+    QCOMPARE(ui.Label1[1]->text(), QStringLiteral("700"));
     QCOMPARE(f.chimei().ScrollStartWait(), 700);
     QCOMPARE(f.chimei().Speed(), qint16(1));
 
-    QVERIFY(ctl.HScroll1[0]->SetValue(2000));
-    QCOMPARE(ctl.Label1[0]->text(), QStringLiteral("2000"));
+    QVERIFY(ui.HScroll1[0]->SetValue(2000));
+    QCOMPARE(ui.Label1[0]->text(), QStringLiteral("2000"));
     QCOMPARE(f.chimei().Speed(), qint16(2000));
     QCOMPARE(f.chimei().ScrollStartWait(), 700);
-    QVERIFY(!ctl.HScroll1[0]->SetValue(0));
-    QCOMPARE(ctl.HScroll1[0]->Value(), 2000);
+    QVERIFY(!ui.HScroll1[0]->SetValue(0));
+    QCOMPARE(ui.HScroll1[0]->Value(), 2000);
 }
 
 void tst_frmCtl::scrollBarsMoveTheWayTheyPoint_data()
@@ -840,36 +846,37 @@ void tst_frmCtl::scrollBarsMoveTheWayTheyPoint()
     QFETCH(int, x);
     QFETCH(int, expected);
     WindowsFixture f;
-    HScrollBar* scroll = f.ctl().HScroll1[bar];
+    HScrollBar* scroll = f.panel().HScroll1[bar];
     QVERIFY(scroll->SetValue(start));
     QTest::mouseClick(scroll, Qt::LeftButton, {}, QPoint(x, 6));
     QCOMPARE(scroll->Value(), expected);
-    QCOMPARE(f.ctl().Label1[bar]->text(), QString::number(expected));
+    QCOMPARE(f.panel().Label1[bar]->text(), QString::number(expected));
 }
 
 void tst_frmCtl::previewToggle()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
-    QCOMPARE(ctl.picSeirikenPrev->size(), QSize(220, 93));
-    const QImage preview = ctl.picSeirikenPrev->pixmap().toImage();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
+    QCOMPARE(ui.picSeirikenPrev->size(), QSize(220, 93));
+    const QImage preview = ui.picSeirikenPrev->pixmap().toImage();
     QCOMPARE(preview.pixelColor(0, 0), QColor(Qt::white));
     QCOMPARE(preview.pixelColor(219, 92), QColor(Qt::white));
-    QCOMPARE(ctl.Combo1->count(), 0);
+    QCOMPARE(ui.Combo1->count(), 0);
 
     const QRect screen = ctl.screen()->geometry();
-    ctl.Check4->click();
+    ui.Check4->click();
     QCOMPARE(ctl.width(), 594);
     // Opened at the start corner, the preview stays on the screen.
     QCOMPARE(ctl.frameGeometry().right(), screen.right());
     QCOMPARE(ctl.frameGeometry().bottom(), screen.bottom());
-    QCOMPARE(ctl.Check4->text(), QStringLiteral("<<"));
-    QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
-    ctl.Check4->click();
+    QCOMPARE(ui.Check4->text(), QStringLiteral("<<"));
+    QCOMPARE(ui.Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+    ui.Check4->click();
     QCOMPARE(ctl.width(), 353);
     QCOMPARE(ctl.height(), 173);
-    QCOMPARE(ctl.Check4->text(), QStringLiteral(">>"));
-    QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+    QCOMPARE(ui.Check4->text(), QStringLiteral(">>"));
+    QCOMPARE(ui.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
 }
 
 void tst_frmCtl::optionsButtonRedrawsTheName()
@@ -902,20 +909,21 @@ void tst_frmCtl::entryFaceSwitch()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     const QPoint inFace(60, 150);
     const auto front = [&] {
         QWidget* hit = ctl.childAt(inFace);
-        return ctl.Frame1[1] == hit || ctl.Frame1[1]->isAncestorOf(hit) ? 1 : 0;
+        return ui.Frame1[1] == hit || ui.Frame1[1]->isAncestorOf(hit) ? 1 : 0;
     };
     QCOMPARE(front(), 0);
-    QTest::mouseDClick(ctl.Frame1[0], Qt::LeftButton, {}, QPoint(5, 150));
+    QTest::mouseDClick(ui.Frame1[0], Qt::LeftButton, {}, QPoint(5, 150));
     QCOMPARE(ctl.EntryMode(), qint16(0));
     QCOMPARE(front(), 1);
     ctl.CommandButton1_Click(4);
-    QTest::mouseDClick(ctl.Frame1[1], Qt::LeftButton, {}, QPoint(5, 165));
+    QTest::mouseDClick(ui.Frame1[1], Qt::LeftButton, {}, QPoint(5, 165));
     QCOMPARE(ctl.EntryMode(), qint16(1));
     QCOMPARE(front(), 0);
-    QCOMPARE(ctl.Label2[2]->text(), QStringLiteral("4"));
+    QCOMPARE(ui.Label2[2]->text(), QStringLiteral("4"));
     ctl.Frame1_DblClick(5);
     QCOMPARE(ctl.EntryMode(), qint16(1));
     QCOMPARE(front(), 0);
@@ -923,17 +931,17 @@ void tst_frmCtl::entryFaceSwitch()
     // Only the face's own background switches: a double-click on a caption, a picture or
     // a digit list of the face in front does not.
     for (QWidget* inside :
-         {static_cast<QWidget*>(ctl.Label5), static_cast<QWidget*>(ctl.Label6),
-          static_cast<QWidget*>(ctl.Picture1), static_cast<QWidget*>(ctl.List3[1]->viewport())}) {
+         {static_cast<QWidget*>(ui.Label5), static_cast<QWidget*>(ui.Label6),
+          static_cast<QWidget*>(ui.Picture1), static_cast<QWidget*>(ui.List3[1]->viewport())}) {
         QTest::mouseDClick(inside, Qt::LeftButton, {}, QPoint(3, 3));
         QVERIFY2(front() == 0,
                  qPrintable(inside->objectName() + inside->metaObject()->className()));
     }
     QCOMPARE(ctl.EntryMode(), qint16(1));
-    QTest::mouseDClick(ctl.Frame1[0], Qt::LeftButton, {}, QPoint(5, 150));
+    QTest::mouseDClick(ui.Frame1[0], Qt::LeftButton, {}, QPoint(5, 150));
     QCOMPARE(front(), 1);
-    for (QWidget* inside : {static_cast<QWidget*>(ctl.Label9), static_cast<QWidget*>(ctl.Label2[0]),
-                            static_cast<QWidget*>(ctl.Label2[1])}) {
+    for (QWidget* inside : {static_cast<QWidget*>(ui.Label9), static_cast<QWidget*>(ui.Label2[0]),
+                            static_cast<QWidget*>(ui.Label2[1])}) {
         QTest::mouseDClick(inside, Qt::LeftButton, {}, QPoint(3, 3));
         QVERIFY2(front() == 1, inside->metaObject()->className());
     }
@@ -946,7 +954,8 @@ void tst_frmCtl::disabledControlsLookDisabled()
     // differently from the same control enabled.
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
-    ctl.Check4->click(); // the preview area too
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
+    ui.Check4->click(); // the preview area too
     int looked = 0;
     for (QWidget* w : ctl.findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(w) ||
@@ -1001,6 +1010,7 @@ void tst_frmCtl::restoredPanelState()
     QFETCH(bool, onScreen);
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     CtrlDataInfo info;
     info.EntryMode = 1;
     info.ScrollSpeed = speed;
@@ -1019,13 +1029,13 @@ void tst_frmCtl::restoredPanelState()
     else
         QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
     if (error != 0) {
-        QVERIFY(!ctl.Check2->isChecked());
+        QVERIFY(!ui.Check2->isChecked());
         QCOMPARE(ctl.width(), 353);
         return;
     }
     QCOMPARE(f.chimei().Speed(), qint16(40));
     QCOMPARE(f.chimei().ScrollStartWait(), 1200);
-    QVERIFY(ctl.Check2->isChecked());
+    QVERIFY(ui.Check2->isChecked());
     QCOMPARE(ctl.width(), 594);
     QCOMPARE(ctl.EntryMode(), qint16(1));
     const CtrlDataInfo back = ctl.GetCtrlDataInfo();
@@ -1046,10 +1056,11 @@ void tst_frmCtl::restoredEntryModeOutsideTheFaces()
     // next save writes back what was read.
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     const QPoint inFace(60, 150);
     const auto keypadInFront = [&] {
         QWidget* hit = ctl.childAt(inFace);
-        return ctl.Frame1[1] == hit || ctl.Frame1[1]->isAncestorOf(hit);
+        return ui.Frame1[1] == hit || ui.Frame1[1]->isAncestorOf(hit);
     };
     CtrlDataInfo info = ctl.GetCtrlDataInfo();
     info.EntryMode = 7;
@@ -1065,10 +1076,11 @@ void tst_frmCtl::restoredCheckValuesAndOrder()
     // face switches last.
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     QStringList seen;
-    connect(ctl.Check4, &QPushButton::toggled, this,
+    connect(ui.Check4, &QPushButton::toggled, this,
             [&] { seen << QStringLiteral("Check4 mode %1").arg(ctl.EntryMode()); });
-    connect(ctl.Check2, &QCheckBox::toggled, this,
+    connect(ui.Check2, &QCheckBox::toggled, this,
             [&] { seen << QStringLiteral("Check2 mode %1").arg(ctl.EntryMode()); });
     CtrlDataInfo info = ctl.GetCtrlDataInfo();
     QCOMPARE(ctl.EntryMode(), qint16(0));
@@ -1077,12 +1089,12 @@ void tst_frmCtl::restoredCheckValuesAndOrder()
     info.PreviewOpen = -1;
     QCOMPARE(ctl.SetCtrlDataInfo(info).number, 0);
     QCOMPARE(seen, (QStringList{QStringLiteral("Check4 mode 1"), QStringLiteral("Check2 mode 1")}));
-    QVERIFY(ctl.Check2->isChecked());
-    QVERIFY(ctl.Check4->isChecked());
+    QVERIFY(ui.Check2->isChecked());
+    QVERIFY(ui.Check4->isChecked());
     QCOMPARE(ctl.width(), 594);
     // The switch ran with the stored mode: the keypad face went behind the list face.
     QWidget* hit = ctl.childAt(QPoint(60, 150));
-    QVERIFY(ctl.Frame1[0] == hit || ctl.Frame1[0]->isAncestorOf(hit));
+    QVERIFY(ui.Frame1[0] == hit || ui.Frame1[0]->isAncestorOf(hit));
     const CtrlDataInfo back = ctl.GetCtrlDataInfo();
     QCOMPARE(back.NightFare, qint16(1));
     QCOMPARE(back.PreviewOpen, qint16(1));
@@ -1093,7 +1105,7 @@ void tst_frmCtl::versionText()
     WindowsFixture f;
     EnabledTrace face(f.form.get());
     EnabledTrace panel(&f.ctl());
-    f.ctl().Command8->click();
+    f.panel().Command8->click();
     // The face is disabled while the version dialog is open; the panel stays enabled.
     QCOMPARE(face.changes, (QList<bool>{false, true}));
     QVERIFY(panel.changes.isEmpty());

@@ -98,10 +98,10 @@ void tst_PanelLooks::everyControlHasTheRulesOfItsLook()
     g_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
     WindowsFixture f;
-    f.ctl().Check4->click(); // the preview area too
+    f.panel().Check4->click(); // the preview area too
     f.ctl().grab();
     // The face behind gets its controls' sheets when it is first drawn.
-    f.ctl().Frame1[1]->grab();
+    f.panel().Frame1[1]->grab();
     qInstallMessageHandler(previous);
     QVERIFY2(g_warnings.filter(QStringLiteral("style")).isEmpty(),
              qPrintable(g_warnings.join(QLatin1Char('\n'))));
@@ -154,13 +154,14 @@ void tst_PanelLooks::previewCaptionGetsItsSheetWhenOpened()
     // panel leaves it waiting; opening the preview draws it with its sheet.
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     ctl.grab();
-    QVERIFY(PanelLooks::pending(ctl.Label4));
-    QVERIFY(ctl.Label4->styleSheet().isEmpty());
-    ctl.Check4->click();
+    QVERIFY(PanelLooks::pending(ui.Label4));
+    QVERIFY(ui.Label4->styleSheet().isEmpty());
+    ui.Check4->click();
     ctl.grab();
-    QVERIFY(!PanelLooks::pending(ctl.Label4));
-    QCOMPARE(ctl.Label4->styleSheet(), PanelLooks::sheetFor(QStringLiteral("caption")));
+    QVERIFY(!PanelLooks::pending(ui.Label4));
+    QCOMPARE(ui.Label4->styleSheet(), PanelLooks::sheetFor(QStringLiteral("caption")));
 }
 
 QTEST_MAIN(tst_PanelLooks)

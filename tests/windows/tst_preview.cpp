@@ -98,23 +98,24 @@ void tst_Preview::drawnAtEveryStop()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     f.writeRoute(QStringLiteral("12"), route());
     const QString plugin = sample(QStringLiteral("barcode.4SP"));
     choosePlugin(f, plugin);
     QVERIFY(f.host.messages.isEmpty());
     QCOMPARE(f.optionUi().txtSeiriPlgDir->text(), plugin);
-    QCOMPARE(ctl.picSeirikenPrev->size(), QSize(220, 93));
-    QCOMPARE(ctl.Combo1->count(), 2);
-    QCOMPARE(ctl.Combo1->currentIndex(), 0);
+    QCOMPARE(ui.picSeirikenPrev->size(), QSize(220, 93));
+    QCOMPARE(ui.Combo1->count(), 2);
+    QCOMPARE(ui.Combo1->currentIndex(), 0);
 
     f.setOnKeypad(QStringLiteral("00012"), QStringLiteral("1"));
     QCOMPARE(ctl.previewImage(), reference(plugin, QSize(220, 93), kStops[0],
                                            QStringLiteral("01-11-2008"), time(f), 12, 1, 1, 0));
-    QCOMPARE(ctl.picSeirikenPrev->pixmap().toImage(), ctl.previewImage());
+    QCOMPARE(ui.picSeirikenPrev->pixmap().toImage(), ctl.previewImage());
 
     // The next stop (the second along the route, of ticket number 1), another company, a
     // later time.
-    ctl.Combo1->setCurrentIndex(1);
+    ui.Combo1->setCurrentIndex(1);
     f.host.advance(65000);
     ctl.Command2_Click(1);
     QCOMPARE(ctl.previewImage(), reference(plugin, QSize(220, 93), kStops[1],
@@ -186,8 +187,8 @@ void tst_Preview::noCompaniesPassesMinusOne()
     const QString plugin = sample(QStringLiteral("plain.4SP"));
     choosePlugin(f, plugin);
     QCOMPARE(f.optionUi().List1->count(), 6);
-    QCOMPARE(f.ctl().Combo1->count(), 0);
-    QCOMPARE(f.ctl().Combo1->currentIndex(), -1);
+    QCOMPARE(f.panel().Combo1->count(), 0);
+    QCOMPARE(f.panel().Combo1->currentIndex(), -1);
     f.setOnKeypad(QStringLiteral("7"), QStringLiteral("2")); // starts at the second stop
     QCOMPARE(f.ctl().previewImage(), reference(plugin, QSize(220, 93), kStops[1],
                                                QStringLiteral("01-11-2008"), time(f), 7, 1, 2, -1));
@@ -199,7 +200,7 @@ void tst_Preview::noCompaniesPassesMinusOne()
                                        "ticket-plugin 1\nsize 220 93\nfont f gothic 20\n"
                                        "text f 0 0 220 93 center \"[{company}]\"\n");
     choosePlugin(f, edited);
-    QCOMPARE(f.ctl().Combo1->count(), 0);
+    QCOMPARE(f.panel().Combo1->count(), 0);
     writePlugin(f, QStringLiteral("edited.4SP"),
                 "ticket-plugin 1\nsize 220 93\ncompany \"みなと交通\"\ncompany \"やまなみバス\"\n"
                 "font f gothic 20\ntext f 0 0 220 93 center \"[{company}]\"\n");
@@ -226,7 +227,7 @@ void tst_Preview::uncheckedClearsAndDrawsNothing()
     QVERIFY(f.ctl().previewImage() != white(QSize(220, 93))); // until the next stop is shown
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     QCOMPARE(f.ctl().previewImage(), white(QSize(220, 93)));
-    QCOMPARE(f.ctl().picSeirikenPrev->pixmap().toImage(), white(QSize(220, 93)));
+    QCOMPARE(f.panel().picSeirikenPrev->pixmap().toImage(), white(QSize(220, 93)));
 }
 
 void tst_Preview::copy()
@@ -242,7 +243,7 @@ void tst_Preview::copy()
             const QMimeData* data = clipboard->mimeData();
             offered << (data ? data->formats() : QStringList());
         });
-        f.ctl().MnuHideCopy->trigger();
+        f.panel().MnuHideCopy->trigger();
     }
     QCOMPARE(offered.size(), 2);
     QVERIFY2(offered.at(0).isEmpty(), qPrintable(offered.at(0).join(QLatin1Char(' '))));
@@ -256,7 +257,7 @@ void tst_Preview::copy()
     file.write("ticket-plugin 1\nsize 150 60\nfill 10 10 20 20 #FF0000\n");
     file.close();
     choosePlugin(f, plugin);
-    QCOMPARE(f.ctl().picSeirikenPrev->size(), QSize(150, 60));
+    QCOMPARE(f.panel().picSeirikenPrev->size(), QSize(150, 60));
     f.writeRoute(QStringLiteral("12"), route());
     f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
     f.ctl().MnuHideCopy_Click();
@@ -269,17 +270,18 @@ void tst_Preview::rightButtonMenu()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     ctl.show();
-    ctl.Check4->click();
+    ui.Check4->click();
     QVERIFY(QTest::qWaitForWindowExposed(&ctl));
-    QCOMPARE(ctl.MnuHide->actions().size(), 1);
-    QCOMPARE(ctl.MnuHide->actions().at(0)->text(), QStringLiteral("コピー(&C)"));
+    QCOMPARE(ui.MnuHide->actions().size(), 1);
+    QCOMPARE(ui.MnuHide->actions().at(0)->text(), QStringLiteral("コピー(&C)"));
 
-    QTest::mousePress(ctl.picSeirikenPrev, Qt::LeftButton, {}, QPoint(10, 10));
-    QVERIFY(!ctl.MnuHide->isVisible());
-    QTest::mousePress(ctl.picSeirikenPrev, Qt::RightButton, {}, QPoint(10, 10));
-    QTRY_VERIFY(ctl.MnuHide->isVisible());
-    ctl.MnuHide->hide();
+    QTest::mousePress(ui.picSeirikenPrev, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!ui.MnuHide->isVisible());
+    QTest::mousePress(ui.picSeirikenPrev, Qt::RightButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(ui.MnuHide->isVisible());
+    ui.MnuHide->hide();
 }
 
 QTEST_MAIN(tst_Preview)

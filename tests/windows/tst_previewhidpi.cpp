@@ -55,13 +55,14 @@ void tst_PreviewHiDpi::drawnAtTheScreensPixels()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
-    QCOMPARE(ctl.picSeirikenPrev->devicePixelRatioF(), 2.0);
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
+    QCOMPARE(ui.picSeirikenPrev->devicePixelRatioF(), 2.0);
     showFirstStop(f);
 
     const QImage& shown = ctl.previewImage();
     QCOMPARE(shown.devicePixelRatio(), 2.0);
     QCOMPARE(shown.size(), QSize(440, 186));
-    QCOMPARE(ctl.picSeirikenPrev->pixmap().devicePixelRatio(), 2.0);
+    QCOMPARE(ui.picSeirikenPrev->pixmap().devicePixelRatio(), 2.0);
     QCOMPARE(shown, expectedAt(f, 2.0));
 
     // Not a doubled 96-dpi picture: somewhere a 2 × 2 block is not one colour.
@@ -80,6 +81,7 @@ void tst_PreviewHiDpi::drawnAgainOnAScreenOfAnotherScale()
 {
     WindowsFixture f;
     frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     ctl.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ctl));
     showFirstStop(f);
@@ -88,9 +90,9 @@ void tst_PreviewHiDpi::drawnAgainOnAScreenOfAnotherScale()
     QScreen* single = QGuiApplication::screens().at(1);
     QCOMPARE(single->devicePixelRatio(), 1.0);
     ctl.windowHandle()->setScreen(single);
-    QCOMPARE(ctl.picSeirikenPrev->devicePixelRatioF(), 1.0);
+    QCOMPARE(ui.picSeirikenPrev->devicePixelRatioF(), 1.0);
     QCOMPARE(ctl.previewImage(), expectedAt(f, 1.0));
-    QCOMPARE(ctl.picSeirikenPrev->pixmap().toImage(), expectedAt(f, 1.0));
+    QCOMPARE(ui.picSeirikenPrev->pixmap().toImage(), expectedAt(f, 1.0));
 
     ctl.windowHandle()->setScreen(QGuiApplication::screens().at(0));
     QCOMPARE(ctl.previewImage(), expectedAt(f, 2.0));

@@ -68,11 +68,11 @@ void tst_WindowSettings::roundTrip()
     WindowsFixture f;
     f.form->move(40, 50);
     f.ctl().move(100, 320);
-    QVERIFY(f.ctl().HScroll1[0]->SetValue(60));
-    QVERIFY(f.ctl().HScroll1[1]->SetValue(900));
-    f.ctl().Check2->setChecked(true);
-    f.ctl().Check4->click();
-    f.ctl().Option4[1]->click(); // not kept: every start is OFF
+    QVERIFY(f.panel().HScroll1[0]->SetValue(60));
+    QVERIFY(f.panel().HScroll1[1]->SetValue(900));
+    f.panel().Check2->setChecked(true);
+    f.panel().Check4->click();
+    f.panel().Option4[1]->click(); // not kept: every start is OFF
     f.optionUi().Command5[0]->setColor(0x00FF00);
     f.confirmOptions();
     f.host.digitAnswers.enqueue({1, 1, 1, 2});
@@ -83,21 +83,22 @@ void tst_WindowSettings::roundTrip()
 
     std::unique_ptr<Form1> next = restart(path);
     frmCtl& ctl = next->ctl();
+    frmCtlUi& ui = WindowsFixture::panel(ctl);
     QVERIFY(f.host.messages.size() == 1); // only the close question of the first run
     QCOMPARE(next->pos(), QPoint(40, 50));
     QCOMPARE(ctl.pos(), QPoint(100, 320));
-    QCOMPARE(ctl.HScroll1[0]->Value(), 60);
-    QCOMPARE(ctl.HScroll1[1]->Value(), 900);
+    QCOMPARE(ui.HScroll1[0]->Value(), 60);
+    QCOMPARE(ui.HScroll1[1]->Value(), 900);
     QCOMPARE(WindowsFixture::chimei(*next).Speed(), qint16(60));
     QCOMPARE(WindowsFixture::chimei(*next).ScrollStartWait(), 900);
-    QVERIFY(ctl.Check2->isChecked());
-    QVERIFY(ctl.Check4->isChecked());
+    QVERIFY(ui.Check2->isChecked());
+    QVERIFY(ui.Check4->isChecked());
     QCOMPARE(ctl.width(), 594);
-    QVERIFY(ctl.Option4[0]->isChecked());
+    QVERIFY(ui.Option4[0]->isChecked());
     QCOMPARE(WindowsFixture::label(*next, 3).palette().color(QPalette::WindowText),
              QColor(Qt::green));
     QCOMPARE(ctl.EntryMode(), qint16(0));
-    QVERIFY(ctl.Frame1[1]->isAncestorOf(ctl.childAt(QPoint(60, 150))));
+    QVERIFY(ui.Frame1[1]->isAncestorOf(ctl.childAt(QPoint(60, 150))));
     for (const DegitSetInfo& format : next->digitFormats()) {
         QCOMPARE(format.Shift, qint16(1));
         QCOMPARE(format.FillZero, qint16(2));
@@ -197,8 +198,9 @@ void tst_WindowSettings::refusedScrollValueStopsTheRestore()
              QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。"));
     // The main window's place comes after the panel's record and is not applied.
     QCOMPARE(next->pos(), QPoint(0, 0));
-    QVERIFY(!next->ctl().Check2->isChecked());
-    QCOMPARE(next->ctl().HScroll1[0]->Value(), 1);
+    frmCtlUi& ui = WindowsFixture::panel(next->ctl());
+    QVERIFY(!ui.Check2->isChecked());
+    QCOMPARE(ui.HScroll1[0]->Value(), 1);
 }
 
 void tst_WindowSettings::placesComeBackOverRestarts_data()

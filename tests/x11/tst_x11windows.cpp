@@ -104,7 +104,8 @@ void tst_X11Windows::keysWorkAfterTheFaceIsClickedOrDragged()
     QFETCH(QPoint, drag);
     WindowsFixture f;
     QVERIFY(shown(*f.form));
-    QSignalSpy routeKey(f.ctl().CommandButton1[10], &QPushButton::clicked);
+    QSignalSpy routeKey(f.ctl().button({PanelAction::Target::KeypadKey, 10}),
+                        &QAbstractButton::clicked);
 
     // A left button on the face's background, let go at once or after a move.
     const QPoint before = f.form->pos();
