@@ -222,9 +222,23 @@ void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& back
             if (m_stopping || !wanted())
                 return false;
         }
+        // One piece at a time to the UI thread, so that it takes them between its other
+        // events instead of many in one turn.
+        if (delivery.piecesWaiting >= MaxPiecesWaiting) {
+            std::unique_lock lock(m_mutex);
+            while (!m_stopping && wanted() && delivery.piecesWaiting >= MaxPiecesWaiting)
+                m_wake.wait_for(lock, std::chrono::milliseconds(50));
+            if (m_stopping || !wanted())
+                return false;
+        }
         deliveredMs += 1000.0 * double(n) / rate;
-        return post(delivery, [generation, rate, piece = std::vector<qint16>(pcm, pcm + n)](
-                                  VoiceEngine& e) { e.deliverSound(generation, piece, rate); });
+        ++delivery.piecesWaiting;
+        return post(delivery, [this, generation, rate, shared = job.delivery,
+                               piece = std::vector<qint16>(pcm, pcm + n)](VoiceEngine& e) {
+            e.deliverSound(generation, piece, rate);
+            --shared->piecesWaiting;
+            wake();
+        });
     };
     QString why;
     const bool ok = rate > 0 && backend.synthesize(input, job.params, sink, &why);

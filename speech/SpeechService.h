@@ -46,7 +46,13 @@ public:
         std::mutex mutex;
         VoiceEngine* engine = nullptr;
         std::atomic<quint64> current{0};
+        std::atomic<int> piecesWaiting{0}; // handed to the UI thread, not yet taken
     };
+
+    // Pieces of sound handed over and not yet taken by the UI thread: a synthesiser that
+    // makes a whole clause at once would otherwise hand over a second of sound in one go,
+    // which the UI thread would take in one turn of its event loop.
+    static constexpr int MaxPiecesWaiting = 2;
 
     // params.engine names the synthesiser (VoiceEngine has chosen one that can speak) and
     // params.voice its voice as that synthesiser takes it (Open JTalk: the voice file);
