@@ -22,6 +22,8 @@ private Q_SLOTS:
     void check_data();
     void check();
     void sampleRoute();
+    void splitNamesWarned_data();
+    void splitNamesWarned();
     void help_data();
     void help();
     void specialInputsRefused_data();
@@ -121,30 +123,35 @@ void TestHy3::importErrors_data()
     QTest::addColumn<QString>("error");
     const QByteArray header = "name,ticket,v1,v2,v3\n";
     QTest::newRow("value above 16 bits") << header + "A,1,2,3\nB,2,5,32768\n"
-                                         << "line 3, column 4 (v2): 32768 is outside";
-    QTest::newRow("ticket below 16 bits") << header + "A,-32769\n"
-                                          << "line 2, column 2 (ticket): -32769 is outside";
+                                         << "3 行目 4 列（v2）: 32768 は -32768～32767 の外です";
+    QTest::newRow("ticket below 16 bits")
+        << header + "A,-32769\n"
+        << "2 行目 2 列（ticket）: -32769 は -32768～32767 の外です";
     QTest::newRow("not a number") << header + "A,1,12x\n"
-                                  << "line 2, column 3 (v1): \"12x\"";
-    QTest::newRow("name without a Shift-JIS form") << header + "Caf\xC3\xA9,1\n"
-                                                   << "line 2, column 1 (name)";
+                                  << "2 行目 3 列（v1）:「12x」は整数ではありません";
+    QTest::newRow("name without a Shift-JIS form")
+        << header + "Caf\xC3\xA9,1\n"
+        << "2 行目 1 列（name）:「Café」にはシフトJIS で表せない文字があります";
     QTest::newRow("name that would read back changed")
         << header + "A,1\nB\xE3\x80\x9C"
                     "C,2\n"
-        << "line 3, column 1 (name): \"B\u301CC\": \"\u301C\" (U+301C) would read back from "
-           "Shift-JIS as \"\uFF5E\"; write \"\uFF5E\" instead";
+        << "3 行目 1 列（name）:「B\u301CC」の「\u301C」（U+301C）はシフトJIS から「\uFF5E」に"
+           "読み戻されます。「\uFF5E」と書いてください";
     QTest::newRow("unterminated quote") << header + "\"A,1,2\n"
-                                        << "line 2, column 1: unterminated";
+                                        << "2 行目 1 列: 引用符（\"）が閉じていません";
     QTest::newRow("too many columns") << header + "A,1" + QByteArray(",0").repeated(151) + "\n"
-                                      << "line 2, column 153: more than 152 columns";
-    QTest::newRow("header missing") << QByteArray("A,1,2\n") << "line 1, column 1 (name)";
-    QTest::newRow("empty file") << QByteArray() << "line 1: the header";
+                                      << "2 行目 153 列: 列が 152 を超えています";
+    QTest::newRow("header missing")
+        << QByteArray("A,1,2\n")
+        << "1 行目 1 列（name）: 見出しの行は name,ticket,v1,... です（「A」ではなく）";
+    QTest::newRow("empty file") << QByteArray()
+                                << "1 行目: 見出しの行 name,ticket,v1,... がありません";
     QTest::newRow("neither UTF-8 nor Shift-JIS") << header + "A,1\n\x81\x20,2\n"
-                                                 << "line 3: the text is neither";
+                                                 << "3 行目: UTF-8 でもシフトJIS でもありません";
     QByteArray many = header;
     for (int i = 1; i <= 302; ++i)
         many += "S,1\n";
-    QTest::newRow("302 stops") << many << "line 303: more than 301 stops";
+    QTest::newRow("302 stops") << many << "303 行目: 停留所が 301 を超えています";
 }
 
 void TestHy3::importErrors()
@@ -177,9 +184,9 @@ void TestHy3::check_data()
         << three << QStringList{"--section", "999"} << 1
         << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.\n";
     QTest::newRow("section 2") << three << QStringList{"--section", "2"} << 0
-                               << "OK: 3 rows, first stop row 2: B\n";
+                               << "OK: 3 行、区間 2 の最初の停留所: B\n";
     QTest::newRow("section 0 is 1")
-        << three << QStringList{"--section", "0"} << 0 << "OK: 3 rows, first stop row 1: A\n";
+        << three << QStringList{"--section", "0"} << 0 << "OK: 3 行、区間 1 の最初の停留所: A\n";
 }
 
 void TestHy3::check()
@@ -212,18 +219,67 @@ void TestHy3::sampleRoute()
     QVERIFY(count >= 30);
     QCOMPARE(lines.size(), count + 1);
     QVERIFY(lines[2].startsWith("2\t"));
-    QCOMPARE(lines[2].section('\t', 2, 2), QString("ticket 2"));
+    QCOMPARE(lines[2].section('\t', 2, 2), QString("整理券 2"));
+}
+
+void TestHy3::splitNamesWarned_data()
+{
+    QTest::addColumn<QString>("name");  // of the second stop
+    QTest::addColumn<QString>("split"); // the character the display splits, or empty
+    QTest::addColumn<QString>("whole"); // the name as the warning proposes it
+    QTest::newRow("a half-width digit before a kanji") << "白鳥台4丁目"
+                                                       << "丁"
+                                                       << "白鳥台４丁目";
+    QTest::newRow("the same with a full-width digit") << "白鳥台４丁目"
+                                                      << ""
+                                                      << "";
+    QTest::newRow("one letter of two") << "JＲ札幌"
+                                       << "Ｒ"
+                                       << "ＪＲ札幌";
+    QTest::newRow("a half-width pair fits one cell") << "東12条"
+                                                     << ""
+                                                     << "";
+    QTest::newRow("half-width kana") << "ｼﾃｨ前"
+                                     << "前"
+                                     << "シティ前";
+}
+
+// A file made by hand is reported, row by row, by every command that reads it, and never
+// changed.
+void TestHy3::splitNamesWarned()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, split);
+    QFETCH(QString, whole);
+    QVERIFY(write(file("w.csv"), ("name,ticket,v1\n駅前,1\n" + name + ",2,170\n").toUtf8()));
+    const QString warning =
+        split.isEmpty()
+            ? QString()
+            : QString("hy3: 警告: 2 行目の停留所名「%1」は、表示器で「%2」が二つのコマに"
+                      "分かれて欠けます（その前の半角文字を全角にすれば欠けません:"
+                      "「%3」）\n")
+                  .arg(name, split, whole);
+    Run run = hy3({"import", file("w.csv"), file("w.hy3")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, warning);
+    for (const QStringList& args :
+         {QStringList{"check", file("w.hy3")}, QStringList{"show", file("w.hy3")}}) {
+        run = hy3(args);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, warning);
+    }
+    QVERIFY2(run.out.contains(name), qPrintable(run.out)); // show lists every name
 }
 
 void TestHy3::help_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("usage");
-    QTest::newRow("main") << QStringList{"--help"} << "Usage: hy3 COMMAND";
-    QTest::newRow("show") << QStringList{"show", "--help"} << "Usage: hy3 show";
-    QTest::newRow("check") << QStringList{"check", "--help"} << "Usage: hy3 check";
-    QTest::newRow("import") << QStringList{"import", "--help"} << "Usage: hy3 import";
-    QTest::newRow("export") << QStringList{"export", "--help"} << "Usage: hy3 export";
+    QTest::newRow("main") << QStringList{"--help"} << "使い方: hy3 COMMAND";
+    QTest::newRow("show") << QStringList{"show", "--help"} << "使い方: hy3 show";
+    QTest::newRow("check") << QStringList{"check", "--help"} << "使い方: hy3 check";
+    QTest::newRow("import") << QStringList{"import", "--help"} << "使い方: hy3 import";
+    QTest::newRow("export") << QStringList{"export", "--help"} << "使い方: hy3 export";
 }
 
 void TestHy3::help()
@@ -263,7 +319,7 @@ void TestHy3::specialInputsRefused()
     const QString output = dir.filePath("out");
     const Run run = command == "show" ? hy3({command, input}) : hy3({command, input, output});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, QString("hy3: %1: not a regular file\n").arg(input));
+    QCOMPARE(run.err, QString("hy3: %1 は通常のファイルではありません\n").arg(input));
     QVERIFY(!QFileInfo::exists(output));
 }
 
@@ -273,10 +329,10 @@ void TestHy3::hugeInputReadWithABound_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("text");
     // A 2 GB file of zeros holds a count of 0: no rows, read from its first bytes only.
-    QTest::newRow("show") << QStringList{"show"} << 0 << "0 rows\n";
+    QTest::newRow("show") << QStringList{"show"} << 0 << "0 行\n";
     QTest::newRow("export") << QStringList{"export"} << 0 << "";
     // Comma-separated text is read whole or not at all.
-    QTest::newRow("import") << QStringList{"import"} << 1 << "larger than 67108864 bytes";
+    QTest::newRow("import") << QStringList{"import"} << 1 << "が 67108864 バイトを超えています";
 }
 
 // A sparse 2 GB input costs no disk, but read whole it would take 2 GB of memory; the tool

@@ -48,6 +48,15 @@ Command command(const QString& tool)
 
 const QStringList Tools{"hy3 import", "hy3 export", "tp say", "ticket draw"};
 
+// What a tool says of a target it will not replace; hy3 answers in Japanese.
+QString refusal(const QString& tool, bool link)
+{
+    if (tool.startsWith(QStringLiteral("hy3")))
+        return link ? QStringLiteral("はリンクなので置き換えません")
+                    : QStringLiteral("は通常のファイルではないので置き換えません");
+    return link ? QStringLiteral("symbolic link") : QStringLiteral("not a regular file");
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -162,7 +171,7 @@ void TestToolSaves::refusedOrCutShortLeavesTheOldFile()
     QVERIFY2(run.exitCode == 1, qPrintable(run.err));
     QVERIFY2(run.err.contains(out), qPrintable(run.err));
     if (target == QStringLiteral("pipe")) {
-        QVERIFY2(run.err.contains(QStringLiteral("not a regular file")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(refusal(tool, false)), qPrintable(run.err));
         struct stat info
         {
         };
@@ -170,7 +179,7 @@ void TestToolSaves::refusedOrCutShortLeavesTheOldFile()
         QVERIFY(S_ISFIFO(info.st_mode));
         QCOMPARE(entries(folder), QStringList{QStringLiteral("out")});
     } else if (target == QStringLiteral("link to a file")) {
-        QVERIFY2(run.err.contains(QStringLiteral("symbolic link")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(refusal(tool, true)), qPrintable(run.err));
         QVERIFY(QFileInfo(out).isSymLink());
         QCOMPARE(readAll(behind), OldBytes);
         QCOMPARE(entries(folder), (QStringList{QStringLiteral("behind"), QStringLiteral("out")}));

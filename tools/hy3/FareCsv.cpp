@@ -26,7 +26,7 @@ QString columnName(int column)
 
 QString where(int line, int column)
 {
-    return QStringLiteral("line %1, column %2 (%3)").arg(line).arg(column).arg(columnName(column));
+    return QStringLiteral("%1 行目 %2 列（%3）").arg(line).arg(column).arg(columnName(column));
 }
 
 // Text as UTF-8 when it is valid UTF-8, else as code page 932.
@@ -43,7 +43,7 @@ std::optional<QString> decodeText(const QByteArray& bytes, QString* error)
     const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
     if (bad >= 0) {
         const int line = int(text.left(bad).count(QLatin1Char('\n'))) + 1;
-        *error = QStringLiteral("line %1: the text is neither UTF-8 nor Shift-JIS").arg(line);
+        *error = QStringLiteral("%1 行目: UTF-8 でもシフトJIS でもありません").arg(line);
         return std::nullopt;
     }
     return text;
@@ -82,7 +82,7 @@ std::optional<QStringList> splitLine(const QString& line, int lineNo, QString* e
         }
     }
     if (quoted) {
-        *error = QStringLiteral("line %1, column %2: unterminated quote")
+        *error = QStringLiteral("%1 行目 %2 列: 引用符（\"）が閉じていません")
                      .arg(lineNo)
                      .arg(fields.size() + 1);
         return std::nullopt;
@@ -99,11 +99,11 @@ std::optional<qint16> number(const QString& field, int line, int column, QString
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     if (!ok) {
-        *error = where(line, column) + QStringLiteral(": \"%1\" is not a whole number").arg(text);
+        *error = where(line, column) + QStringLiteral(":「%1」は整数ではありません").arg(text);
         return std::nullopt;
     }
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max()) {
-        *error = where(line, column) + QStringLiteral(": %1 is outside -32768 to 32767").arg(value);
+        *error = where(line, column) + QStringLiteral(": %1 は -32768～32767 の外です").arg(value);
         return std::nullopt;
     }
     return qint16(value);
@@ -122,15 +122,15 @@ QString nameError(const QString& name)
             break;
         const QString back = Cp932::decode(*bytes);
         if (back != character)
-            return QStringLiteral(": \"%1\": \"%2\" (U+%3) would read back from Shift-JIS as "
-                                  "\"%4\"; write \"%4\" instead")
+            return QStringLiteral(":「%1」の「%2」（U+%3）はシフトJIS から「%4」に読み戻されます。"
+                                  "「%4」と書いてください")
                 .arg(name, character,
                      QString::number(character.toUcs4().value(0), 16)
                          .toUpper()
                          .rightJustified(4, u'0'),
                      back);
     }
-    return QStringLiteral(": \"%1\" has a character without a Shift-JIS form").arg(name);
+    return QStringLiteral(":「%1」にはシフトJIS で表せない文字があります").arg(name);
 }
 
 } // namespace
@@ -158,7 +158,7 @@ Parsed parse(const QByteArray& bytes)
         }
         if (fields->size() > FieldCount) {
             out.rows.clear();
-            out.error = QStringLiteral("line %1, column %2: more than %3 columns")
+            out.error = QStringLiteral("%1 行目 %2 列: 列が %3 を超えています")
                             .arg(lineNo)
                             .arg(FieldCount + 1)
                             .arg(FieldCount);
@@ -170,8 +170,8 @@ Parsed parse(const QByteArray& bytes)
                 const QString name = fields->at(c).trimmed();
                 if (name.compare(columnName(int(c) + 1), Qt::CaseInsensitive) != 0) {
                     out.error = where(lineNo, int(c) + 1) +
-                                QStringLiteral(": the header line must read name,ticket,v1,...; "
-                                               "found \"%1\"")
+                                QStringLiteral(": 見出しの行は name,ticket,v1,... です"
+                                               "（「%1」ではなく）")
                                     .arg(name);
                     return out;
                 }
@@ -180,7 +180,7 @@ Parsed parse(const QByteArray& bytes)
         }
         if (out.rows.size() == std::size_t(301)) {
             out.rows.clear();
-            out.error = QStringLiteral("line %1: more than 301 stops").arg(lineNo);
+            out.error = QStringLiteral("%1 行目: 停留所が 301 を超えています").arg(lineNo);
             return out;
         }
         RouteRow row;
@@ -204,7 +204,7 @@ Parsed parse(const QByteArray& bytes)
         out.rows.push_back(std::move(row));
     }
     if (header)
-        out.error = QStringLiteral("line 1: the header line name,ticket,v1,... is missing");
+        out.error = QStringLiteral("1 行目: 見出しの行 name,ticket,v1,... がありません");
     return out;
 }
 
@@ -234,7 +234,7 @@ QByteArray write(const std::vector<RouteRow>& rows, QString* error)
     for (const RouteRow& row : rows) {
         ++number;
         if (row.StopName.contains(QLatin1Char('\n')) || row.StopName.contains(QLatin1Char('\r'))) {
-            *error = QStringLiteral("row %1: the stop name holds a line break").arg(number);
+            *error = QStringLiteral("%1 行目: 停留所名に改行があります").arg(number);
             return {};
         }
         text += quoteName(row.StopName) + QLatin1Char(',') + QString::number(row.TicketNo);

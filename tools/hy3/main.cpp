@@ -9,9 +9,11 @@
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 #include "route/RouteSelection.h"
+#include "route/StopNameCells.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -27,48 +29,82 @@ int fail(const QString& message)
     return ToolConsole::fail("hy3", message);
 }
 
-const char* const MainHelp = R"(Usage: hy3 COMMAND [ARGUMENTS]
+const char* const MainHelp = R"(使い方: hy3 COMMAND [ARGUMENTS]
+Usage: hy3 COMMAND [ARGUMENTS]
 
-Commands:
-  show FILE.hy3                 print every row of a fare data file
-  check FILE.hy3 [--section S]  print what a route set with section S would report
-  import FILE.csv OUT.hy3       make a fare data file from comma-separated text
-  export FILE.hy3 OUT.csv       write a fare data file as comma-separated text
-  gtfs FEED OUT_FOLDER --route R
-                                make a route of a GTFS-JP feed into N.hy3 and Ntp.csv
+コマンド / Commands:
+  show FILE.hy3                 運賃データの全行を表示 / print every row of a fare data file
+  check FILE.hy3 [--section S]  区間 S で系統設定したときの結果 / what a route set would report
+  import FILE.csv OUT.hy3       CSV から運賃データを作る / make a fare data file from CSV
+  export FILE.hy3 OUT.csv       運賃データを CSV に書く / write a fare data file as CSV
+  gtfs FEED OUT_FOLDER --route R | --all,  gtfs FEED --list
+                                GTFS-JP の系統を N.hy3 と Ntp.csv にする / routes of a
+                                GTFS-JP feed as N.hy3 and Ntp.csv
 
-Run "hy3 COMMAND --help" for the details of one command.
+各コマンドの詳細は "hy3 COMMAND --help" で / details of one command: "hy3 COMMAND --help"
 )";
 
-const char* const ShowHelp = R"(Usage: hy3 show FILE.hy3
+const char* const ShowHelp = R"(使い方: hy3 show FILE.hy3
+Usage: hy3 show FILE.hy3
 
-Prints the row count, then one line per row: its number, stop name, ticket number and
-the fares of value columns 1 to 24, in UTF-8. Exits with 1 when the file cannot be read.
+行数、続いて一行に一つずつ、行の番号、停留所名、整理券番号、値の列 1～24 の運賃を
+UTF-8 で表示します。表示器で文字が二つのコマに分かれる停留所名は、行を挙げて警告します。
+読めないファイルでは 1 で終わります。
+Prints the row count, then every row: number, stop name, ticket number and the fares of
+value columns 1 to 24; warns of names the display would split. Exits 1 if unreadable.
 )";
 
-const char* const CheckHelp = R"(Usage: hy3 check FILE.hy3 [--section S]
+const char* const CheckHelp = R"(使い方: hy3 check FILE.hy3 [--section S]
+Usage: hy3 check FILE.hy3 [--section S]
 
-Loads the file as a route set would, with section S (default 1; 0 counts as 1 and
-301 or more as 300), and prints the message the set would show. Exits with 0 when the
-set would succeed, 1 otherwise.
+系統設定と同じように区間 S（省略時 1、0 は 1、301 以上は 300）で読み込み、系統設定が
+出すメッセージを表示します。表示器で文字が二つのコマに分かれる停留所名は、行を挙げて
+警告します（ファイルは変えません）。設定できるとき 0、できないとき 1 で終わります。
+Loads the file as a route set with section S would and prints its message; warns of
+names the display would split. Exits 0 when the set would succeed, else 1.
 )";
 
-const char* const ImportHelp = R"(Usage: hy3 import FILE.csv OUT.hy3
+const char* const ImportHelp = R"(使い方: hy3 import FILE.csv OUT.hy3
+Usage: hy3 import FILE.csv OUT.hy3
 
-Reads comma-separated text in UTF-8 or Shift-JIS. The first line is the header
+UTF-8 かシフトJIS の CSV を読みます。最初の行は見出し
   name,ticket,v1,v2,...,v150
-(fewer value columns are fine); each further line is one stop, in route order. Missing
-and empty fields are 0; a field may be quoted with "...". Every number must fit
--32768 to 32767 and every name must have a Shift-JIS form that reads back as the same
-text (write ～ rather than 〜): anything else is an error that names its line and
-column, and no file is written.
+（値の列は少なくてもかまいません）、続く行が一つずつ停留所で、系統の順です。ない項目、
+空の項目は 0。項目は "..." で囲めます。数はすべて -32768～32767、名前はすべてシフトJIS
+で同じ文字に読み戻せること（〜 ではなく ～ と書きます）。合わないものは行と列を示して
+エラーとし、ファイルは書きません。表示器で文字が二つのコマに分かれる名前は警告します。
+Reads UTF-8 or Shift-JIS CSV with the header name,ticket,v1,...,v150, one stop a line;
+numbers -32768 to 32767, names with an exact Shift-JIS form; errors name line and column.
 )";
 
-const char* const ExportHelp = R"(Usage: hy3 export FILE.hy3 OUT.csv
+const char* const ExportHelp = R"(使い方: hy3 export FILE.hy3 OUT.csv
+Usage: hy3 export FILE.hy3 OUT.csv
 
-Writes the rows of a fare data file as UTF-8 comma-separated text with the header
-name,ticket,v1,...,v150 and all 150 value columns.
+運賃データの行を、見出し name,ticket,v1,...,v150 と 150 の値の列すべてを持つ UTF-8 の
+CSV に書きます。
+Writes the rows of a fare data file as UTF-8 CSV with all 150 value columns.
 )";
+
+const QString CheckUsage =
+    QStringLiteral("check にはファイルを一つ指定します（hy3 check --help を見てください）");
+
+// A name whose full-width character the display would cut in two, one warning per row. A
+// file is reported, never changed: it may be made by hand for a reason.
+void warnSplitNames(const std::vector<RouteRow>& rows)
+{
+    int number = 0;
+    for (const RouteRow& row : rows) {
+        ++number;
+        const QString split = StopNameCells::splitCharacter(row.StopName);
+        if (split.isEmpty())
+            continue;
+        err() << "hy3: 警告: " << number << " 行目の停留所名「" << row.StopName
+              << "」は、表示器で「" << split << "」が二つのコマに分かれて欠けます（その前の半角"
+              << "文字を全角にすれば欠けません:「" << StopNameCells::madeWhole(row.StopName)
+              << "」）\n";
+    }
+    err().flush();
+}
 
 bool wantsHelp(const QStringList& args)
 {
@@ -90,21 +126,32 @@ std::optional<QByteArray> readInput(const QString& path, qint64 maxBytes, bool r
     case RegularFile::Status::Ok:
         break;
     case RegularFile::Status::NotRegular:
-        *error = QStringLiteral("%1: not a regular file").arg(path);
+        *error = QStringLiteral("%1 は通常のファイルではありません").arg(path);
         return std::nullopt;
     case RegularFile::Status::Missing:
-        *error = QStringLiteral("%1: no such file").arg(path);
+        *error = QStringLiteral("%1 がありません").arg(path);
         return std::nullopt;
     case RegularFile::Status::OpenFailed:
     case RegularFile::Status::ReadFailed:
-        *error = QStringLiteral("%1: %2").arg(path, read.errorString);
+        *error = QStringLiteral("%1 を読めません（%2）").arg(path, read.errorString);
         return std::nullopt;
     }
     if (refuseLarger && read.truncated()) {
-        *error = QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes);
+        *error = QStringLiteral("%1 が %2 バイトを超えています").arg(path).arg(maxBytes);
         return std::nullopt;
     }
     return read.bytes;
+}
+
+// Why a save failed, as the tool says it: the system's own words for a failed write.
+QString saveFailureText(const QString& path, const FileSave::Result& saved)
+{
+    if (saved.status == FileSave::Status::NotRegular)
+        return QFileInfo(path).isSymLink()
+                   ? QStringLiteral("%1 はリンクなので置き換えません").arg(path)
+                   : QStringLiteral("%1 は通常のファイルではないので置き換えません").arg(path);
+    return QStringLiteral("%1: %2（書けませんでした。元のファイルはそのままです）")
+        .arg(path, saved.errorString);
 }
 
 bool writeAll(const QString& path, const QByteArray& bytes, QString* error)
@@ -112,7 +159,7 @@ bool writeAll(const QString& path, const QByteArray& bytes, QString* error)
     // Written whole beside the target and renamed over it, or not at all.
     const FileSave::Result saved = FileSave::save(path, bytes);
     if (!saved.ok())
-        *error = QStringLiteral("%1: %2").arg(path, saved.errorString);
+        *error = saveFailureText(path, saved);
     return saved.ok();
 }
 
@@ -143,20 +190,22 @@ int show(const QStringList& args)
         return 0;
     }
     if (args.size() != 1)
-        return fail(QStringLiteral("show takes one file (see hy3 show --help)"));
+        return fail(
+            QStringLiteral("show にはファイルを一つ指定します（hy3 show --help を見てください）"));
     QString error;
     const auto rows = readRows(args[0], &error);
     if (!rows)
         return fail(error);
-    out() << rows->size() << " rows\n";
+    out() << rows->size() << " 行\n";
     int number = 0;
     for (const RouteRow& row : *rows) {
-        out() << ++number << '\t' << row.StopName << "\tticket " << row.TicketNo << "\tfares";
+        out() << ++number << '\t' << row.StopName << "\t整理券 " << row.TicketNo << "\t運賃";
         for (int i = 1; i <= 24; ++i)
             out() << ' ' << row.Value(i);
         out() << '\n';
     }
     out().flush();
+    warnSplitNames(*rows);
     return 0;
 }
 
@@ -171,21 +220,21 @@ int check(const QStringList& args)
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--section")) {
             if (i + 1 >= args.size())
-                return fail(QStringLiteral("--section needs a number"));
+                return fail(QStringLiteral("--section には数を指定します"));
             sectionText = args[++i];
             bool ok = false;
             sectionText.toUInt(&ok);
             if (!ok)
-                return fail(
-                    QStringLiteral("--section needs a number, not \"%1\"").arg(sectionText));
+                return fail(QStringLiteral("--section には数を指定します（「%1」ではなく）")
+                                .arg(sectionText));
         } else if (path.isEmpty()) {
             path = args[i];
         } else {
-            return fail(QStringLiteral("check takes one file (see hy3 check --help)"));
+            return fail(CheckUsage);
         }
     }
     if (path.isEmpty())
-        return fail(QStringLiteral("check takes one file (see hy3 check --help)"));
+        return fail(CheckUsage);
 
     const qint16 section = RouteSelection::clampSection(sectionText);
     const FareFileRead read = DataIo::readFareFile(DataIo::resolveFile(path), section);
@@ -195,8 +244,9 @@ int check(const QStringList& args)
         out() << message << Qt::endl;
         return 1;
     }
-    out() << "OK: " << read.count << " rows, first stop row " << section << ": "
-          << read.rows[std::size_t(section - 1)].StopName << Qt::endl;
+    out() << "OK: " << read.count << " 行、区間 " << section
+          << " の最初の停留所: " << read.rows[std::size_t(section - 1)].StopName << Qt::endl;
+    warnSplitNames(read.rows);
     return 0;
 }
 
@@ -207,7 +257,8 @@ int importCsv(const QStringList& args)
         return 0;
     }
     if (args.size() != 2)
-        return fail(QStringLiteral("import takes FILE.csv OUT.hy3 (see hy3 import --help)"));
+        return fail(QStringLiteral("import には FILE.csv OUT.hy3 を指定します（hy3 import --help "
+                                   "を見てください）"));
     QString error;
     const std::optional<QByteArray> bytes = readInput(args[0], MaxCsvBytes, true, &error);
     if (!bytes)
@@ -220,6 +271,7 @@ int importCsv(const QStringList& args)
         return fail(QStringLiteral("%1: %2").arg(args[0], encoded.error));
     if (!writeAll(args[1], encoded.bytes, &error))
         return fail(error);
+    warnSplitNames(parsed.rows);
     return 0;
 }
 
@@ -230,7 +282,8 @@ int exportCsv(const QStringList& args)
         return 0;
     }
     if (args.size() != 2)
-        return fail(QStringLiteral("export takes FILE.hy3 OUT.csv (see hy3 export --help)"));
+        return fail(QStringLiteral("export には FILE.hy3 OUT.csv を指定します（hy3 export --help "
+                                   "を見てください）"));
     QString error;
     const auto rows = readRows(args[0], &error);
     if (!rows)
@@ -250,7 +303,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
-        return fail(QStringLiteral("no command (see hy3 --help)"));
+        return fail(QStringLiteral("コマンドがありません（hy3 --help を見てください）"));
     const QString command = args.takeFirst();
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out() << MainHelp;
@@ -266,5 +319,6 @@ int main(int argc, char** argv)
         return exportCsv(args);
     if (command == QLatin1String("gtfs"))
         return GtfsCommand::run(args, out(), err());
-    return fail(QStringLiteral("unknown command \"%1\" (see hy3 --help)").arg(command));
+    return fail(
+        QStringLiteral("知らないコマンド「%1」です（hy3 --help を見てください）").arg(command));
 }
