@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -120,10 +123,36 @@ Lines splitLines(const QByteArray& bytes)
 
 } // namespace
 
+namespace {
+
+// Bytes that are valid UTF-8 and not ASCII alone: Shift-JIS text almost never is, as its
+// lead bytes 0x81-0x9F are UTF-8 continuation bytes and its kana single bytes.
+bool looksLikeUtf8(const QByteArray& line)
+{
+    if (std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; }))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The text is made only when asked for, and the error known only after.
+    const QString decoded = decoder.decode(line);
+    return !decoder.hasError();
+}
+
+} // namespace
+
+QString looksLikeUtf8Text(int line)
+{
+    return QStringLiteral("%1 行目は UTF-8 の文のようです。放送用データはシフトJIS として読むので、"
+                          "このままでは文字化けして話します（シフトJIS で保存するか、先頭に UTF-8 "
+                          "の BOM を付けてください）")
+        .arg(line);
+}
+
 Read parse(const QByteArray& bytes)
 {
     Read read;
-    Lines lines = splitLines(bytes);
+    static const QByteArray Bom("\xEF\xBB\xBF");
+    read.utf8 = bytes.startsWith(Bom);
+    Lines lines = splitLines(read.utf8 ? bytes.mid(Bom.size()) : bytes);
     if (!lines.error.isEmpty()) {
         read.error = lines.error;
         return read;
@@ -138,7 +167,10 @@ Read parse(const QByteArray& bytes)
 
     for (int i = 0; i < read.count; ++i) {
         read.index = i + 1;
-        const QString line = Cp932::decode(lines.lines[std::size_t(i)]);
+        const QByteArray& lineBytes = lines.lines[std::size_t(i)];
+        const QString line = read.utf8 ? QString::fromUtf8(lineBytes) : Cp932::decode(lineBytes);
+        if (!read.utf8 && read.utf8Line == 0 && looksLikeUtf8(lineBytes))
+            read.utf8Line = i + 1;
         AnnouncementRow& row = read.rows[std::size_t(i)];
         const auto failLine = [&](const QString& why) {
             read.error = QStringLiteral("line %1: %2").arg(read.index).arg(why);
@@ -239,7 +271,7 @@ std::optional<QByteArray> encode(const std::vector<AnnouncementRow>& rows, QStri
         // Stop names take the same exact test: a text must come back as it was written.
         const std::optional<QByteArray> bytes = FareFile::encodeName(text);
         if (!bytes) {
-            *error = QStringLiteral("announcement %1 \"%2\" has no Shift-JIS form")
+            *error = QStringLiteral("%1 行目の放送文「%2」にはシフトJIS で表せない文字があります")
                          .arg(number)
                          .arg(text);
             return std::nullopt;

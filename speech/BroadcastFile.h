@@ -12,7 +12,8 @@
 // text, one announcement per line (CR LF, LF or CR), three fields a line: the text,
 // DataFlag and SoundFlag. Blanks before a field are skipped; a field in double quotes
 // loses them and may hold commas; the two flags are decimal integers from -32768 to
-// 32767. An empty line is an empty announcement.
+// 32767. An empty line is an empty announcement. A file that starts with the UTF-8
+// byte-order mark is read as UTF-8 instead.
 namespace BroadcastFile {
 
 // Bounds of what is read at all: no route has more stops than a fare file holds, so a
@@ -38,12 +39,19 @@ struct Read
     int index = 0;                     // the line being read when it failed (1-based)
     std::vector<AnnouncementRow> rows; // rows 1..count, filled as far as reached
     QString error;                     // why it failed; empty on success
+    bool utf8 = false;                 // read as UTF-8, the file starting with its byte-order mark
+    // A file read as Shift-JIS whose text looks like UTF-8 (it is spoken garbled): the
+    // first line that holds UTF-8 characters, else 0.
+    int utf8Line = 0;
 
     bool ok() const { return stage == Stage::Done; }
 };
 
 // Reads the file's bytes. Failures name the line and the reason in error.
 Read parse(const QByteArray& bytes);
+
+// What to tell of a file whose text looks like UTF-8 (Read::utf8Line).
+QString looksLikeUtf8Text(int line);
 
 // Opens path (only a regular file, at most MaxFileBytes of it) and parses it.
 Read readFile(const QString& path);

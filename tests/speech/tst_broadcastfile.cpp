@@ -33,6 +33,8 @@ private Q_SLOTS:
     void boundsRefuseWithoutReading();
     void findsTheRouteFile();
     void writesWhatItReadsBack();
+    void encodings_data();
+    void encodings();
 };
 
 void tst_BroadcastFile::parses_data()
@@ -201,7 +203,40 @@ void tst_BroadcastFile::writesWhatItReadsBack()
                     row(QStringLiteral("公園南, 東口"), 1, 2), row(QStringLiteral("ｱ"), -1, 0)}));
 
     QVERIFY(!BroadcastFile::encode({row("a", 0, 0), row(QStringLiteral("𠮷"), 0, 0)}, &error));
-    QCOMPARE(error, QStringLiteral("announcement 2 \"𠮷\" has no Shift-JIS form"));
+    QCOMPARE(error, QStringLiteral("2 行目の放送文「𠮷」にはシフトJIS で表せない文字があります"));
+}
+
+void tst_BroadcastFile::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("secondText");
+    QTest::addColumn<int>("utf8Line");
+    const QByteArray utf8Next = QStringLiteral("次は、駅前です。,1,1\r\n").toUtf8();
+    QTest::newRow("Shift-JIS") << sjis(QStringLiteral("a,0,0\r\n次は、駅前です。,1,1\r\n"))
+                               << QStringLiteral("次は、駅前です。") << 0;
+    // Read as the unit reads every file without the mark: Shift-JIS, garbled, and told.
+    QTest::newRow("UTF-8 without its mark")
+        << QByteArray("a,0,0\r\n") + utf8Next << Cp932::decode(utf8Next.left(utf8Next.indexOf(',')))
+        << 2;
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "a,0,0\r\n") +
+                                                utf8Next
+                                         << QStringLiteral("次は、駅前です。") << 0;
+    QTest::newRow("half-width kana are no UTF-8")
+        << QByteArray("a,0,0\r\n\xB1\xB2,1,1\r\n") << QStringLiteral("ｱｲ") << 0;
+}
+
+void tst_BroadcastFile::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, secondText);
+    QFETCH(int, utf8Line);
+    const BroadcastFile::Read read = BroadcastFile::parse(bytes);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.rows.size(), std::size_t(2));
+    QCOMPARE(read.rows[0], row(QStringLiteral("a"), 0, 0));
+    QCOMPARE(read.rows[1].Text, secondText);
+    QCOMPARE(read.utf8Line, utf8Line);
 }
 
 QTEST_GUILESS_MAIN(tst_BroadcastFile)

@@ -1,4 +1,5 @@
 #include "base/Cp932.h"
+#include "speech/BroadcastFile.h"
 #include "speech/KanaReader.h"
 #include "speech/OpenJTalkBackend.h"
 #include "speech/SpeechInput.h"
@@ -489,6 +490,13 @@ void tst_Tp::check_data()
                                                       "-32768 to 32767\n");
     QTest::newRow("one enormous line")
         << QByteArray(100000, 'x') << 1 << QStringLiteral("%1: line 1: longer than 4096 bytes\n");
+    // The unit would speak it garbled: 次は written in UTF-8 on the second line.
+    QTest::newRow("UTF-8 text") << QByteArray("abc,0,0\r\n\xE6\xAC\xA1\xE3\x81\xAF,1,1\r\n") << 1
+                                << QStringLiteral("%1: ") + BroadcastFile::looksLikeUtf8Text(2) +
+                                       QStringLiteral("\n");
+    QTest::newRow("UTF-8 with its byte-order mark")
+        << QByteArray("\xEF\xBB\xBF\xE6\xAC\xA1\xE3\x81\xAF,1,1\r\n") << 0
+        << QStringLiteral("OK: 放送 1 件\n");
 }
 
 void tst_Tp::check()

@@ -412,6 +412,11 @@ int check(const QStringList& args)
         out() << args[0] << ": " << file.error << Qt::endl;
         return 1;
     }
+    // Loaded, but spoken garbled: not what a check may pass.
+    if (file.utf8Line > 0) {
+        out() << args[0] << ": " << BroadcastFile::looksLikeUtf8Text(file.utf8Line) << Qt::endl;
+        return 1;
+    }
     out() << "OK: 放送 " << file.count << " 件" << Qt::endl;
     return 0;
 }
