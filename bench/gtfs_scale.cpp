@@ -1,8 +1,14 @@
-// Scale check of hy3 gtfs: generates a feed the size of a city operator's (20,000 stops,
-// 2,000,000 stop times, about 100 MB of tables), zips it, and runs the built tool on it:
-// one route converted, and --list. Prints the wall time and the peak memory (maximum
-// resident set) of each run; the budgets are 3 s and 300 MB. Run by hand:
+// Scale check of hy3 gtfs: generates a feed the size of a city operator's (500 routes,
+// 20,000 stops, 2,000,000 stop times, about 100 MB of tables), zips it, and runs the built
+// tool on it: one route converted, every route (--all), and --list. Prints the wall time
+// and the peak memory (maximum resident set) of each run. Budgets: one route 3 s; --all
+// and --list 1.5 s, three times what one route took before --all existed (0.50 s); all of
+// them 300 MB.
 //   build/default/bench/gtfs_scale [FOLDER]
+// With --long, the feed is instead one route of 440,000 trips of 300 stops each (132
+// million stop times, near the 2 GiB bound of a table), whose memory must stay within
+// 300 MB too; it takes some minutes and a few GB of disk:
+//   build/default/bench/gtfs_scale --long [FOLDER]
 // FOLDER keeps the generated feed (default: a temporary folder, removed at the end).
 
 #include <zip.h>
@@ -22,20 +28,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Routes = 500;
-constexpr int StopsPerRoute = 40; // 500 x 40 = 20,000 stops, each its own fare zone
-constexpr int TripsPerDirection = 50;
-// 500 routes x 2 directions x 50 trips x 40 stops = 2,000,000 stop times.
+// The city: 500 routes x 2 directions x 50 trips x 40 stops = 2,000,000 stop times; 500 x
+// 40 = 20,000 stops, each its own fare zone. The long one: 1 route x 440,000 trips x 300.
+struct Shape
+{
+    int routes;
+    int stopsPerRoute;
+    int tripsPerDirection;
+    int directions;
+    int stopsPerFare; // neighbouring stops priced alike
+};
+constexpr Shape City{500, 40, 50, 2, 3};
+constexpr Shape Long{1, 300, 440000, 1, 15}; // 20 fare steps: within 24 ticket numbers
+Shape shape = City;
 
-// Three neighbouring stops are priced alike, as many feeds do with a zone per stop.
+int fare(int from, int to);
+
+// Neighbouring stops are priced alike, as many feeds do with a zone per stop.
 int fare(int from, int to)
 {
-    return 170 + 10 * (to / 3 - from / 3 < 0 ? from / 3 - to / 3 : to / 3 - from / 3);
+    const int n = shape.stopsPerFare;
+    return 170 + 10 * (to / n - from / n < 0 ? from / n - to / n : to / n - from / n);
 }
 
 std::string stopId(int route, int k)
 {
-    return "S" + std::to_string(route * StopsPerRoute + k);
+    return "S" + std::to_string(route * shape.stopsPerRoute + k);
 }
 
 void generate(const fs::path& dir)
@@ -60,11 +78,12 @@ void generate(const fs::path& dir)
     rules << "fare_id,route_id,origin_id,destination_id,contains_id\n";
     std::ofstream prices(dir / "fare_attributes.txt");
     prices << "fare_id,price,currency_type,payment_method,transfers\n";
+    const int StopsPerRoute = shape.stopsPerRoute;
     for (int yen = 170; yen <= fare(0, StopsPerRoute - 1); yen += 10)
         prices << "F" << yen << "," << yen << ",JPY,0,0\n";
 
     char time[16];
-    for (int r = 0; r < Routes; ++r) {
+    for (int r = 0; r < shape.routes; ++r) {
         routes << "R" << r << ",A1,,\"" << r + 1 << ": 第" << r + 1 << "系統 (駅前, 団地)\"\n";
         for (int k = 0; k < StopsPerRoute; ++k) {
             const std::string id = stopId(r, k);
@@ -73,7 +92,7 @@ void generate(const fs::path& dir)
             translations << "stops,stop_name,ja-Hrkt,だい" << r + 1 << "けいとう" << k + 1
                          << "ばんめ," << id << ",,\n";
         }
-        for (int direction = 0; direction < 2; ++direction) {
+        for (int direction = 0; direction < shape.directions; ++direction) {
             for (int i = 0; i < StopsPerRoute; ++i) {
                 for (int j = i + 1; j < StopsPerRoute; ++j) {
                     const int from = direction == 0 ? i : StopsPerRoute - 1 - i;
@@ -82,13 +101,13 @@ void generate(const fs::path& dir)
                           << ",ZS" << r * StopsPerRoute + to << ",\n";
                 }
             }
-            for (int t = 0; t < TripsPerDirection; ++t) {
+            for (int t = 0; t < shape.tripsPerDirection; ++t) {
                 const std::string trip = "R" + std::to_string(r) + "_" + std::to_string(direction) +
                                          "_" + std::to_string(t);
                 trips << "R" << r << ",WD," << trip << ",団地," << direction << "\n";
                 for (int k = 0; k < StopsPerRoute; ++k) {
                     const int stop = direction == 0 ? k : StopsPerRoute - 1 - k;
-                    const int minutes = 6 * 60 + t * 15 + k * 2;
+                    const int minutes = (6 * 60 + t * 15 + k * 2) % (30 * 60);
                     std::snprintf(time, sizeof time, "%02d:%02d:00", minutes / 60, minutes % 60);
                     times << trip << "," << time << "," << time << "," << stopId(r, stop) << ","
                           << k + 1 << ",0,0\n";
@@ -164,8 +183,14 @@ std::uintmax_t folderBytes(const fs::path& dir)
 
 int main(int argc, char** argv)
 {
-    const bool keep = argc > 1;
-    fs::path root = keep ? fs::path(argv[1])
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool longTrips = !args.empty() && args.front() == "--long";
+    if (longTrips) {
+        shape = Long;
+        args.erase(args.begin());
+    }
+    const bool keep = !args.empty();
+    fs::path root = keep ? fs::path(args.front())
                          : fs::temp_directory_path() / ("gtfs_scale." + std::to_string(getpid()));
     const fs::path dir = root / "feed";
     const fs::path zip = root / "feed.zip";
@@ -184,19 +209,30 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     bool ok = true;
-    const auto report = [&](const char* what, const Measured& m) {
-        const bool within = m.exitCode == 0 && m.seconds < 3.0 && m.maxRssKb < 300 * 1024;
+    const auto report = [&](const char* what, const Measured& m, double budget) {
+        const bool within = m.exitCode == 0 && m.seconds < budget && m.maxRssKb < 300 * 1024;
         ok = ok && within;
-        std::printf("%-34s exit %d, %.2f s wall, %.1f MB max RSS%s\n", what, m.exitCode, m.seconds,
-                    double(m.maxRssKb) / 1024.0, within ? "" : "  OVER BUDGET");
+        std::printf("%-34s exit %d, %.2f s wall (budget %.1f s), %.1f MB max RSS%s\n", what,
+                    m.exitCode, m.seconds, budget, double(m.maxRssKb) / 1024.0,
+                    within ? "" : "  OVER BUDGET");
         std::fflush(stdout);
     };
-    // The last route of the file: its trips' stop times come at the end of stop_times.txt.
-    report("convert route R499 from the ZIP",
-           run({"gtfs", zip.string(), out.string(), "--route", "R499"}));
-    report("convert route R499 from the folder",
-           run({"gtfs", dir.string(), out.string(), "--route", "R499"}));
-    report("list the routes of the ZIP", run({"gtfs", zip.string(), "--list"}, true));
+    const std::string last = "R" + std::to_string(shape.routes - 1);
+    if (longTrips) {
+        // Only the memory is the budget here; the time is that of reading 2 GB twice.
+        report("convert the long route from the ZIP",
+               run({"gtfs", zip.string(), out.string(), "--route", last, "--force"}, true), 600);
+    } else {
+        // The last route of the file: its trips' stop times come at the end of
+        // stop_times.txt.
+        report("convert route R499 from the ZIP",
+               run({"gtfs", zip.string(), out.string(), "--route", last, "--force"}, true), 3.0);
+        report("convert route R499 from the folder",
+               run({"gtfs", dir.string(), out.string(), "--route", last, "--force"}, true), 3.0);
+        report("convert every route from the ZIP",
+               run({"gtfs", zip.string(), (out / "all").string(), "--all", "--force"}, true), 1.5);
+        report("list the routes of the ZIP", run({"gtfs", zip.string(), "--list"}, true), 1.5);
+    }
 
     if (!keep)
         fs::remove_all(root);

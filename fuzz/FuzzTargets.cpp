@@ -232,6 +232,8 @@ void gtfsFeed(const QByteArray& bytes)
     QTextStream stream(&text);
     GtfsCommand::run({zip, QStringLiteral("--list")}, stream, stream);
     GtfsCommand::run({zip, out, QStringLiteral("--route"), QStringLiteral("R1")}, stream, stream);
+    GtfsCommand::run({zip, out, QStringLiteral("--all"), QStringLiteral("--force")}, stream,
+                     stream);
 }
 
 void ticketPlugin(const QByteArray& bytes)

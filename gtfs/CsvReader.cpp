@@ -1,5 +1,7 @@
 #include "gtfs/CsvReader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 CsvReader::CsvReader(RecordFn onRecord, Limits limits)
@@ -18,7 +20,7 @@ bool CsvReader::fail(const QString& message)
 bool CsvReader::append(char c)
 {
     if (m_buffer.size() >= m_limits.maxRecordBytes)
-        return fail(QStringLiteral("line %1: a record longer than %2 bytes")
+        return fail(QStringLiteral("%1 行目: 1 件が %2 バイトを超えています")
                         .arg(m_recordLine)
                         .arg(m_limits.maxRecordBytes));
     m_buffer.push_back(c);
@@ -36,7 +38,7 @@ bool CsvReader::nextField()
     m_state = State::FieldStart;
     // Empty fields take no buffer space, so their number needs its own bound.
     if (m_ends.size() >= m_limits.maxFields)
-        return fail(QStringLiteral("line %1: more than %2 fields")
+        return fail(QStringLiteral("%1 行目: 項目が %2 を超えています")
                         .arg(m_recordLine)
                         .arg(m_limits.maxFields));
     return true;
@@ -83,40 +85,116 @@ bool CsvReader::unquoted(char c)
     return append(c);
 }
 
+bool CsvReader::appendSpan(const char* bytes, std::size_t n)
+{
+    if (n > m_limits.maxRecordBytes - std::min(m_buffer.size(), m_limits.maxRecordBytes))
+        return fail(QStringLiteral("%1 行目: 1 件が %2 バイトを超えています")
+                        .arg(m_recordLine)
+                        .arg(m_limits.maxRecordBytes));
+    m_buffer.append(bytes, n);
+    return true;
+}
+
+const char* CsvReader::wholeRecord(const char* p, const char* end)
+{
+    // Most records are short, unquoted and lie wholly inside the chunk: their fields are
+    // handed over where they stand, without a copy. Anything else (a quote, a record cut
+    // by the chunk's end, a bound reached) goes the byte-by-byte way, which also words the
+    // errors.
+    const char* q = p;
+    std::size_t commas = 0;
+    while (q < end && *q != '\n' && *q != '\r') {
+        if (*q == '"')
+            return p;
+        commas += *q == ',';
+        ++q;
+    }
+    if (q == end || std::size_t(q - p) > m_limits.maxRecordBytes || commas >= m_limits.maxFields)
+        return p;
+    ++m_line;
+    const qint64 line = m_recordLine;
+    m_recordLine = m_line;
+    m_state = *q == '\r' ? State::AfterCr : State::FieldStart;
+    if (q == p)
+        return q + 1; // a blank line is no record
+    m_fields.clear();
+    const char* field = p;
+    for (const char* c = p;; ++c) {
+        if (c == q || *c == ',') {
+            m_fields.emplace_back(field, std::size_t(c - field));
+            if (c == q)
+                break;
+            field = c + 1;
+        }
+    }
+    if (!m_onRecord(Record{m_fields, line})) {
+        m_stopped = true;
+        return nullptr;
+    }
+    return q + 1;
+}
+
 bool CsvReader::feed(std::string_view chunk)
 {
     if (!m_error.isEmpty() || m_stopped)
         return false;
-    for (const char c : chunk) {
+    const char* p = chunk.data();
+    const char* const end = p + chunk.size();
+    while (p < end) {
+        if (m_state == State::FieldStart && m_ends.empty() && m_buffer.empty()) {
+            const char* next = wholeRecord(p, end);
+            if (!next)
+                return false;
+            if (next != p) {
+                p = next;
+                continue;
+            }
+        }
         switch (m_state) {
         case State::AfterCr:
             m_state = State::FieldStart;
-            if (c == '\n')
+            if (*p == '\n') {
+                ++p;
                 continue;
+            }
             [[fallthrough]];
         case State::FieldStart:
-            if (c == '"') {
+            if (*p == '"') {
                 m_state = State::Quoted;
                 m_quoteLine = m_line;
+                ++p;
                 continue;
             }
             m_state = State::Unquoted;
             [[fallthrough]];
-        case State::Unquoted:
-            if (!unquoted(c))
+        case State::Unquoted: {
+            // The bytes up to the next comma or line end go in at once.
+            const char* q = p;
+            while (q < end && *q != ',' && *q != '\n' && *q != '\r')
+                ++q;
+            if (!appendSpan(p, std::size_t(q - p)))
+                return false;
+            p = q;
+            if (p < end && !unquoted(*p++))
                 return false;
             break;
-        case State::Quoted:
-            if (c == '"') {
+        }
+        case State::Quoted: {
+            const char* q = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)));
+            if (!q)
+                q = end;
+            m_line += std::count(p, q, '\n');
+            if (!appendSpan(p, std::size_t(q - p)))
+                return false;
+            p = q;
+            if (p < end) {
                 m_state = State::QuoteInQuoted;
-            } else {
-                if (c == '\n')
-                    ++m_line;
-                if (!append(c))
-                    return false;
+                ++p;
             }
             break;
-        case State::QuoteInQuoted:
+        }
+        case State::QuoteInQuoted: {
+            const char c = *p++;
             if (c == '"') {
                 m_state = State::Quoted;
                 if (!append(c))
@@ -130,6 +208,7 @@ bool CsvReader::feed(std::string_view chunk)
             }
             break;
         }
+        }
     }
     return true;
 }
@@ -140,7 +219,7 @@ bool CsvReader::finish()
         return false;
     switch (m_state) {
     case State::Quoted:
-        return fail(QStringLiteral("line %1: a quoted field is not closed").arg(m_quoteLine));
+        return fail(QStringLiteral("%1 行目: 引用符（\"）が閉じていません").arg(m_quoteLine));
     case State::AfterCr:
         return true;
     case State::FieldStart:

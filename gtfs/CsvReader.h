@@ -59,6 +59,10 @@ private:
     };
 
     bool append(char c);
+    bool appendSpan(const char* bytes, std::size_t n);
+    // Reads one whole unquoted record at p in place: where reading goes on, p itself when
+    // the record needs the byte-by-byte way, nullptr when the callback stopped.
+    const char* wholeRecord(const char* p, const char* end);
     void endField();
     bool nextField();      // after a comma
     bool unquoted(char c); // a byte outside quotes, after the field's start

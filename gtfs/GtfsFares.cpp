@@ -1,62 +1,46 @@
 #include "gtfs/GtfsFares.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 namespace GtfsFares {
 
-Rules::Rules(std::string routeId)
-    : m_routeId(std::move(routeId))
+quint64 Rules::key(int route, int origin, int destination)
 {
+    return (quint64(route + 1) << 44) | (quint64(origin + 1) << 22) | quint64(destination + 1);
 }
 
-std::string Rules::key(bool route, const std::string& origin, const std::string& destination)
+void Rules::add(int fare, int route, int origin, int destination)
 {
-    std::string k;
-    k.reserve(origin.size() + destination.size() + 3);
-    k += route ? 'R' : '*';
-    k += origin;
-    k += '\x1f'; // never part of a CSV field a feed would use as an id
-    k += destination;
-    return k;
+    m_rules.emplace_back(key(route, origin, destination), fare);
 }
 
-bool Rules::add(const std::string& fareId, const std::string& routeId, const std::string& origin,
-                const std::string& destination, const std::string& contains)
+void Rules::finish()
 {
-    if (!contains.empty())
-        return false;
-    if (!routeId.empty() && routeId != m_routeId)
-        return false;
-    ++m_rules;
-    m_fareOf.emplace(key(!routeId.empty(), origin, destination), fareId); // first one wins
-    return true;
+    std::stable_sort(m_rules.begin(), m_rules.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_rules.erase(std::unique(m_rules.begin(), m_rules.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  m_rules.end());
+    m_rules.shrink_to_fit();
 }
 
-void Rules::setPrice(const std::string& fareId, int price)
+int Rules::fare(int route, int origin, int destination) const
 {
-    m_prices.emplace(fareId, price);
-}
-
-Rules::Lookup Rules::price(const std::string& origin, const std::string& destination) const
-{
-    static const std::string any;
-    const std::pair<const std::string*, const std::string*> pairs[] = {
-        {&origin, &destination}, {&origin, &any}, {&any, &destination}, {&any, &any}};
+    const std::pair<int, int> pairs[] = {
+        {origin, destination}, {origin, -1}, {-1, destination}, {-1, -1}};
     for (const auto& [o, d] : pairs) {
-        for (const bool route : {true, false}) {
-            const auto it = m_fareOf.find(key(route, *o, *d));
-            if (it == m_fareOf.end())
-                continue;
-            Lookup found;
-            found.fareId = it->second;
-            const auto price = m_prices.find(it->second);
-            if (price != m_prices.end())
-                found.price = price->second;
-            return found;
+        for (const int r : {route, -1}) {
+            const quint64 k = key(r, o, d);
+            const auto it =
+                std::lower_bound(m_rules.begin(), m_rules.end(), k,
+                                 [](const auto& rule, quint64 v) { return rule.first < v; });
+            if (it != m_rules.end() && it->first == k)
+                return it->second;
         }
     }
-    return {};
+    return -1;
 }
 
 Matrix::Matrix(int stops)

@@ -16,38 +16,35 @@ namespace GtfsFares {
 // The fare cells of the unit: one per ticket number.
 constexpr int MaxTickets = 24;
 
-// The rules of fare_rules.txt that can apply to one route, with the prices of
-// fare_attributes.txt. An empty origin or destination matches every zone.
+// The rules of fare_rules.txt that can apply to the routes being converted. The caller
+// numbers routes, zones and fares (from 0); -1 stands for a field the rule leaves empty,
+// which matches every route or zone. Rules naming zones through contains_id, which a
+// table of origin and destination cannot express, are not added at all.
 class Rules
 {
 public:
-    explicit Rules(std::string routeId);
+    // Numbers up to this many routes and zones fit a rule's key.
+    static constexpr int MaxRoutes = (1 << 20) - 2;
+    static constexpr int MaxZones = (1 << 22) - 2;
 
-    // A rule naming another route, or naming zones through contains_id (which a fare
-    // table of origin and destination cannot express), is left out; false then.
-    bool add(const std::string& fareId, const std::string& routeId, const std::string& origin,
-             const std::string& destination, const std::string& contains);
-    void setPrice(const std::string& fareId, int price);
+    // Rules are added in the file's order; the first of equal ones wins.
+    void add(int fare, int route, int origin, int destination);
+    // Makes the rules added ready to look up; add() after it is not allowed.
+    void finish();
 
-    struct Lookup
-    {
-        std::optional<int> price; // none: no rule, or its fare has no price
-        std::string fareId;       // the rule's fare when one applies
-    };
-    // The most specific rule for the pair: both zones named over one over none, and
-    // within that a rule of this route over one for all routes; the first in the file
-    // among equals.
-    Lookup price(const std::string& origin, const std::string& destination) const;
+    // The fare of the most specific rule for the pair on the route: both zones named
+    // over one over none, and within that a rule of the route over one for all routes;
+    // -1 when none applies.
+    int fare(int route, int origin, int destination) const;
 
-    int ruleCount() const { return m_rules; }
+    std::size_t size() const { return m_rules.size(); }
 
 private:
-    static std::string key(bool route, const std::string& origin, const std::string& destination);
+    static quint64 key(int route, int origin, int destination);
 
-    std::string m_routeId;
-    std::unordered_map<std::string, std::string> m_fareOf; // key -> fare_id
-    std::unordered_map<std::string, int> m_prices;
-    int m_rules = 0;
+    // Sorted by key once all are in: cheaper than a hash table for the hundreds of
+    // thousands of rules a city's feed has.
+    std::vector<std::pair<quint64, int>> m_rules;
 };
 
 // fare(i, j), i < j: the fare from stop i to stop j of a trip, stops counted from 0.

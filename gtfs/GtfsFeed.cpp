@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <zip.h>
 
@@ -65,6 +66,14 @@ private:
     int m_fd;
 };
 
+QString systemErrorText(const QString& path, int code)
+{
+    if (code == ENOENT)
+        return QStringLiteral("%1 がありません").arg(path);
+    return QStringLiteral("%1 を開けません（%2）")
+        .arg(path, QString::fromLocal8Bit(std::strerror(code)));
+}
+
 // Opens a path for reading only when it is a regular file. O_NONBLOCK keeps a FIFO from
 // holding the open; fstat then looks at what was really opened.
 int openRegular(const QString& path, QString* error)
@@ -72,12 +81,12 @@ int openRegular(const QString& path, QString* error)
     const QByteArray native = QFile::encodeName(path);
     Fd fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
-        *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = systemErrorText(path, errno);
         return -1;
     }
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        *error = QStringLiteral("%1: not a regular file").arg(path);
+        *error = QStringLiteral("%1 は通常のファイルではありません").arg(path);
         return -1;
     }
     const int flags = ::fcntl(fd.get(), F_GETFL);
@@ -91,8 +100,8 @@ int openRegular(const QString& path, QString* error)
 struct GtfsFeed::Zip
 {
     zip_t* archive = nullptr;
-    // Table name -> entry. Tables at the top level win; a feed zipped with its folder
-    // ("feed/stops.txt") is read too.
+    // Table name -> entry, of the one folder that holds the feed (the top level, or the
+    // folder a feed was zipped in: "feed/stops.txt").
     std::map<std::string, zip_uint64_t, std::less<>> entries;
 
     ~Zip()
@@ -117,29 +126,25 @@ bool GtfsFeed::isZip() const
     return m_zip != nullptr;
 }
 
-std::unique_ptr<GtfsFeed> GtfsFeed::open(const QString& path, QString* error)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return nullptr;
-    }
-    if (S_ISDIR(st.st_mode))
-        return std::unique_ptr<GtfsFeed>(new GtfsFeed(path, nullptr));
+namespace {
 
-    Fd fd(openRegular(path, error));
-    if (fd.get() < 0)
-        return nullptr;
-    int code = 0;
-    zip_t* archive = zip_fdopen(fd.get(), 0, &code);
-    if (!archive) {
-        *error =
-            QStringLiteral("%1: not a ZIP file or a folder (%2)").arg(path, zipErrorText(code));
-        return nullptr;
-    }
-    fd.release(); // libzip owns it now
-    auto zip = std::make_unique<Zip>();
-    zip->archive = archive;
+// The tables that make a folder of a ZIP file a feed: any of those a feed cannot lack.
+bool isFeedTable(std::string_view base)
+{
+    return base == "routes.txt" || base == "trips.txt" || base == "stop_times.txt" ||
+           base == "stops.txt";
+}
+
+struct ZipEntry
+{
+    std::string folder; // "" at the top level, else "a/b" without its last slash
+    std::string base;
+    zip_uint64_t index;
+};
+
+std::vector<ZipEntry> zipEntries(zip_t* archive)
+{
+    std::vector<ZipEntry> entries;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
@@ -148,16 +153,137 @@ std::unique_ptr<GtfsFeed> GtfsFeed::open(const QString& path, QString* error)
         const std::string_view full(name);
         const std::size_t slash = full.rfind('/');
         const bool top = slash == std::string_view::npos;
-        const std::string base(top ? full : full.substr(slash + 1));
-        if (base.empty())
-            continue;
-        const auto it = zip->entries.find(base);
-        if (it == zip->entries.end())
-            zip->entries.emplace(base, zip_uint64_t(i));
-        else if (top)
-            it->second = zip_uint64_t(i);
+        ZipEntry entry{top ? std::string() : std::string(full.substr(0, slash)),
+                       std::string(top ? full : full.substr(slash + 1)), zip_uint64_t(i)};
+        if (!entry.base.empty())
+            entries.push_back(std::move(entry));
     }
-    return std::unique_ptr<GtfsFeed>(new GtfsFeed(path, std::move(zip)));
+    return entries;
+}
+
+QStringList feedFolders(const std::vector<ZipEntry>& entries)
+{
+    QStringList folders;
+    for (const ZipEntry& entry : entries) {
+        const QString folder = QString::fromStdString(entry.folder);
+        if (isFeedTable(entry.base) && !folders.contains(folder))
+            folders << folder;
+    }
+    folders.sort();
+    return folders;
+}
+
+QString folderList(const QStringList& folders)
+{
+    QStringList shown;
+    for (const QString& folder : folders)
+        shown << (folder.isEmpty() ? QStringLiteral("（最上位）") : folder + QLatin1Char('/'));
+    return shown.join(QStringLiteral("、"));
+}
+
+zip_t* openZip(const QString& path, QString* error)
+{
+    Fd fd(openRegular(path, error));
+    if (fd.get() < 0)
+        return nullptr;
+    int code = 0;
+    zip_t* archive = zip_fdopen(fd.get(), 0, &code);
+    if (!archive) {
+        *error = QStringLiteral("%1 は ZIP ファイルでもフォルダーでもありません（%2）")
+                     .arg(path, zipErrorText(code));
+        return nullptr;
+    }
+    fd.release(); // libzip owns it now
+    return archive;
+}
+
+} // namespace
+
+std::unique_ptr<GtfsFeed> GtfsFeed::open(const QString& path, QString* error,
+                                         const std::optional<QString>& zipFolder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        *error = systemErrorText(path, errno);
+        return nullptr;
+    }
+    if (S_ISDIR(st.st_mode))
+        return std::unique_ptr<GtfsFeed>(new GtfsFeed(path, nullptr));
+
+    zip_t* archive = openZip(path, error);
+    if (!archive)
+        return nullptr;
+    auto zip = std::make_unique<Zip>();
+    zip->archive = archive;
+    const std::vector<ZipEntry> entries = zipEntries(archive);
+    const QStringList folders = feedFolders(entries);
+    QString folder;
+    if (zipFolder) {
+        folder = *zipFolder;
+        while (folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        if (!folders.contains(folder)) {
+            *error =
+                QStringLiteral("%1 のフォルダー %2 にフィードの表がありません（表のあるフォルダー: "
+                               "%3）")
+                    .arg(path, folder.isEmpty() ? QStringLiteral("（最上位）") : folder,
+                         folders.isEmpty() ? QStringLiteral("なし") : folderList(folders));
+            return nullptr;
+        }
+    } else if (folders.size() > 1) {
+        // Two feeds side by side would give one feed's trips the other's stops.
+        *error = QStringLiteral(
+                     "%1 には %2 つのフィードがあります（%3）: 読むフォルダーを選んでください")
+                     .arg(path)
+                     .arg(folders.size())
+                     .arg(folderList(folders));
+        return nullptr;
+    } else if (!folders.isEmpty()) {
+        folder = folders.front();
+    }
+    const std::string wanted = folder.toStdString();
+    for (const ZipEntry& entry : entries) {
+        if (entry.folder == wanted)
+            zip->entries.emplace(entry.base, entry.index);
+    }
+    auto feed = std::unique_ptr<GtfsFeed>(new GtfsFeed(path, std::move(zip)));
+    feed->m_zipFolder = folder;
+    return feed;
+}
+
+QStringList GtfsFeed::zipFeedFolders(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return {};
+    QString error;
+    zip_t* archive = openZip(path, &error);
+    if (!archive)
+        return {};
+    const QStringList folders = feedFolders(zipEntries(archive));
+    zip_discard(archive);
+    return folders;
+}
+
+QString GtfsFeed::cancelledText()
+{
+    return QStringLiteral("取り消しました");
+}
+
+qint64 GtfsFeed::tableBytes(const std::string& name) const
+{
+    if (m_zip) {
+        const auto it = m_zip->entries.find(name);
+        if (it == m_zip->entries.end())
+            return 0;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_zip->archive, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return 0;
+        return qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(MaxTableBytes)));
+    }
+    const QFileInfo info(QDir(m_path).filePath(QString::fromStdString(name)));
+    return info.isFile() ? std::min(info.size(), MaxTableBytes) : 0;
 }
 
 bool GtfsFeed::hasTable(const std::string& name) const
@@ -179,6 +305,17 @@ QString GtfsFeed::Row::text(std::size_t column) const
 {
     const std::string_view field = (*this)[column];
     return QString::fromUtf8(field.data(), qsizetype(field.size()));
+}
+
+bool GtfsFeed::Row::isUtf8(std::size_t column) const
+{
+    const std::string_view field = (*this)[column];
+    if (std::all_of(field.begin(), field.end(), [](char c) { return uchar(c) < 0x80; }))
+        return true;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The text is made only when asked for, and the error known only after.
+    const QString decoded = decoder.decode(QByteArrayView(field.data(), qsizetype(field.size())));
+    return !decoder.hasError();
 }
 
 // A table's text as it comes: the header line maps the columns asked for, every further
@@ -213,7 +350,7 @@ public:
             return false;
         }
         if (m_header) {
-            *error = QStringLiteral("%1: empty, not even a header line").arg(m_table);
+            *error = QStringLiteral("%1 が空です（見出しの行もありません）").arg(m_table);
             return false;
         }
         return true;
@@ -230,7 +367,7 @@ private:
             // Stopping without an error only ends the reading early.
             if (!m_rowError.isEmpty())
                 m_rowError =
-                    QStringLiteral("%1 line %2: %3").arg(m_table).arg(record.line).arg(m_rowError);
+                    QStringLiteral("%1 %2 行目: %3").arg(m_table).arg(record.line).arg(m_rowError);
             return false;
         }
         return true;
@@ -247,7 +384,7 @@ private:
         for (const Column& column : m_columns) {
             const auto found = std::find(names.begin(), names.end(), column.name);
             if (found == names.end() && column.required) {
-                m_rowError = QStringLiteral("%1: no column %2").arg(m_table, column.name);
+                m_rowError = QStringLiteral("%1 に列 %2 がありません").arg(m_table, column.name);
                 return false;
             }
             m_map.push_back(found == names.end() ? -1 : int(found - names.begin()));
@@ -273,6 +410,15 @@ bool GtfsFeed::readTableBytes(std::string_view bytes, const std::string& name,
     return parser.finish(error);
 }
 
+namespace {
+
+QString tooLarge(const QString& table)
+{
+    return QStringLiteral("%1 が %2 バイトを超えています").arg(table).arg(GtfsFeed::MaxTableBytes);
+}
+
+} // namespace
+
 bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> columns,
                          const RowFn& onRow, QString* error) const
 {
@@ -286,20 +432,21 @@ bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> 
     if (m_zip) {
         const auto it = m_zip->entries.find(name);
         if (it == m_zip->entries.end()) {
-            *error = QStringLiteral("%1 has no %2").arg(m_path, table);
+            *error = QStringLiteral("%1 に %2 がありません").arg(m_path, table);
             return false;
         }
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(m_zip->archive, it->second, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
             st.size > zip_uint64_t(MaxTableBytes)) {
-            *error = QStringLiteral("%1: larger than %2 bytes").arg(table).arg(MaxTableBytes);
+            *error = tooLarge(table);
             return false;
         }
         zipFile.reset(zip_fopen_index(m_zip->archive, it->second, 0));
         if (!zipFile) {
-            *error = QStringLiteral("%1: %2").arg(
-                table, QString::fromUtf8(zip_error_strerror(zip_get_error(m_zip->archive))));
+            *error = QStringLiteral("%1 を読めません（%2）")
+                         .arg(table,
+                              QString::fromUtf8(zip_error_strerror(zip_get_error(m_zip->archive))));
             return false;
         }
         pull = [&](char* buffer) -> qint64 {
@@ -308,7 +455,7 @@ bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> 
     } else {
         const QString path = QDir(m_path).filePath(table);
         if (!QFileInfo::exists(path)) {
-            *error = QStringLiteral("%1 has no %2").arg(m_path, table);
+            *error = QStringLiteral("%1 に %2 がありません").arg(m_path, table);
             return false;
         }
         fd.reset(openRegular(path, error));
@@ -328,10 +475,9 @@ bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> 
     for (;;) {
         const qint64 n = pull(buffer.data());
         if (n < 0) {
-            *error = m_zip ? QStringLiteral("%1: %2").arg(
-                                 table, QString::fromUtf8(zip_file_strerror(zipFile.get())))
-                           : QStringLiteral("%1: %2").arg(
-                                 table, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = QStringLiteral("%1 を読めません（%2）")
+                         .arg(table, m_zip ? QString::fromUtf8(zip_file_strerror(zipFile.get()))
+                                           : QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
         if (n == 0)
@@ -339,11 +485,17 @@ bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> 
         total += n;
         m_bytesRead += n;
         if (total > MaxTableBytes) {
-            *error = QStringLiteral("%1: larger than %2 bytes").arg(table).arg(MaxTableBytes);
+            *error = tooLarge(table);
             return false;
         }
         if (!parser.feed(std::string_view(buffer.data(), std::size_t(n))))
             break;
+        if (m_progress)
+            m_progress(m_bytesRead);
+        if (cancelled()) {
+            *error = cancelledText();
+            return false;
+        }
     }
     return parser.finish(error);
 }

@@ -3,10 +3,13 @@
 #include "gtfs/CsvReader.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +17,9 @@
 // The tables of a GTFS feed, from its ZIP file or from a folder of its .txt files, read
 // as streams: a table is never held whole in memory, so a feed of millions of stop times
 // costs only what the caller keeps of it. Only regular files are read, and every table is
-// read with a bound on its size and on the length of its records.
+// read with a bound on its size and on the length of its records. A ZIP file holds one
+// feed, at its top level or in one folder; one with the tables of several feeds in
+// several folders is read only with the folder named, so that their tables never mix.
 class GtfsFeed
 {
 public:
@@ -42,6 +47,8 @@ public:
         }
         std::string_view operator[](std::size_t column) const;
         QString text(std::size_t column) const; // as UTF-8
+        // Whether the field's bytes are UTF-8 (text() makes U+FFFD of bytes that are not).
+        bool isUtf8(std::size_t column) const;
         qint64 line() const { return m_line; }
 
     private:
@@ -57,12 +64,33 @@ public:
     GtfsFeed(GtfsFeed&&) noexcept;
     GtfsFeed& operator=(GtfsFeed&&) noexcept;
 
-    // Opens a ZIP file or a folder; nullptr with *error set when it is neither.
-    static std::unique_ptr<GtfsFeed> open(const QString& path, QString* error);
+    // Opens a ZIP file or a folder; nullptr with *error set when it is neither. In a ZIP
+    // file that holds several feeds, zipFolder names the one to read ("" for the top
+    // level); without it such a file is refused, naming its folders.
+    static std::unique_ptr<GtfsFeed> open(const QString& path, QString* error,
+                                          const std::optional<QString>& zipFolder = {});
+
+    // The folders of a ZIP file that hold a feed's tables ("" for the top level); empty for
+    // a folder or a file that is no ZIP.
+    static QStringList zipFeedFolders(const QString& path);
 
     const QString& path() const { return m_path; }
     bool isZip() const;
+    const QString& zipFolder() const { return m_zipFolder; }
     bool hasTable(const std::string& name) const;
+    // The table's size in bytes as stored (inflated, in a ZIP file); 0 when absent.
+    qint64 tableBytes(const std::string& name) const;
+
+    // Told the bytes read so far after every chunk of every table.
+    void setProgress(std::function<void(qint64 bytesRead)> progress)
+    {
+        m_progress = std::move(progress);
+    }
+    // Set from any thread to end the reading: the table being read then fails with
+    // cancelledText().
+    void setCancel(const std::atomic_bool* cancel) { m_cancel = cancel; }
+    bool cancelled() const { return m_cancel && m_cancel->load(); }
+    static QString cancelledText();
 
     // Streams the table "name" (e.g. "stops.txt"). false with *error naming the table,
     // and the line where it applies, when the table is missing, unreadable, too large,
@@ -84,6 +112,9 @@ private:
     GtfsFeed(QString path, std::unique_ptr<Zip> zip);
 
     QString m_path;
+    QString m_zipFolder;
     std::unique_ptr<Zip> m_zip; // null for a folder
     mutable qint64 m_bytesRead = 0;
+    std::function<void(qint64)> m_progress;
+    const std::atomic_bool* m_cancel = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "route/StopNameCells.h"
 
-#include "companion/Cp932.h"
+#include "base/Cp932.h"
 
 #include <algorithm>
 #include <optional>

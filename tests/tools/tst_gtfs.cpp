@@ -1,5 +1,6 @@
 #include "gtfs/CsvReader.h"
 #include "gtfs/GtfsFares.h"
+#include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsRoute.h"
 #include "tests/support/ToolRun.h"
 
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <zip.h>
+
+#include <sys/resource.h>
 
 // hy3 gtfs: the CSV reader and the naming rules directly, the whole conversion by running
 // the built tool on the hand-made feed in tests/data/gtfs.
@@ -44,6 +47,15 @@ private Q_SLOTS:
     void errors();
     void tooManyTickets();
     void list();
+    void all();
+    void noSilentReplacement();
+    void directionWithTrips();
+    void attribution();
+    void namesMadeWhole_data();
+    void namesMadeWhole();
+    void unitCanReadEverything();
+    void feedFolders();
+    void manyLongTripsInBoundedMemory();
     void usage_data();
     void usage();
 
@@ -225,18 +237,18 @@ void TestGtfs::csvErrors_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("before"); // records handed over before the error
     QTest::newRow("unterminated quote")
-        << QByteArray("a\nb,\"c\nd\n") << "line 2: a quoted field is not closed"
+        << QByteArray("a\nb,\"c\nd\n") << "2 行目: 引用符（\"）が閉じていません"
         << "1:[a]\n";
     QTest::newRow("record longer than the bound") << QByteArray("ab\n") + QByteArray(40, 'x') + "\n"
-                                                  << "line 2: a record longer than 32 bytes"
+                                                  << "2 行目: 1 件が 32 バイトを超えています"
                                                   << "1:[ab]\n";
     QTest::newRow("too many fields, even empty ones")
         << QByteArray("a\n") + QByteArray(8, ',') + "\n"
-        << "line 2: more than 8 fields"
+        << "2 行目: 項目が 8 を超えています"
         << "1:[a]\n";
     QTest::newRow("too many quoted empty fields")
         << QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"")
-        << "line 1: more than 8 fields"
+        << "1 行目: 項目が 8 を超えています"
         << "";
 }
 
@@ -266,14 +278,14 @@ void TestGtfs::tableColumns_data()
     QTest::newRow("the optional column") << QByteArray("c,a,b\n3,1,2\n") << "1|2|3\n"
                                          << "";
     QTest::newRow("a required column missing") << QByteArray("a,c\n1,3\n") << ""
-                                               << "t.txt: no column b";
+                                               << "t.txt に列 b がありません";
     QTest::newRow("only a header") << QByteArray("a,b\r\n") << ""
                                    << "";
     QTest::newRow("nothing at all") << QByteArray() << ""
-                                    << "t.txt: empty, not even a header line";
+                                    << "t.txt が空です（見出しの行もありません）";
     QTest::newRow("the reader's error, with the table")
         << QByteArray("a,b\n1,\"2\n") << ""
-        << "t.txt line 2: a quoted field is not closed";
+        << "t.txt 2 行目: 引用符（\"）が閉じていません";
 }
 
 void TestGtfs::tableColumns()
@@ -382,18 +394,22 @@ void TestGtfs::fareRules()
     QFETCH(QString, origin);
     QFETCH(QString, destination);
     QFETCH(int, price);
-    GtfsFares::Rules table("R1");
+    // Routes and zones by number as the import gives them: R1 is 1, R2 is 2, zone A is 0,
+    // B 1 and so on; fare Fn is n. contains_id rules are never added.
+    const auto zone = [](const QString& z) { return z.isEmpty() ? -1 : int(z[0].unicode() - 'A'); };
+    GtfsFares::Rules table;
     for (const QString& line : rules.split('\n', Qt::SkipEmptyParts)) {
         QStringList f = line.split(' ');
         for (QString& field : f)
             field.replace("-", "");
-        table.add(f[0].toStdString(), f[1].toStdString(), f[2].toStdString(), f[3].toStdString(),
-                  f[4].toStdString());
+        if (!f[4].isEmpty())
+            continue;
+        table.add(f[0].mid(1).toInt(), f[1].isEmpty() ? -1 : f[1].mid(1).toInt(), zone(f[2]),
+                  zone(f[3]));
     }
-    for (int n = 1; n <= 9; ++n)
-        table.setPrice("F" + std::to_string(n), n);
-    QCOMPARE(table.price(origin.toStdString(), destination.toStdString()).price.value_or(-1),
-             price);
+    table.finish();
+    const int fare = table.fare(1, zone(origin), zone(destination));
+    QCOMPARE(fare == 0 ? -1 : fare, price); // F0 stands for a fare without a price
 }
 
 // --- The tool on the hand-made feed ------------------------------------------------------
@@ -407,7 +423,7 @@ const char* const RouteR1 = "駅前 1:\n"
                             "駅前二丁目 1: 170\n"
                             "市役所 2: 200\n"
                             "中央公園 3: 230 200\n"
-                            "公園南,東口 4: 260 230 200\n"
+                            "公園南，東口 4: 260 230 200\n"
                             "緑町 4: 260 230 200 170\n"
                             "大学 4: 290 260 230 200\n";
 
@@ -415,7 +431,7 @@ const char* const BroadcastR1 = "このバスは、駅前・大学線、だい�
                                 "次は、駅前二丁目です。,1,1\r\n"
                                 "次は、しやくしょです。,1,1\r\n"
                                 "次は、中央公園です。,1,1\r\n"
-                                "\"次は、公園南,東口です。\",1,1\r\n"
+                                "次は、公園南，東口です。,1,1\r\n"
                                 "次は、みどりちょうです。,1,1\r\n"
                                 "次は、終点、だいがくです。,1,1\r\n";
 
@@ -449,21 +465,23 @@ void TestGtfs::convert()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(fareTable(path("out/3.hy3")), QString::fromUtf8(RouteR1));
     QCOMPARE(Cp932::decode(read(path("out/3tp.csv"))), QString::fromUtf8(BroadcastR1));
-    // The unit reads it back as written: the quoted comma is one text.
+    // The unit reads it back as written. The comma before 東 is full-width, as a half-width
+    // one would split 東 across two cells of the display.
     const BroadcastFile::Read tape = BroadcastFile::parse(read(path("out/3tp.csv")));
     QVERIFY2(tape.ok(), qPrintable(tape.error));
     QCOMPARE(tape.rows.size(), std::size_t(7));
     QCOMPARE(tape.rows[0], (AnnouncementRow{"このバスは、駅前・大学線、だいがく行きです。", 0, 0}));
-    QCOMPARE(tape.rows[4], (AnnouncementRow{"次は、公園南,東口です。", 1, 1}));
+    QCOMPARE(tape.rows[4], (AnnouncementRow{"次は、公園南，東口です。", 1, 1}));
     QCOMPARE(tape.rows[6], (AnnouncementRow{"次は、終点、だいがくです。", 1, 1}));
-    QCOMPARE(QDir(path("out")).entryList(QDir::Files), QStringList({"3.hy3", "3tp.csv"}));
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files),
+             QStringList({"3.hy3", "3tp.csv", "SOURCE.txt"}));
 
     // What was done, for the user to check.
-    QVERIFY2(run.out.contains("trip T105 (the most stops of 3 trips)"), qPrintable(run.out));
-    QVERIFY2(run.out.contains("7 stops, 4 ticket numbers, fares 170 to 290 yen"),
-             qPrintable(run.out));
-    QVERIFY2(run.out.contains("readings for 4 of 7 stop names"), qPrintable(run.out));
-    QVERIFY2(run.out.contains("stop_times.txt, stops.txt, fare_rules.txt"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("便 T105（3 便のうち停留所の最も多い便）"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("停留所 7、整理券番号 4、運賃 170～290 円"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("停留所名 7 のうち 4 に読みがあります"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("停留所名 1 件の半角文字を全角にしました"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("stop_times.txt、stops.txt、fare_rules.txt"), qPrintable(run.out));
 }
 
 void TestGtfs::otherTrips_data()
@@ -473,7 +491,7 @@ void TestGtfs::otherTrips_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("firstAnnouncement");
     QTest::newRow("direction 1") << QStringList{"--route", "R1", "--direction", "1"} << "3"
-                                 << "大学 1:\n緑町 2: 200\n公園南,東口 2: 200 170\n"
+                                 << "大学 1:\n緑町 2: 200\n公園南，東口 2: 200 170\n"
                                  << "このバスは、駅前・大学線、駅前行きです。";
     QTest::newRow("a short working by its trip_id")
         << QStringList{"--route", "R1", "--trip", "T101", "--number", "301"} << "301"
@@ -512,7 +530,7 @@ void TestGtfs::shiftJisForms()
     QVERIFY(patch(feed + "/stops.txt", "駅前二丁目", "駅前−2"));
     const Run run = hy3({"gtfs", feed, path("out"), "--route", "R1"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QVERIFY2(run.out.contains("2 stop names written with the code page 932 forms"),
+    QVERIFY2(run.out.contains("停留所名 2 件をコードページ 932 の文字で書きました"),
              qPrintable(run.out));
     const QStringList table = fareTable(path("out/3.hy3")).split('\n');
     QCOMPARE(table[1], QString("駅前－2 1: 170"));
@@ -530,57 +548,70 @@ void TestGtfs::errors_data()
     const QStringList r1{"--route", "R1"};
     QTest::newRow("no such route")
         << QStringList{"--route", "R7"} << "" << QByteArray() << QByteArray()
-        << "routes.txt has no route \"R7\" (neither a route_id nor";
+        << "routes.txt に系統「R7」がありません（route_id でも route_short_name でもありません";
     QTest::newRow("a short name of two routes")
         << QStringList{"--route", "12系統"} << "routes.txt" << QByteArray("R3,A1,,")
         << QByteArray("R3,A1,12系統,")
-        << "route_short_name \"12系統\" belongs to 2 routes (route_id R2, R3)";
+        << "route_short_name「12系統」の系統が 2 つあります（route_id R2、R3）";
     QTest::newRow("no trips in the direction")
         << QStringList{"--route", "R2", "--direction", "1"} << "" << QByteArray() << QByteArray()
-        << "route R2 has no trips in direction 1 (direction 0: 1 trips, direction 1: 0)";
+        << "系統 R2 の方向 1 には便がありません（方向 0: 1 便、方向 1: 0 便）";
     QTest::newRow("a trip of another route")
         << QStringList{"--route", "R1", "--trip", "T900"} << "" << QByteArray() << QByteArray()
-        << "trip \"T900\" belongs to route R2, not to route R1";
+        << "便「T900」は系統 R2 のもので、系統 R1 のものではありません";
     QTest::newRow("no number in the names")
         << QStringList{"--route", "R3"} << "" << QByteArray() << QByteArray()
-        << "route R3 has no number in its short name \"\" or long name \"循環線\": give one "
-           "with --number N";
+        << "系統 R3 の名前（route_short_name「」、route_long_name「循環線」）に番号がありません: "
+           "--number N で番号を付けてください";
     QTest::newRow("a pair of zones without a fare (rules of route R1 only)")
         << QStringList{"--route", "R3", "--number", "5"} << "" << QByteArray() << QByteArray()
-        << "no fare from zone \"Z1\" to zone \"Z1\" (from stop S1 \"駅前\" to stop S2 "
-           "\"駅前二丁目\")";
+        << "ゾーン「Z1」からゾーン「Z1」への運賃がありません（停留所 S1「駅前」から停留所 S2"
+           "「駅前二丁目」まで）";
     QTest::newRow("a pair of zones without a fare")
         << r1 << "fare_rules.txt" << QByteArray("F200,,Z3,Z4,\r\n") << QByteArray()
-        << "no fare from zone \"Z3\" to zone \"Z4\" (from stop S4 \"中央公園\" to stop S5 "
-           "\"公園南,東口\")";
+        << "ゾーン「Z3」からゾーン「Z4」への運賃がありません（停留所 S4「中央公園」から停留所 S5"
+           "「公園南，東口」まで）";
     QTest::newRow("a fare without a price")
         << r1 << "fare_attributes.txt" << QByteArray("F260,260,") << QByteArray("F260,26o,")
-        << "fare \"F260\" from zone \"Z1\" to zone \"Z4\" (from stop S1 \"駅前\") has the price "
-           "\"26o\", not whole yen up to 32767";
+        << "運賃「F260」（ゾーン「Z1」からゾーン「Z4」、停留所 S1「駅前」から）の価格「26o」は "
+           "32767 までの整数の円ではありません";
     QTest::newRow("a name without a Shift-JIS form")
         << r1 << "stops.txt" << QByteArray("中央公園") << QByteArray("𠮷田公園")
-        << "stop S4 \"𠮷田公園\": \"𠮷\" has no Shift-JIS form, which the fare file needs";
+        << "停留所 S4「𠮷田公園」の「𠮷」はシフトJISで表せません（運賃データに書けません）";
     QTest::newRow("a stop that stops.txt lacks")
         << r1 << "stops.txt" << QByteArray(",S6,") << QByteArray(",S66,")
-        << "trip T105 stops at S6 (stop_sequence 11), which stops.txt does not list";
+        << "便 T105 の停留所 S6（stop_sequence 11）が stops.txt にありません";
     QTest::newRow("a stop_sequence that is no number")
         << r1 << "stop_times.txt" << QByteArray("S4,9,") << QByteArray("S4,9a,")
-        << "stop_times.txt line 9: stop_sequence \"9a\" is not a whole number";
+        << "stop_times.txt 9 行目: stop_sequence「9a」が整数ではありません";
+    QTest::newRow("a stop_sequence beyond 32 bits")
+        << r1 << "stop_times.txt" << QByteArray("S4,9,") << QByteArray("S4,99999999999,")
+        << "stop_times.txt 9 行目: stop_sequence「99999999999」が大きすぎます（2147483647 まで）";
+    QTest::newRow("a negative stop_sequence")
+        << r1 << "stop_times.txt" << QByteArray("S4,9,") << QByteArray("S4,-9,")
+        << "stop_times.txt 9 行目: stop_sequence「-9」が負の値です";
+    QTest::newRow("a name that is not UTF-8")
+        << r1 << "stops.txt" << QByteArray("中央公園") << QByteArray("中央\xE5\x85公園")
+        << "stops.txt 5 行目: stop_name が UTF-8 ではありません（フィードの表は UTF-8 です）";
+    QTest::newRow("a headsign that is not UTF-8")
+        << r1 << "trips.txt" << QByteArray("T105,R1,WD,0,大学")
+        << QByteArray("T105,R1,WD,0,\xB4\xB5")
+        << "trips.txt 4 行目: trip_headsign が UTF-8 ではありません";
     QTest::newRow("a stop_sequence twice")
         << r1 << "stop_times.txt" << QByteArray("S4,9,") << QByteArray("S4,10,")
-        << "trip T105 has stop_sequence 10 twice";
+        << "便 T105 に stop_sequence 10 が 2 回あります";
     QTest::newRow("a quoted field left open")
         << r1 << "stop_times.txt" << QByteArray("T201,") << QByteArray("\"T201,")
-        << "stop_times.txt line 19: a quoted field is not closed";
+        << "stop_times.txt 19 行目: 引用符（\"）が閉じていません";
     QTest::newRow("a column missing")
         << r1 << "stops.txt" << QByteArray("stop_name,stop_id") << QByteArray("name,stop_id")
-        << "stops.txt: no column stop_name";
-    QTest::newRow("a table missing")
-        << r1 << "fare_rules.txt" << QByteArray() << QByteArray() << "has no fare_rules.txt";
+        << "stops.txt に列 stop_name がありません";
+    QTest::newRow("a table missing") << r1 << "fare_rules.txt" << QByteArray() << QByteArray()
+                                     << "に fare_rules.txt がありません";
     QTest::newRow("a trip of one stop")
         << QStringList{"--route", "R1", "--trip", "T201"} << "stop_times.txt"
         << QByteArray("T201,08:11:00,08:11:00,S6,2,0\nT201,08:12:00,08:12:00,S5,3,0\n")
-        << QByteArray() << "trip T201 has 1 stop times; a route needs at least 2 stops";
+        << QByteArray() << "便 T201 の停車は 1 回です。系統には 2 か所以上の停留所が要ります";
 }
 
 void TestGtfs::errors()
@@ -628,12 +659,12 @@ void TestGtfs::tooManyTickets()
     // 25 stops: the last shares the 24th number.
     Run run = hy3({"gtfs", makeFeed(25), path("out25"), "--route", "R1"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QVERIFY2(run.out.contains("25 stops, 24 ticket numbers, fares 160 to 390 yen"),
-             qPrintable(run.out));
+    QVERIFY2(run.out.contains("停留所 25、整理券番号 24、運賃 160～390 円"), qPrintable(run.out));
     run = hy3({"gtfs", makeFeed(26), path("out26"), "--route", "R1"});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, QString("hy3: trip T105 needs 25 ticket numbers; the unit has 24 fare "
-                              "cells\n"));
+    // The error names the stop where the 25th number would begin.
+    QCOMPARE(run.err, QString("hy3: 便 T105 には整理券番号が 25 個要ります（25 番目は停留所 P24"
+                              "「停留所24」から）: 運賃表示器の運賃の欄は 24 です\n"));
     QVERIFY(!QFile::exists(path("out26")));
 }
 
@@ -643,11 +674,25 @@ void TestGtfs::list()
     QVERIFY(zipFolder(copyFeed("feed"), zip, ""));
     const Run run = hy3({"gtfs", zip, "--list"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(run.out, QString("route_id\tshort_name\tlong_name\tdirection 0\tdirection 1\n"
-                              "R1\t\t3: 駅前・大学線 (駅前, 大学)\t3\t1\n"
-                              "R2\t12系統\t港線\t1\t0\n"
-                              "R3\t\t循環線\t1\t0\n"
-                              "3 routes\n"));
+    // Per route and direction: the number --all gives, trips, stops of the longest trip,
+    // ticket numbers, fares, first and last stop, or why it cannot be converted; then how
+    // each number not simply the route's own came about.
+    const QString route1 = "3: 駅前・大学線 (駅前, 大学)";
+    QCOMPARE(
+        run.out,
+        QString("番号\troute_id\t系統名\t方向\t便数\t停留所\t整理券\t運賃（円）\t区間、または"
+                "変換できない理由\n"
+                "3\tR1\t%1\t0\t3\t7\t4\t170～290\t駅前 → 大学\n"
+                "10003\tR1\t%1\t1\t1\t3\t2\t170～200\t大学 → 公園南，東口\n"
+                "12\tR2\t12系統 港線\t0\t1\t2\t1\t170\t駅前 → 港\n"
+                "1\tR3\t循環線\t0\t1\t2\t-\t-\tゾーン「Z1」からゾーン「Z1」への運賃がありません"
+                "（停留所 S1「駅前」から停留所 S2「駅前二丁目」まで）\n"
+                "3 系統、4 方向のうち 3 方向を変換できます\n"
+                "番号の付け方が系統名の番号と違うもの:\n"
+                "  10003: R1 方向 1（3 の逆方向）\n"
+                "  1: R3 方向 0（名前に番号がないため空き番号）\n")
+            .arg(route1));
+    QVERIFY(!QFile::exists(path("out"))); // a list writes nothing
 
     // Only regular files are read: a pipe in place of a table is refused, not waited on.
     const QString piped = copyFeed("piped");
@@ -655,12 +700,262 @@ void TestGtfs::list()
     QCOMPARE(QProcess::execute("mkfifo", {piped + "/routes.txt"}), 0);
     const Run pipe = hy3({"gtfs", piped, "--list"});
     QCOMPARE(pipe.exitCode, 1);
-    QVERIFY2(pipe.err.contains("routes.txt: not a regular file"), qPrintable(pipe.err));
+    QVERIFY2(pipe.err.contains("routes.txt は通常のファイルではありません"), qPrintable(pipe.err));
 
     QVERIFY(write(path("not-a-feed.zip"), "PK but not really"));
     const Run bad = hy3({"gtfs", path("not-a-feed.zip"), "--list"});
     QCOMPARE(bad.exitCode, 1);
-    QVERIFY2(bad.err.contains("not-a-feed.zip: not a ZIP file or a folder"), qPrintable(bad.err));
+    QVERIFY2(bad.err.contains("not-a-feed.zip は ZIP ファイルでもフォルダーでもありません"),
+             qPrintable(bad.err));
+}
+
+void TestGtfs::all()
+{
+    const QString feed = copyFeed("feed");
+    const QString out = path("out");
+    Run run = hy3({"gtfs", feed, out, "--all"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+    QCOMPARE(QDir(out).entryList(QDir::Files),
+             QStringList({"10003.hy3", "10003tp.csv", "12.hy3", "12tp.csv", "3.hy3", "3tp.csv",
+                          "SOURCE.txt"}));
+    // Each route and direction its own file, the same as one --route gives.
+    QCOMPARE(fareTable(out + "/3.hy3"), QString::fromUtf8(RouteR1));
+    QCOMPARE(fareTable(out + "/10003.hy3"),
+             QString("大学 1:\n緑町 2: 200\n公園南，東口 2: 200 170\n"));
+    QVERIFY2(run.out.contains("3 系統方向の運賃データと放送用データを書きました"),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains("\tゾーン「Z1」からゾーン「Z1」への運賃がありません"),
+             qPrintable(run.out));
+
+    // Without --force nothing there is replaced, and the run says so and fails.
+    QVERIFY(write(out + "/12.hy3", "mine"));
+    const QByteArray note = read(out + "/SOURCE.txt");
+    run = hy3({"gtfs", feed, out, "--all"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.out.contains("そのままにしたファイル（--force で置き換えます）: " + out + "/3.hy3"),
+        qPrintable(run.out));
+    QCOMPARE(read(out + "/12.hy3"), QByteArray("mine"));
+    QCOMPARE(read(out + "/SOURCE.txt"), note); // nothing made, nothing noted
+
+    // With it, every file is replaced and named.
+    run = hy3({"gtfs", feed, out, "--all", "--force"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+    QVERIFY2(run.out.contains("置き換えたファイル: " + out + "/3.hy3、" + out + "/3tp.csv、"),
+             qPrintable(run.out));
+    QCOMPARE(fareTable(out + "/12.hy3"), QString("駅前 1:\n港 1: 170\n"));
+    QVERIFY(QDir(out).entryList(QDir::Hidden | QDir::Files).filter(".hy3.").isEmpty());
+}
+
+void TestGtfs::noSilentReplacement()
+{
+    const QString feed = copyFeed("feed");
+    QVERIFY(QDir().mkpath(path("out")));
+    // The unit finds 3.HY3 for route 3, so that is the file a conversion would replace.
+    QVERIFY(write(path("out/3.HY3"), "kept"));
+    Run run = hy3({"gtfs", feed, path("out"), "--route", "R1"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(path("out/3.HY3") +
+                              " があります。置き換えるには --force を付けてください"),
+             qPrintable(run.err));
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList({"3.HY3"}));
+    QCOMPARE(read(path("out/3.HY3")), QByteArray("kept"));
+
+    run = hy3({"gtfs", feed, path("out"), "--route", "R1", "--force"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("置き換えたファイル: " + path("out/3.HY3")), qPrintable(run.out));
+    QCOMPARE(fareTable(path("out/3.HY3")), QString::fromUtf8(RouteR1));
+
+    // A link is never written through, with --force either.
+    QVERIFY(QFile::link(path("elsewhere.hy3"), path("out/12.hy3")));
+    run = hy3({"gtfs", feed, path("out"), "--route", "R2", "--force"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("12.hy3 はリンクなので置き換えません"), qPrintable(run.err));
+    QVERIFY(!QFile::exists(path("elsewhere.hy3")));
+    QVERIFY(!QFile::exists(path("out/12tp.csv")));
+}
+
+void TestGtfs::directionWithTrips()
+{
+    // Route 12's only trip runs in direction 1: --route takes that direction by itself.
+    const QString feed = copyFeed("feed");
+    QVERIFY(patch(feed + "/trips.txt", "T900,R2,WD,0,", "T900,R2,WD,1,"));
+    Run run = hy3({"gtfs", feed, path("out"), "--route", "R2"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("系統 R2「12系統」方向 1、"), qPrintable(run.out));
+    QCOMPARE(fareTable(path("out/12.hy3")), QString("駅前 1:\n港 1: 170\n"));
+    // Asked for, the empty direction is an error that counts both.
+    run = hy3({"gtfs", feed, path("out2"), "--route", "R2", "--direction", "0"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("系統 R2 の方向 0 には便がありません（方向 0: 0 便、方向 1: 1 便）"),
+             qPrintable(run.err));
+    // A route running one way only is numbered by its own number in --all too.
+    run = hy3({"gtfs", feed, "--list"});
+    QVERIFY2(run.out.contains("\n12\tR2\t12系統 港線\t1\t1\t"), qPrintable(run.out));
+}
+
+void TestGtfs::attribution()
+{
+    const QString feed = copyFeed("feed");
+    QVERIFY(write(feed + "/feed_info.txt",
+                  "feed_publisher_name,feed_publisher_url,feed_lang,feed_start_date,"
+                  "feed_end_date,feed_version\n"
+                  "みどり市,https://example.org/,ja,20240401,20250331,2024.04\n"));
+    Run run = hy3({"gtfs", feed, path("out"), "--route", "R1", "--licence", "CC BY 4.0"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("出典を " + path("out/SOURCE.txt") + " に記しました"),
+             qPrintable(run.out));
+    const QString note = QString::fromUtf8(read(path("out/SOURCE.txt")));
+    for (const QString& line :
+         {QString("データ: feed\n"), QString("発行者: みどり市（https://example.org/）\n"),
+          QString("事業者: みどり市交通局（http://localhost/）\n"), QString("版: 2024.04\n"),
+          QString("有効期間: 2024-04-01 ～ 2025-03-31\n"), QString("ライセンス: CC BY 4.0\n"),
+          QString("  3.hy3、3tp.csv: 系統 R1「3: 駅前・大学線 (駅前, 大学)」方向 0、便 T105\n")})
+        QVERIFY2(note.contains(line), qPrintable(note));
+
+    // A later import adds its section; what the note said before stays.
+    run = hy3({"gtfs", feed, path("out"), "--route", "R2"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString later = QString::fromUtf8(read(path("out/SOURCE.txt")));
+    QVERIFY(later.startsWith(note));
+    QVERIFY2(later.contains("ライセンス: フィードにも取込にも記載がありません"), qPrintable(later));
+    QVERIFY2(later.contains("  12.hy3、12tp.csv: 系統 R2「12系統 港線」方向 0、便 T900\n"),
+             qPrintable(later));
+}
+
+void TestGtfs::namesMadeWhole_data()
+{
+    QTest::addColumn<QByteArray>("feedName");
+    QTest::addColumn<QString>("fareName");
+    QTest::newRow("a half-width digit before a kanji")
+        << QByteArray("白鳥台4丁目") << "白鳥台４丁目";
+    QTest::newRow("at the start") << QByteArray("1条通") << "１条通";
+    QTest::newRow("one letter of a pair") << QByteArray("JＲ札幌駅") << "ＪＲ札幌駅";
+    QTest::newRow("half-width kana with a voiced mark") << QByteArray("ｶﾞｽ前") << "ガス前";
+    QTest::newRow("a pair that fits one cell") << QByteArray("東12条") << "東12条";
+    QTest::newRow("at the end") << QByteArray("駅前3") << "駅前3";
+}
+
+// The display cuts a name into byte pairs: every name the import writes splits nothing.
+void TestGtfs::namesMadeWhole()
+{
+    QFETCH(QByteArray, feedName);
+    QFETCH(QString, fareName);
+    const QString feed = copyFeed("feed");
+    QVERIFY(patch(feed + "/stops.txt", "駅前二丁目", feedName));
+    const Run run = hy3({"gtfs", feed, path("out"), "--route", "R1"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(fareTable(path("out/3.hy3")).split('\n').value(1), fareName + " 1: 170");
+    // The other name made whole is 公園南，東口.
+    const int changed = fareName == QString::fromUtf8(feedName) ? 1 : 2;
+    QVERIFY2(run.out.contains(QString("停留所名 %1 件の半角文字を全角にしました").arg(changed)),
+             qPrintable(run.out));
+    QVERIFY(Cp932::decode(read(path("out/3tp.csv"))).contains("次は、" + fareName + "です。"));
+    // And the fare file reads as whole to the checks of hy3 itself.
+    QCOMPARE(hy3({"check", path("out/3.hy3")}).err, QString());
+}
+
+void TestGtfs::unitCanReadEverything()
+{
+    // NUL and other control characters in a name and a headsign, and a headsign far beyond
+    // one line of a broadcast file: the files still load in the unit.
+    const QString feed = copyFeed("feed");
+    QVERIFY(patch(feed + "/stops.txt", "市役所", QByteArray("市\0役\x07所", 11)));
+    const QByteArray longHeadsign = QByteArray("大学").repeated(1500);
+    QVERIFY(patch(feed + "/trips.txt", "T105,R1,WD,0,大学", "T105,R1,WD,0," + longHeadsign));
+    const Run run = hy3({"gtfs", feed, path("out"), "--route", "R1"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("名前と放送文 1 件の制御文字を空白にしました"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("放送文 1 件を放送用データの一行に収まるよう短くしました"),
+             qPrintable(run.out));
+    // The blanks stand before full-width characters: they are made whole too.
+    QCOMPARE(fareTable(path("out/3.hy3")).split('\n').value(2), QString("市　役　所 2: 200"));
+    const BroadcastFile::Read tape = BroadcastFile::readFile(path("out/3tp.csv"));
+    QVERIFY2(tape.ok(), qPrintable(tape.error));
+    QVERIFY(tape.rows[0].Text.startsWith("このバスは、駅前・大学線、大学大学"));
+    QCOMPARE(tape.rows[2].Text, QString("次は、市　役　所です。"));
+}
+
+void TestGtfs::feedFolders()
+{
+    // Two feeds zipped side by side would mix their tables: refused unless one is named.
+    const QString first = copyFeed("first");
+    const QString second = copyFeed("second");
+    QVERIFY(patch(second + "/stops.txt", "駅前二丁目", "別の駅"));
+    const QString zip = path("two.zip");
+    QVERIFY(zipFolder(first, zip, "a/"));
+    {
+        int code = 0;
+        zip_t* archive = zip_open(QFile::encodeName(zip).constData(), 0, &code);
+        QVERIFY(archive);
+        for (const QString& file : QDir(second).entryList(QDir::Files)) {
+            zip_source_t* data =
+                zip_source_file(archive, QFile::encodeName(second + '/' + file), 0, -1);
+            QVERIFY(zip_file_add(archive, ("b/" + file).toUtf8().constData(), data, 0) >= 0);
+        }
+        QCOMPARE(zip_close(archive), 0);
+    }
+    Run run = hy3({"gtfs", zip, path("out"), "--route", "R1"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.err.contains("two.zip には 2 つのフィードがあります（a/、b/）: 読むフォルダーを選んで"
+                         "ください（--feed-folder DIR）"),
+        qPrintable(run.err));
+    run = hy3({"gtfs", zip, path("out"), "--route", "R1", "--feed-folder", "b"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(fareTable(path("out/3.hy3")).split('\n').value(1), QString("別の駅 1: 170"));
+    run = hy3({"gtfs", zip, "--list", "--feed-folder", "c"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.err.contains("のフォルダー c にフィードの表がありません（表のあるフォルダー: a/、b/）"),
+        qPrintable(run.err));
+}
+
+// The trip is chosen by counting stop times alone: memory does not grow with the stop times
+// of the route's other trips. 20,000 trips of 300 stops (6 million stop times) kept whole
+// would take 240 MB; the tool runs here with 192 MB of address space.
+void TestGtfs::manyLongTripsInBoundedMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves terabytes of address space");
+#endif
+    const QString feed = copyFeed("long");
+    constexpr int Trips = 20000;
+    constexpr int Stops = 300;
+    QByteArray stops = "stop_id,stop_name,zone_id\n";
+    for (int k = 0; k < Stops; ++k)
+        stops += "P" + QByteArray::number(k) + ",停留所" + QByteArray::number(k) + ",Z\n";
+    QVERIFY(write(feed + "/stops.txt", stops));
+    QVERIFY(write(feed + "/fare_rules.txt", "fare_id,origin_id,destination_id\nF1,Z,Z\n"));
+    QVERIFY(write(feed + "/fare_attributes.txt", "fare_id,price\nF1,200\n"));
+    QByteArray trips = "trip_id,route_id,direction_id\n";
+    for (int t = 0; t < Trips; ++t)
+        trips += "T" + QByteArray::number(t) + ",R1,0\n";
+    QVERIFY(write(feed + "/trips.txt", trips));
+    QFile times(feed + "/stop_times.txt");
+    QVERIFY(times.open(QIODevice::WriteOnly));
+    times.write("trip_id,stop_id,stop_sequence\n");
+    for (int t = 0; t < Trips; ++t) {
+        QByteArray block;
+        const QByteArray trip = "T" + QByteArray::number(t) + ",P";
+        // The last trip has one stop more than the others, so it is the one chosen.
+        for (int k = 0; k < (t == Trips - 1 ? Stops : Stops - 1); ++k)
+            block += trip + QByteArray::number(k) + ',' + QByteArray::number(k + 1) + '\n';
+        QCOMPARE(times.write(block), block.size());
+    }
+    times.close();
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{rlim_t(192) << 20, rlim_t(192) << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    const Run run = runTool(process, QStringLiteral(HY3_EXECUTABLE),
+                            {"gtfs", feed, path("out"), "--route", "R1"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("便 T19999（20000 便のうち停留所の最も多い便）"),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains("停留所 300、整理券番号 1"), qPrintable(run.out));
 }
 
 void TestGtfs::usage_data()
@@ -668,21 +963,25 @@ void TestGtfs::usage_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("text"); // how stdout (exit 0) or stderr (exit 1) starts
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: hy3 gtfs FEED OUT_FOLDER";
-    QTest::newRow("no route") << QStringList{"feed", "out"} << 1
-                              << "hy3: gtfs takes FEED OUT_FOLDER --route ROUTE, or FEED --list";
-    QTest::newRow("no folder") << QStringList{"feed", "--route", "R1"} << 1
-                               << "hy3: gtfs takes FEED OUT_FOLDER --route ROUTE";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "使い方: hy3 gtfs FEED OUT_FOLDER";
+    const QString forms = "hy3: gtfs には FEED OUT_FOLDER --route ROUTE、FEED OUT_FOLDER --all、"
+                          "または FEED --list を指定します";
+    QTest::newRow("no route") << QStringList{"feed", "out"} << 1 << forms;
+    QTest::newRow("no folder") << QStringList{"feed", "--route", "R1"} << 1 << forms;
+    QTest::newRow("a route and all")
+        << QStringList{"feed", "out", "--all", "--route", "R1"} << 1 << forms;
+    QTest::newRow("a direction for all")
+        << QStringList{"feed", "out", "--all", "--direction", "1"} << 1 << forms;
     QTest::newRow("direction 2") << QStringList{"feed", "out", "--route", "R1", "--direction", "2"}
-                                 << 1 << "hy3: --direction is 0 or 1, not \"2\"";
+                                 << 1 << "hy3: --direction は 0 か 1 です（「2」ではなく）";
     QTest::newRow("six digits") << QStringList{"feed", "out", "--route", "R1", "--number", "123456"}
-                                << 1 << "hy3: --number is 0 to 99999, not \"123456\"";
+                                << 1 << "hy3: --number は 0～99999 です（「123456」ではなく）";
     QTest::newRow("a value missing")
-        << QStringList{"feed", "out", "--route"} << 1 << "hy3: --route needs a value";
-    QTest::newRow("an unknown option")
-        << QStringList{"feed", "out", "--rout", "R1"} << 1 << "hy3: unknown option \"--rout\"";
+        << QStringList{"feed", "out", "--route"} << 1 << "hy3: --route には値が要ります";
+    QTest::newRow("an unknown option") << QStringList{"feed", "out", "--rout", "R1"} << 1
+                                       << "hy3: 知らないオプション「--rout」です";
     QTest::newRow("no feed") << QStringList{"/nonexistent/feed.zip", "--list"} << 1
-                             << "hy3: /nonexistent/feed.zip: No such file or directory";
+                             << "hy3: /nonexistent/feed.zip がありません";
 }
 
 void TestGtfs::usage()

@@ -6,6 +6,7 @@
 
 #include "base/FileSave.h"
 #include "base/RegularFile.h"
+#include "gtfs/ImportFiles.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 #include "route/RouteSelection.h"
@@ -143,23 +144,12 @@ std::optional<QByteArray> readInput(const QString& path, qint64 maxBytes, bool r
     return read.bytes;
 }
 
-// Why a save failed, as the tool says it: the system's own words for a failed write.
-QString saveFailureText(const QString& path, const FileSave::Result& saved)
-{
-    if (saved.status == FileSave::Status::NotRegular)
-        return QFileInfo(path).isSymLink()
-                   ? QStringLiteral("%1 はリンクなので置き換えません").arg(path)
-                   : QStringLiteral("%1 は通常のファイルではないので置き換えません").arg(path);
-    return QStringLiteral("%1: %2（書けませんでした。元のファイルはそのままです）")
-        .arg(path, saved.errorString);
-}
-
 bool writeAll(const QString& path, const QByteArray& bytes, QString* error)
 {
     // Written whole beside the target and renamed over it, or not at all.
     const FileSave::Result saved = FileSave::save(path, bytes);
     if (!saved.ok())
-        *error = saveFailureText(path, saved);
+        *error = ImportFiles::failureText(path, saved);
     return saved.ok();
 }
 
