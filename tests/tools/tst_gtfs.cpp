@@ -17,6 +17,9 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/resource.h>
 
 // hy3 gtfs: the CSV reader and the naming rules directly, the whole conversion by running
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void list();
     void all();
     void noSilentReplacement();
+    void failedWriteLeavesTheOldFiles();
     void directionWithTrips();
     void attribution();
     void namesMadeWhole_data();
@@ -773,6 +777,30 @@ void TestGtfs::noSilentReplacement()
     QVERIFY2(run.err.contains("12.hy3 はリンクなので置き換えません"), qPrintable(run.err));
     QVERIFY(!QFile::exists(path("elsewhere.hy3")));
     QVERIFY(!QFile::exists(path("out/12tp.csv")));
+}
+
+// Past a file-size limit nothing is put in place: the old files stay whole, no temporary is
+// left, and the tool says why and fails.
+void TestGtfs::failedWriteLeavesTheOldFiles()
+{
+    const QString feed = copyFeed("feed");
+    QVERIFY(QDir().mkpath(path("out")));
+    QVERIFY(write(path("out/3.hy3"), "old fares"));
+    QVERIFY(write(path("out/3tp.csv"), "old,0,0\r\n"));
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{1024, 1024}; // the fare file is 2 kB
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    const Run run = runTool(process, QStringLiteral(HY3_EXECUTABLE),
+                            {"gtfs", feed, path("out"), "--route", "R1", "--force"});
+    QCOMPARE(run.exitCode, 1); // a kill by SIGXFSZ would leave -1
+    QVERIFY2(run.err.contains(path("out/3.hy3") + ": " + QString::fromLocal8Bit(strerror(EFBIG))),
+             qPrintable(run.err));
+    QCOMPARE(read(path("out/3.hy3")), QByteArray("old fares"));
+    QCOMPARE(read(path("out/3tp.csv")), QByteArray("old,0,0\r\n"));
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"3.hy3", "3tp.csv"}));
 }
 
 void TestGtfs::directionWithTrips()
