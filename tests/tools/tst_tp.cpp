@@ -4,6 +4,7 @@
 #include "speech/OpenJTalkBackend.h"
 #include "speech/SpeechInput.h"
 #include "speech/VoiceEngine.h"
+#include "tests/support/PitchTrack.h"
 #include "tests/support/ToolRun.h"
 
 #include <QFile>
@@ -90,46 +91,6 @@ QStringList phonemesOf(const QList<OpenJTalkTrace::Trace>& traces)
         }
     }
     return out;
-}
-
-// The fundamental frequency of each voiced 40 ms frame of a 16-bit mono recording, by the
-// autocorrelation of the frame (80 to 500 Hz), on a copy brought down to 12 kHz.
-QList<double> pitchTrack(const std::vector<qint16>& samples, int rate)
-{
-    const int step = std::max(1, rate / 12000);
-    const double r = double(rate) / step;
-    std::vector<double> x;
-    for (std::size_t i = 0; i + std::size_t(step) <= samples.size(); i += std::size_t(step))
-        x.push_back(samples[i]);
-    const int frame = int(0.04 * r), hop = int(0.02 * r);
-    const int minLag = int(r / 500), maxLag = int(r / 80);
-    QList<double> f0;
-    for (std::size_t start = 0; start + std::size_t(frame + maxLag) < x.size();
-         start += std::size_t(hop)) {
-        const double* f = x.data() + start;
-        double energy = 0;
-        for (int i = 0; i < frame; ++i)
-            energy += f[i] * f[i];
-        if (energy / frame < 1000.0 * 1000.0)
-            continue; // silence or a soft consonant
-        double best = 0;
-        int bestLag = 0;
-        for (int lag = minLag; lag <= maxLag; ++lag) {
-            double c = 0, e = 0;
-            for (int i = 0; i < frame; ++i) {
-                c += f[i] * f[i + lag];
-                e += f[i + lag] * f[i + lag];
-            }
-            const double normalised = c / std::sqrt(energy * e + 1);
-            if (normalised > best) {
-                best = normalised;
-                bestLag = lag;
-            }
-        }
-        if (best > 0.7)
-            f0 << r / bestLag;
-    }
-    return f0;
 }
 
 struct Wave
@@ -357,10 +318,9 @@ void tst_Tp::say()
     if (engine == u"open-jtalk") {
         // The voice rises and falls: its voiced frames span more than four half-tones
         // between their lower and upper tenth.
-        QList<double> f0 = pitchTrack(w.samples, w.rate);
+        const QList<double> f0 = pitchTrack(w.samples, w.rate);
         QVERIFY2(f0.size() > 50, qPrintable(QString::number(f0.size())));
-        std::sort(f0.begin(), f0.end());
-        const double low = f0[f0.size() / 10], high = f0[f0.size() * 9 / 10];
+        const double low = quantile(f0, 0.1), high = quantile(f0, 0.9);
         const double halfTones = 12 * std::log2(high / low);
         QVERIFY2(halfTones > 4, qPrintable(QStringLiteral("%1 Hz to %2 Hz").arg(low).arg(high)));
     }
