@@ -54,14 +54,18 @@ struct WindowsFixture
     ScopedSoundPlayer sound; // first: the windows' last sounds are closed before it goes
     ScriptedHost host;
     QTemporaryDir dir;
+    bool speech = true; // false: no engine can be created, as where speech is missing
     // The real engine, with its configuration in the fixture's folder.
     VoiceGroup::ScopedEngineFactory engines{[this]() -> std::unique_ptr<SpeechEngine> {
+        if (!speech)
+            return nullptr;
         return VoiceEngine::create({dir.filePath(QStringLiteral("voice.conf")),
                                     dir.filePath(QStringLiteral("readings.tsv"))});
     }};
     std::unique_ptr<Form1> form;
 
-    WindowsFixture()
+    explicit WindowsFixture(bool withSpeech = true)
+        : speech(withSpeech)
     {
         form = std::make_unique<Form1>();
         form->settingsPath = dir.filePath(QStringLiteral("karimoa.in4"));
