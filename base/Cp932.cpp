@@ -1,5 +1,7 @@
 #include "base/Cp932.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -115,6 +117,44 @@ QByteArray encodeLossy(const QString& text)
 {
     bool ok = false;
     return encodeImpl(text, true, &ok);
+}
+
+std::optional<QString> readBack(const QString& text)
+{
+    const std::optional<QByteArray> bytes = encode(text);
+    if (!bytes)
+        return std::nullopt;
+    return decode(*bytes);
+}
+
+std::optional<QByteArray> encodeExact(const QString& text)
+{
+    std::optional<QByteArray> bytes = encode(text);
+    if (bytes && decode(*bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+int Decoded::line() const
+{
+    return firstBad < 0 ? 0 : int(text.left(firstBad).count(QLatin1Char('\n'))) + 1;
+}
+
+Decoded decodeUtf8OrCp932(QByteArrayView bytes)
+{
+    QByteArrayView body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    Decoded out;
+    out.text = utf8.decode(body);
+    if (!utf8.hasError())
+        return out;
+    // The decoder makes U+FFFD of every byte that forms no character; code page 932 has
+    // no U+FFFD of its own.
+    out.text = decode(body.toByteArray());
+    out.firstBad = out.text.indexOf(QChar::ReplacementCharacter);
+    return out;
 }
 
 } // namespace Cp932

@@ -98,10 +98,9 @@ UnitText unitText(const QString& feedText)
     }
     // Feeds written on other systems hold the JIS forms 〜 and − where code page 932 reads
     // the same bytes as ～ and －: the text takes the form that the unit's files give back.
-    if (const std::optional<QByteArray> bytes = Cp932::encode(text)) {
-        const QString stored = Cp932::decode(*bytes);
-        if (stored != text) {
-            text = stored;
+    if (const std::optional<QString> stored = Cp932::readBack(text)) {
+        if (*stored != text) {
+            text = *stored;
             out.adjusted = true;
         }
         out.encodable = true;

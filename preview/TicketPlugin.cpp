@@ -2,8 +2,6 @@
 
 #include "base/Cp932.h"
 
-#include <QStringDecoder>
-
 #include <functional>
 
 namespace {
@@ -34,20 +32,13 @@ struct Reject
 // else CP932. Lines are split on LF; a CR before it is dropped.
 QStringList decodeLines(QByteArrayView bytes, TicketPluginRead& out)
 {
-    QByteArrayView body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body = body.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
-    if (utf8.hasError()) {
-        text = Cp932::decode(body.toByteArray());
-        if (const qsizetype bad = text.indexOf(QChar::ReplacementCharacter); bad >= 0) {
-            out.line = int(text.left(bad).count(QLatin1Char('\n'))) + 1;
-            out.reason = QStringLiteral("the text is neither UTF-8 nor Shift-JIS (CP932)");
-            return {};
-        }
+    const Cp932::Decoded decoded = Cp932::decodeUtf8OrCp932(bytes);
+    if (!decoded.ok()) {
+        out.line = decoded.line();
+        out.reason = QStringLiteral("the text is neither UTF-8 nor Shift-JIS (CP932)");
+        return {};
     }
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList lines = decoded.text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

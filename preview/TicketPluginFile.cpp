@@ -1,6 +1,7 @@
 #include "preview/TicketPluginFile.h"
 
-#include <QFile>
+#include "base/RegularFile.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -37,15 +38,18 @@ std::shared_ptr<const TicketPluginRead> TicketPluginFile::read(const QString& pa
                                                 found->second.size == info.size())
         return found->second.result;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return rejected(file.errorString());
-    // One byte more than allowed tells a file that grew since it was looked at.
-    const QByteArray bytes = file.read(MaxBytes + 1);
-    if (bytes.size() > MaxBytes)
+    // What was looked at may have been replaced or have grown since.
+    const RegularFile::Read file = RegularFile::read(path, MaxBytes);
+    if (file.status == RegularFile::Status::Missing)
+        return rejected(QStringLiteral("no such file"));
+    if (file.status == RegularFile::Status::NotRegular)
+        return rejected(QStringLiteral("not a regular file"));
+    if (!file.ok())
+        return rejected(file.errorString);
+    if (file.truncated())
         return rejected(QStringLiteral("the file is larger than %1 bytes").arg(MaxBytes));
     ++m_parses;
-    auto result = std::make_shared<const TicketPluginRead>(parseTicketPlugin(bytes));
+    auto result = std::make_shared<const TicketPluginRead>(parseTicketPlugin(file.bytes));
 
     if (m_entries.size() >= MaxEntries && m_entries.find(key) == m_entries.end())
         m_entries.erase(m_entries.begin());

@@ -1,9 +1,9 @@
 #include "route/DataIo.h"
 
+#include "base/RegularFile.h"
 #include "route/FareFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -78,21 +78,22 @@ FareFileRead DataIo::readFareFile(const QString& path, qint16 section)
         return read;
     };
 
-    const QFileInfo info(path);
     // Only a regular file is fare data: a folder is not, and a pipe or device would block
-    // the read or never end.
-    if (!info.exists() || !info.isFile())
+    // the read or never end. Nothing after the last record that could ever be stored is
+    // read, and the buffer is sized by the file, never by a count inside it.
+    const RegularFile::Read file = RegularFile::read(path, FareFile::MaxUsefulBytes);
+    switch (file.status) {
+    case RegularFile::Status::Ok:
+        break;
+    case RegularFile::Status::Missing:
+    case RegularFile::Status::NotRegular:
         return fail(LoadFailure::NoData, NoDataText);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    case RegularFile::Status::OpenFailed:
         return fail(LoadFailure::Other, QStringLiteral("ファイルにアクセスできません。"));
-    // Nothing after the last record that could ever be stored is read, and the buffer
-    // is sized by the file, never by a count inside it.
-    const QByteArray bytes = file.read(std::min(file.size(), FareFile::MaxUsefulBytes));
-    if (file.error() != QFileDevice::NoError)
+    case RegularFile::Status::ReadFailed:
         return fail(LoadFailure::Other, QStringLiteral("デバイス I/O エラーです。"));
-    file.close();
+    }
+    const QByteArray& bytes = file.bytes;
 
     const std::optional<qint16> count = FareFile::readCount(bytes);
     if (!count)

@@ -104,10 +104,7 @@ Records readRecords(const QByteArray& bytes, int count)
 
 std::optional<QByteArray> encodeName(const QString& name)
 {
-    std::optional<QByteArray> bytes = Cp932::encode(name);
-    if (bytes && Cp932::decode(*bytes) != name)
-        return std::nullopt;
-    return bytes;
+    return Cp932::encodeExact(name);
 }
 
 Encoded encode(const std::vector<RouteRow>& rows)

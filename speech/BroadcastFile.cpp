@@ -1,11 +1,10 @@
 #include "speech/BroadcastFile.h"
 
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -214,36 +213,27 @@ Read parse(const QByteArray& bytes)
 Read readFile(const QString& path)
 {
     Read read;
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // A pipe or a device would block the read or never end.
+    const RegularFile::Read file = RegularFile::read(path, MaxFileBytes);
+    switch (file.status) {
+    case RegularFile::Status::Ok:
+        break;
+    case RegularFile::Status::Missing:
         read.error = QStringLiteral("no such file");
         return read;
-    }
-    // A pipe or a device would block the read or never end.
-    if (!info.isFile()) {
+    case RegularFile::Status::NotRegular:
         read.error = QStringLiteral("not a regular file");
         return read;
+    case RegularFile::Status::OpenFailed:
+    case RegularFile::Status::ReadFailed:
+        read.error = file.errorString;
+        return read;
     }
-    if (info.size() > MaxFileBytes) {
+    if (file.truncated()) {
         read.error = QStringLiteral("larger than %1 bytes").arg(MaxFileBytes);
         return read;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.error = file.errorString();
-        return read;
-    }
-    // One byte more than allowed tells a file that grew since it was looked at.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        read.error = file.errorString();
-        return read;
-    }
-    if (bytes.size() > MaxFileBytes) {
-        read.error = QStringLiteral("larger than %1 bytes").arg(MaxFileBytes);
-        return read;
-    }
-    return parse(bytes);
+    return parse(file.bytes);
 }
 
 QString filePath(const QString& folder, const QString& route)

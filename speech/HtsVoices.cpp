@@ -1,9 +1,10 @@
 #include "speech/HtsVoices.h"
 
+#include "base/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -54,10 +55,10 @@ QStringList HtsVoices::searchOrder(const QString& chosen)
 
 int HtsVoices::sampleRate(const QString& file)
 {
-    QFile f(file);
-    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
+    const RegularFile::Read read = RegularFile::read(file, HeaderBytes);
+    if (!read.ok())
         return 0;
-    const QByteArray head = f.read(HeaderBytes);
+    const QByteArray& head = read.bytes;
     if (!head.startsWith("[GLOBAL]"))
         return 0;
     bool versioned = false;

@@ -1,9 +1,8 @@
 #include "speech/KanjiReadings.h"
 
+#include "base/RegularFile.h"
 #include "speech/KanaText.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <iconv.h>
@@ -70,11 +69,8 @@ KanjiReadings KanjiReadings::parse(const QString& text)
 
 KanjiReadings KanjiReadings::readFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxFileBytes)
+    const RegularFile::Read file = RegularFile::read(path, MaxFileBytes);
+    if (!file.ok() || file.truncated())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parse(decodeEucJp(file.read(MaxFileBytes)));
+    return parse(decodeEucJp(file.bytes));
 }

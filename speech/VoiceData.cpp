@@ -1,5 +1,6 @@
 #include "speech/VoiceData.h"
 
+#include "base/RegularFile.h"
 #include "speech/KanaReader.h"
 
 #include <QDir>
@@ -47,20 +48,20 @@ QString firstMissing(const QString& folder, std::initializer_list<const char*> f
 // A readable file that starts as a shared library does.
 bool isSharedLibrary(const QString& path)
 {
-    QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) &&
-           file.read(4) == "\x7f"
-                           "ELF";
+    const RegularFile::Read head = RegularFile::read(path, 4);
+    return head.ok() && head.bytes == "\x7f"
+                                      "ELF";
 }
 
 // The path the loader's cache gives for soname (the cache's current format: a header, then
 // entries of flags, key and value offsets into the file, os version and hardware caps).
 QString fromLoaderCache(const QByteArray& soname)
 {
-    QFile file(QStringLiteral("/etc/ld.so.cache"));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
+    const RegularFile::Read file =
+        RegularFile::read(QStringLiteral("/etc/ld.so.cache"), 64 * 1024 * 1024);
+    if (!file.ok() || file.truncated())
         return {};
-    const QByteArray cache = file.readAll();
+    const QByteArray& cache = file.bytes;
     static constexpr char Magic[] = "glibc-ld.so.cache1.1";
     constexpr qsizetype HeaderSize = 48, EntrySize = 24;
     if (!cache.startsWith(Magic))

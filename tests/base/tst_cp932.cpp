@@ -15,6 +15,10 @@ private Q_SLOTS:
     void lenB();
     void midB_data();
     void midB();
+    void readBack_data();
+    void readBack();
+    void utf8OrCp932_data();
+    void utf8OrCp932();
 };
 
 void TestCp932::roundTrip_data()
@@ -93,6 +97,61 @@ void TestCp932::midB()
     QFETCH(int, count);
     QFETCH(QString, piece);
     QCOMPARE(MidB_ASCII(text, start, count), piece);
+}
+
+void TestCp932::readBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("back"); // null: no CP932 form
+    QTest::newRow("plain") << QStringLiteral("市役所前") << QStringLiteral("市役所前");
+    QTest::newRow("full-width tilde") << QStringLiteral("～") << QStringLiteral("～");
+    QTest::newRow("wave dash") << QStringLiteral("駅〜港") << QStringLiteral("駅～港");
+    QTest::newRow("minus sign") << QStringLiteral("−1") << QStringLiteral("－1");
+    QTest::newRow("no form") << QStringLiteral("駅\U0001F68C") << QString();
+}
+
+// What a file keeps of a text, and whether it keeps it exactly.
+void TestCp932::readBack()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, back);
+    const std::optional<QString> got = Cp932::readBack(text);
+    QCOMPARE(got.has_value(), !back.isNull());
+    if (got)
+        QCOMPARE(*got, back);
+    const std::optional<QByteArray> exact = Cp932::encodeExact(text);
+    QCOMPARE(exact.has_value(), back == text);
+    if (exact)
+        QCOMPARE(Cp932::decode(*exact), text);
+}
+
+void TestCp932::utf8OrCp932_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("badLine"); // 0: decoded
+    const QByteArray sjis = *Cp932::encode(QStringLiteral("駅前\n本町"));
+    QTest::newRow("UTF-8") << QStringLiteral("駅前\n本町").toUtf8() << QStringLiteral("駅前\n本町")
+                           << 0;
+    QTest::newRow("UTF-8 with its mark")
+        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("駅前").toUtf8() << QStringLiteral("駅前")
+        << 0;
+    QTest::newRow("CP932") << sjis << QStringLiteral("駅前\n本町") << 0;
+    // 0x81 0x20 is a lead byte without its second half: neither encoding forms it.
+    QTest::newRow("bad on line 3") << sjis + QByteArray("\n\x81\x20") << QString() << 3;
+    QTest::newRow("empty") << QByteArray() << QString() << 0;
+}
+
+void TestCp932::utf8OrCp932()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, badLine);
+    const Cp932::Decoded decoded = Cp932::decodeUtf8OrCp932(bytes);
+    QCOMPARE(decoded.ok(), badLine == 0);
+    QCOMPARE(decoded.line(), badLine);
+    if (decoded.ok())
+        QCOMPARE(decoded.text, text);
 }
 
 QTEST_GUILESS_MAIN(TestCp932)

@@ -3,7 +3,6 @@
 #include "base/Cp932.h"
 #include "route/FareFile.h"
 
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <limits>
@@ -32,21 +31,12 @@ QString where(int line, int column)
 // Text as UTF-8 when it is valid UTF-8, else as code page 932.
 std::optional<QString> decodeText(const QByteArray& bytes, QString* error)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-    text = Cp932::decode(bytes);
-    const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
-    if (bad >= 0) {
-        const int line = int(text.left(bad).count(QLatin1Char('\n'))) + 1;
-        *error = QStringLiteral("%1 行目: UTF-8 でもシフトJIS でもありません").arg(line);
+    const Cp932::Decoded decoded = Cp932::decodeUtf8OrCp932(bytes);
+    if (!decoded.ok()) {
+        *error = QStringLiteral("%1 行目: UTF-8 でもシフトJIS でもありません").arg(decoded.line());
         return std::nullopt;
     }
-    return text;
+    return decoded.text;
 }
 
 // Splits one line into fields; "..." quotes a field, "" inside it is one quote.
@@ -117,10 +107,10 @@ QString nameError(const QString& name)
         const qsizetype length = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
         const QString character = name.mid(i, length);
         i += length;
-        const std::optional<QByteArray> bytes = Cp932::encode(character);
-        if (!bytes)
+        const std::optional<QString> readBack = Cp932::readBack(character);
+        if (!readBack)
             break;
-        const QString back = Cp932::decode(*bytes);
+        const QString& back = *readBack;
         if (back != character)
             return QStringLiteral(":「%1」の「%2」（U+%3）はシフトJIS から「%4」に読み戻されます。"
                                   "「%4」と書いてください")
