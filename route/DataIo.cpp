@@ -14,6 +14,27 @@ const QString DataIo::CountZeroText =
 const QString DataIo::SectionTooLargeText = QStringLiteral(
     "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
 
+QString DataIo::refusalText(const LoadRefusal& refusal)
+{
+    switch (refusal.reason) {
+    case LoadFailure::NoData:
+        return NoDataText;
+    case LoadFailure::CountZero:
+        return CountZeroText;
+    case LoadFailure::SectionTooLarge:
+        return SectionTooLargeText;
+    case LoadFailure::NoAccess:
+        return QStringLiteral("ファイルにアクセスできません。");
+    case LoadFailure::DeviceError:
+        return QStringLiteral("デバイス I/O エラーです。");
+    case LoadFailure::Malformed:
+    case LoadFailure::CellRefused:
+        break;
+    }
+    // The format's and the table's own words.
+    return refusal.detail;
+}
+
 bool DataIo::setCurIndex(qint16 index)
 {
     if (index < 0 || index > m_rowCount - 1)
@@ -71,11 +92,8 @@ FareFileRead DataIo::readFareFile(const QString& path, qint16 section)
 {
     // The route set holds the section within 1 to 300; below 1 would leave no current stop.
     section = std::max<qint16>(section, 1);
-    FareFileRead read;
-    const auto fail = [&read](LoadFailure failure, const QString& message) {
-        read.outcome = {failure, message};
-        read.rows.clear();
-        return read;
+    const auto fail = [](LoadFailure failure, const QString& detail = QString()) {
+        return FareFileRead(LoadRefusal{failure, 0, detail});
     };
 
     // Only a regular file is fare data: a folder is not, and a pipe or device would block
@@ -87,28 +105,26 @@ FareFileRead DataIo::readFareFile(const QString& path, qint16 section)
         break;
     case RegularFile::Status::Missing:
     case RegularFile::Status::NotRegular:
-        return fail(LoadFailure::NoData, NoDataText);
+        return fail(LoadFailure::NoData);
     case RegularFile::Status::OpenFailed:
-        return fail(LoadFailure::Other, QStringLiteral("ファイルにアクセスできません。"));
+        return fail(LoadFailure::NoAccess, file.errorString);
     case RegularFile::Status::ReadFailed:
-        return fail(LoadFailure::Other, QStringLiteral("デバイス I/O エラーです。"));
+        return fail(LoadFailure::DeviceError, file.errorString);
     }
     const QByteArray& bytes = file.bytes;
 
     const std::optional<qint16> count = FareFile::readCount(bytes);
     if (!count)
-        return fail(LoadFailure::Other, FareFile::pastEndText());
-    read.count = *count;
+        return fail(LoadFailure::Malformed, FareFile::pastEndText());
     if (*count == 0)
-        return fail(LoadFailure::CountZero, CountZeroText);
+        return fail(LoadFailure::CountZero);
     if (int(*count) - 1 < int(section))
-        return fail(LoadFailure::SectionTooLarge, SectionTooLargeText);
+        return fail(LoadFailure::SectionTooLarge);
 
     FareFile::Records records = FareFile::readRecords(bytes, *count);
     if (!records.ok())
-        return fail(LoadFailure::Other, records.error);
-    read.rows = std::move(records.rows);
-    return read;
+        return fail(LoadFailure::Malformed, records.error);
+    return FareFileRows{*count, std::move(records.rows)};
 }
 
 namespace {
@@ -133,16 +149,17 @@ QString cellErrorText(RouteTable::CellError error)
 LoadOutcome DataIo::load(const QString& folder, const QString& routeDigits, qint16 section)
 {
     FareFileRead read = readFareFile(resolveFile(fareFilePath(folder, routeDigits)), section);
-    if (!read.outcome.ok())
-        return read.outcome;
+    if (!read.ok())
+        return read.refusal();
+    const FareFileRows& file = read.value();
 
     // Fill a fresh table and take it over only when every cell was stored, so that a
     // failed load leaves the previous route whole.
     RouteTable fresh;
     fresh.ClearTable();
-    for (std::size_t i = 0; i < read.rows.size(); ++i) {
+    for (std::size_t i = 0; i < file.rows.size(); ++i) {
         const int e = int(i) + 1;
-        const RouteRow& row = read.rows[i];
+        const RouteRow& row = file.rows[i];
         auto error = fresh.SetCell(e, RouteTable::NameColumn, row.StopName);
         if (error == RouteTable::CellError::None)
             error = fresh.SetCell(e, RouteTable::TicketColumn, qint64(row.TicketNo));
@@ -151,13 +168,13 @@ LoadOutcome DataIo::load(const QString& folder, const QString& routeDigits, qint
             error = fresh.SetCell(
                 e, c, qint64(row.Values[std::size_t(c - RouteTable::FirstValueColumn)]));
         if (error != RouteTable::CellError::None)
-            return {LoadFailure::Other, cellErrorText(error)};
+            return LoadRefusal{LoadFailure::CellRefused, e, cellErrorText(error)};
     }
 
     m_table = std::move(fresh);
-    m_rowCount = read.count;
+    m_rowCount = file.count;
     m_curIndex = static_cast<qint16>(std::max<qint16>(section, 1) - 1);
     m_routeText = routeDigits;
     m_startSection = std::max<qint16>(section, 1);
-    return {};
+    return Loaded{m_rowCount};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "route/RouteRow.h"
 #include "route/RouteTable.h"
 
@@ -7,30 +8,33 @@
 
 #include <vector>
 
-// How a fare file load ended.
+// Why a fare file gives no route for a section.
 enum class LoadFailure
 {
-    None,            // loaded
-    NoData,          // the file does not exist
+    NoData,          // there is no such file (nothing but a regular file is one)
     CountZero,       // the record count is 0
     SectionTooLarge, // the count minus one is below the section
-    Other            // any read error; the message is its description
+    NoAccess,        // the file exists but cannot be opened
+    DeviceError,     // the read failed
+    Malformed,       // the file ends inside its records, or its count is out of range
+    CellRefused      // the table refuses a value
 };
-
-struct LoadOutcome
-{
-    LoadFailure failure = LoadFailure::None;
-    QString message; // the exact text the route set shows; empty on success
-    bool ok() const { return failure == LoadFailure::None; }
-};
+using LoadRefusal = Refusal<LoadFailure>;
 
 // A fare file read and checked against a section, without touching any table.
-struct FareFileRead
+struct FareFileRows
 {
-    LoadOutcome outcome;
     qint16 count = 0;
-    std::vector<RouteRow> rows; // rows 1 to count on success
+    std::vector<RouteRow> rows; // rows 1 to count
 };
+using FareFileRead = Result<FareFileRows, LoadFailure>;
+
+// What a load took over.
+struct Loaded
+{
+    qint16 rowCount = 0;
+};
+using LoadOutcome = Result<Loaded, LoadFailure>;
 
 // The route data module: the route table and the four variables that say where the user
 // stands on the route. One instance, owned by the control panel.
@@ -41,6 +45,10 @@ public:
     static const QString NoDataText;
     static const QString CountZeroText;
     static const QString SectionTooLargeText;
+
+    // The text the route set shows for a refusal: the same words in the panel's box, in
+    // the answer over the bus and in the tools.
+    static QString refusalText(const LoadRefusal& refusal);
 
     DataIo() = default;
 

@@ -123,7 +123,7 @@ bool RouteSelection::set(const QString& routeDigits, const QString& sectionText)
 
     const LoadOutcome outcome = m_data.load(options.fareFolder, routeDigits, section);
     if (!outcome.ok()) {
-        m_actions.refuseSet(outcome.message);
+        m_actions.refuseSet(outcome.refusal());
         return false;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route/DataIo.h"
+
 #include <QString>
 
 // What the route set and the data step ask of the windows. The control panel implements
@@ -16,9 +18,9 @@ public:
     // with the separator; the route number has no leading zeros.
     virtual void TapeLoad(const QString& folder, const QString& routeNumber) = 0;
 
-    // The set is refused with this message (a message box with the OK button, no title
-    // and no icon); what was set before stays.
-    virtual void refuseSet(const QString& message) = 0;
+    // The set is refused (a message box with the OK button, no title and no icon, and the
+    // text of the refusal); what was set before stays.
+    virtual void refuseSet(const LoadRefusal& refusal) = 0;
 
     // The keypad's two entry fields changed (Label2(0) route, Label2(2) section).
     virtual void showKeypadEntry(const QString& routeDigits, const QString& sectionDigits) = 0;

@@ -341,9 +341,10 @@ void frmCtl::TapeLoad(const QString& folder, const QString& routeNumber)
     m_voice->TapeLoad(folder, routeNumber);
 }
 
-void frmCtl::refuseSet(const QString& message)
+void frmCtl::refuseSet(const LoadRefusal& refusal)
 {
-    Host::current().messageBox(nullptr, message, QString(), Host::Icon::None, Host::Buttons::Ok);
+    Host::current().messageBox(nullptr, DataIo::refusalText(refusal), QString(), Host::Icon::None,
+                               Host::Buttons::Ok);
 }
 
 void frmCtl::showKeypadEntry(const QString& routeDigits, const QString& sectionDigits)

@@ -153,7 +153,7 @@ private:
     // RouteSetActions
     void SndPlay(const QString& file, const QString& channel, bool wait, int pause) override;
     void TapeLoad(const QString& folder, const QString& routeNumber) override;
-    void refuseSet(const QString& message) override;
+    void refuseSet(const LoadRefusal& refusal) override;
     void showKeypadEntry(const QString& routeDigits, const QString& sectionDigits) override;
     void showRouteSelection(const QString& text) override;
     void ClearFares() override;

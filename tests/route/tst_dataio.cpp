@@ -15,6 +15,18 @@ using namespace FareFixture;
 
 Q_DECLARE_METATYPE(LoadFailure)
 
+namespace {
+
+// Why a load was refused; nothing for a load that was not.
+std::optional<LoadFailure> failureOf(const LoadOutcome& outcome)
+{
+    if (outcome.ok())
+        return std::nullopt;
+    return outcome.refusal().reason;
+}
+
+} // namespace
+
 class TestDataIo : public QObject
 {
     Q_OBJECT
@@ -92,7 +104,7 @@ void TestDataIo::loadsRowsAndState()
 
     DataIo io;
     const LoadOutcome outcome = io.load(m_dir.path(), "003", 1);
-    QVERIFY2(outcome.ok(), qPrintable(outcome.message));
+    QVERIFY2(outcome.ok(), qPrintable(DataIo::refusalText(outcome.refusal())));
     QCOMPARE(io.RowCount(), qint16(2));
     QCOMPARE(io.CurIndex(), qint16(0));
     QCOMPARE(io.StartSection(), qint16(1));
@@ -151,26 +163,26 @@ void TestDataIo::failures_data()
         << rows(2) << qint16(2) << LoadFailure::SectionTooLarge << section;
     QTest::newRow("negative count")
         << rows(-3, 0) << qint16(1) << LoadFailure::SectionTooLarge << section;
-    QTest::newRow("302 rows") << rows(302) << qint16(1) << LoadFailure::Other
+    QTest::newRow("302 rows") << rows(302) << qint16(1) << LoadFailure::Malformed
                               << QStringLiteral("インデックスが有効範囲にありません。");
     QTest::newRow("huge count, no records")
-        << rows(32767, 0) << qint16(1) << LoadFailure::Other
+        << rows(32767, 0) << qint16(1) << LoadFailure::Malformed
         << QStringLiteral("インデックスが有効範囲にありません。");
     QTest::newRow("truncated in record 3")
-        << rows(4, 3).left(2 + 2 * 306 + 100) << qint16(1) << LoadFailure::Other
+        << rows(4, 3).left(2 + 2 * 306 + 100) << qint16(1) << LoadFailure::Malformed
         << QStringLiteral(
                "ファイルの終わりを越えて読み込もうとしました。（4 件中 3 件目のレコード）");
     QTest::newRow("record 4 missing")
-        << rows(4, 3) << qint16(1) << LoadFailure::Other
+        << rows(4, 3) << qint16(1) << LoadFailure::Malformed
         << QStringLiteral(
                "ファイルの終わりを越えて読み込もうとしました。（4 件中 4 件目のレコード）");
     QTest::newRow("name longer than the file")
-        << le16(2) + le16(5000) + QByteArray("AB") << qint16(1) << LoadFailure::Other
+        << le16(2) + le16(5000) + QByteArray("AB") << qint16(1) << LoadFailure::Malformed
         << QStringLiteral(
                "ファイルの終わりを越えて読み込もうとしました。（2 件中 1 件目のレコード）");
-    QTest::newRow("one byte") << QByteArray("\x05") << qint16(1) << LoadFailure::Other
+    QTest::newRow("one byte") << QByteArray("\x05") << qint16(1) << LoadFailure::Malformed
                               << QStringLiteral("ファイルの終わりを越えて読み込もうとしました。");
-    QTest::newRow("empty file") << QByteArray() << qint16(1) << LoadFailure::Other
+    QTest::newRow("empty file") << QByteArray() << qint16(1) << LoadFailure::Malformed
                                 << QStringLiteral("ファイルの終わりを越えて読み込もうとしました。");
 }
 
@@ -190,8 +202,9 @@ void TestDataIo::failures()
 
     QVERIFY(write(file("9.hy3"), bytes));
     const LoadOutcome outcome = io.load(m_dir.path(), "9", section);
-    QCOMPARE(outcome.failure, failure);
-    QCOMPARE(outcome.message, message);
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.refusal().reason, failure);
+    QCOMPARE(DataIo::refusalText(outcome.refusal()), message);
 
     // Nothing of the failed attempt is kept.
     QVERIFY(io.table() == before);
@@ -207,8 +220,10 @@ void TestDataIo::missingFileKeepsPreviousRoute()
     DataIo io;
     QVERIFY(io.load(m_dir.path(), "40", 2).ok());
     const LoadOutcome outcome = io.load(m_dir.path() + "/", "123", 1);
-    QCOMPARE(outcome.failure, LoadFailure::NoData);
-    QCOMPARE(outcome.message, QStringLiteral("指定した系統のデータがありません..."));
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.refusal().reason, LoadFailure::NoData);
+    QCOMPARE(DataIo::refusalText(outcome.refusal()),
+             QStringLiteral("指定した系統のデータがありません..."));
     QCOMPARE(io.RowCount(), qint16(40));
     QCOMPARE(io.CurIndex(), qint16(1));
     QCOMPARE(io.RouteText(), QString("40"));
@@ -216,11 +231,11 @@ void TestDataIo::missingFileKeepsPreviousRoute()
 
     // A folder with the route's name is no fare file.
     QVERIFY(QDir(m_dir.path()).mkpath("77.hy3"));
-    QCOMPARE(io.load(m_dir.path(), "77", 1).failure, LoadFailure::NoData);
+    QVERIFY(failureOf(io.load(m_dir.path(), "77", 1)) == LoadFailure::NoData);
 #ifdef Q_OS_UNIX
     // Nor is a pipe: reading it would wait for a writer that never comes.
     QCOMPARE(::mkfifo(QFile::encodeName(file("78.hy3")).constData(), 0600), 0);
-    QCOMPARE(io.load(m_dir.path(), "78", 1).failure, LoadFailure::NoData);
+    QVERIFY(failureOf(io.load(m_dir.path(), "78", 1)) == LoadFailure::NoData);
 #endif
     QCOMPARE(io.RowCount(), qint16(40));
     QCOMPARE(io.row(1).StopName, QString("E1"));
@@ -248,12 +263,12 @@ void TestDataIo::fileChangedBetweenTwoSets()
     // Replaced by a file cut inside its fifth record, by a link to a device, then removed:
     // every set fails, and the twelve stops stay whole.
     QVERIFY(write(path, rows(12).left(2 + 4 * (2 + 2 + 2 + 300) + 10)));
-    QCOMPARE(io.load(m_dir.path(), "55", 1).failure, LoadFailure::Other);
+    QVERIFY(failureOf(io.load(m_dir.path(), "55", 1)) == LoadFailure::Malformed);
     QVERIFY(QFile::remove(path));
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    QCOMPARE(io.load(m_dir.path(), "55", 1).failure, LoadFailure::NoData);
+    QVERIFY(failureOf(io.load(m_dir.path(), "55", 1)) == LoadFailure::NoData);
     QVERIFY(QFile::remove(path));
-    QCOMPARE(io.load(m_dir.path(), "55", 1).failure, LoadFailure::NoData);
+    QVERIFY(failureOf(io.load(m_dir.path(), "55", 1)) == LoadFailure::NoData);
     QVERIFY(io.table() == twelve);
     QCOMPARE(io.RowCount(), qint16(12));
 }
@@ -307,7 +322,7 @@ void TestDataIo::caseInsensitiveName()
     QVERIFY(write(file("12.HY3"), rows(3)));
     DataIo io;
     const LoadOutcome outcome = io.load(m_dir.path(), "00012", 1);
-    QVERIFY2(outcome.ok(), qPrintable(outcome.message));
+    QVERIFY2(outcome.ok(), qPrintable(DataIo::refusalText(outcome.refusal())));
     QCOMPARE(io.RowCount(), qint16(3));
 
     // The exact name wins over a case variant.

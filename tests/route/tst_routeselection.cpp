@@ -30,7 +30,10 @@ public:
     {
         log << QStringLiteral("TapeLoad %1 %2").arg(folder, routeNumber);
     }
-    void refuseSet(const QString& message) override { log << "refused " + message; }
+    void refuseSet(const LoadRefusal& refusal) override
+    {
+        log << "refused " + DataIo::refusalText(refusal);
+    }
     void showKeypadEntry(const QString& route, const QString& section) override
     {
         log << QStringLiteral("keypad %1-%2").arg(route, section);

@@ -228,15 +228,16 @@ int check(const QStringList& args)
 
     const qint16 section = RouteSelection::clampSection(sectionText);
     const FareFileRead read = DataIo::readFareFile(DataIo::resolveFile(path), section);
-    if (!read.outcome.ok()) {
-        QString message = read.outcome.message;
+    if (!read.ok()) {
+        QString message = DataIo::refusalText(read.refusal());
         message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         out() << message << Qt::endl;
         return 1;
     }
-    out() << "OK: " << read.count << " 行、区間 " << section
-          << " の最初の停留所: " << read.rows[std::size_t(section - 1)].StopName << Qt::endl;
-    warnSplitNames(read.rows);
+    const FareFileRows& file = read.value();
+    out() << "OK: " << file.count << " 行、区間 " << section
+          << " の最初の停留所: " << file.rows[std::size_t(section - 1)].StopName << Qt::endl;
+    warnSplitNames(file.rows);
     return 0;
 }
 
