@@ -144,9 +144,8 @@ bool ImportFiles::writeQueued(QString* error)
     return true;
 }
 
-bool ImportFiles::commit(const QString& feedName, const GtfsImport::FeedInfo& feed,
-                         const QString& licence, const QDate& date, QStringList* written,
-                         QString* error)
+bool ImportFiles::finish(const QString& feedName, const GtfsImport::FeedInfo& feed,
+                         const QString& licence, const QDate& date, QString* error)
 {
     if (!m_made.empty()) {
         const QString section = SourceNote::section(feedName, feed, licence, date, m_made);
@@ -165,8 +164,11 @@ bool ImportFiles::commit(const QString& feedName, const GtfsImport::FeedInfo& fe
             m_queue.push_back(Queued{path, SourceNote::appended(old.bytes, section)});
         }
     }
-    if (!m_queue.empty() && !writeQueued(error))
-        return false;
+    return m_queue.empty() || writeQueued(error);
+}
+
+bool ImportFiles::putInPlace(QStringList* written, QString* error)
+{
     for (std::size_t i = 0; i < m_pending.size(); ++i) {
         const FileSave::Result result = m_pending[i]->commit();
         if (!result.ok()) {

@@ -35,10 +35,18 @@ public:
     bool add(const GtfsImport::Item& item, const GtfsRoute::Conversion& conversion, QString* error);
     std::size_t count() const { return m_made.size(); }
 
-    // Adds a section to SOURCE.txt in each folder that received files and renames every
-    // staged file into place; *written lists the paths, in order.
+    // Adds a section to SOURCE.txt in each folder that received files and writes every
+    // file not yet written beside its target; nothing is in place yet.
+    bool finish(const QString& feedName, const GtfsImport::FeedInfo& feed, const QString& licence,
+                const QDate& date, QString* error);
+    // Renames every file written into place; *written lists the paths, in order.
+    bool putInPlace(QStringList* written, QString* error);
+    // finish() and putInPlace().
     bool commit(const QString& feedName, const GtfsImport::FeedInfo& feed, const QString& licence,
-                const QDate& date, QStringList* written, QString* error);
+                const QDate& date, QStringList* written, QString* error)
+    {
+        return finish(feedName, feed, licence, date, error) && putInPlace(written, error);
+    }
 
     // Why a save failed, as the tools and the import say it; a failed write in the
     // system's own words.

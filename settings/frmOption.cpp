@@ -8,6 +8,7 @@
 #include "display/Lum_Degit.h"
 #include "preview/Fd4.h"
 #include "settings/ColorButton.h"
+#include "settings/GtfsImportDialog.h"
 #include "settings/OptionBinding.h"
 #include "settings/OptionTargets.h"
 #include "settings/frmOptionUi.h"
@@ -162,6 +163,7 @@ void frmOption::connectHandlers()
         connect(m_ui->Command3[i], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
         connect(m_ui->Command10[i], &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
     }
+    connect(m_ui->cmdGtfsImport, &QPushButton::clicked, this, [this] { cmdGtfsImport_Click(); });
     for (int i = 0; i < 8; ++i)
         connect(m_ui->Option3[i], &QRadioButton::toggled, this, [this, i] { Option3_Click(i); });
     connect(m_ui->Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
@@ -299,6 +301,13 @@ void frmOption::Command10_Click(int Index)
 {
     // The file manager is asked directly; the folder text is never run as a command.
     Host::current().openFolder(ui().Text2[Index]->text());
+}
+
+void frmOption::cmdGtfsImport_Click()
+{
+    // Into the folders as this page shows them now.
+    GtfsImportDialog dialog(ui().Text2[0]->text(), ui().Text2[1]->text(), this);
+    dialog.exec();
 }
 
 void frmOption::cmdSelectSound_Click(int Index)

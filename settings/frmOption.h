@@ -91,6 +91,7 @@ public:
     void chkUseSeiriPrev_Click();
     void Command3_Click(int Index);  // folder choice
     void Command10_Click(int Index); // open folder in the file manager
+    void cmdGtfsImport_Click();      // import routes of a GTFS feed into both folders
     void cmdSelectSound_Click(int Index);
     void Command6_Click(int Index); // panel picture choice
     void Command5_Click(int Index); // ticket-number colours

@@ -210,6 +210,7 @@ void frmOptionUi::buildDataPage(QGroupBox* page)
         Command3[i] = button(page, QStringLiteral("..."), 480, y + 18, 32, 20);
         Command10[i] = button(page, opens[i], 16, y + 44, 300, 24);
     }
+    cmdGtfsImport = button(page, QStringLiteral("GTFSから取込..."), 16, 232, 160, 24);
 }
 
 void frmOptionUi::buildPanelPage(QDialog* window, QGroupBox* page)

@@ -49,6 +49,7 @@ struct frmOptionUi
     std::array<QLineEdit*, 2> Text2{};
     std::array<QPushButton*, 2> Command3{};
     std::array<QPushButton*, 2> Command10{};
+    QPushButton* cmdGtfsImport = nullptr; // "GTFSから取込...": routes of open data into both
 
     // Page 2: ticket-number labels and panel pictures.
     QCheckBox* Check1 = nullptr;
