@@ -1,10 +1,13 @@
 // Budgets of the ticket preview's plug-in work: reading a plug-in (parsing its text, and
-// the check that a kept plug-in is unchanged), and drawing a barcode ticket at 96 dpi and
-// on a screen of twice the pixels.
+// the check that a kept plug-in is unchanged), drawing a barcode ticket at 96 dpi and on a
+// screen of twice the pixels, and drawing the worst plug-in the format's limits allow
+// (budget: under 50 ms at every stop), at full size and as the panel shows it.
 #include "display/JapaneseFaces.h"
 #include "preview/Fd4.h"
 #include "preview/TicketPlugin.h"
+#include "preview/TicketCheck.h"
 #include "preview/TicketPluginFile.h"
+#include "support/WorstTicketPlugin.h"
 
 #include "HeadlessBenchmarkMain.h"
 
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +85,43 @@ void BM_DrawTicket(benchmark::State& state, const char* name, qreal ratio)
 BENCHMARK_CAPTURE(BM_DrawTicket, barcode, "barcode.4SP", 1.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DrawTicket, barcode_x2, "barcode.4SP", 2.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DrawTicket, plain, "plain.4SP", 1.0)->Unit(benchmark::kMicrosecond);
+
+// The worst plug-in at one font size (its glyph budget spent on glyphs of that size), drawn
+// as the preview draws it at every stop: at full size (the tool, the full-size window) or
+// reduced to the panel's area, on a screen of the given scale.
+void BM_DrawWorst(benchmark::State& state)
+{
+    const int fontPixels = int(state.range(0));
+    const qreal ratio = state.range(1) / 100.0;
+    const bool panel = state.range(2) != 0;
+    QTemporaryDir dir;
+    const QString path = writeWorstTicketPlugin(dir.path(), fontPixels);
+    PlgInfo info;
+    if (FD4_GetPlgInfo(path, info) == 0) {
+        state.SkipWithError(qPrintable(ticketPluginRefusal(path)));
+        return;
+    }
+    const QSize size(info.Width, info.Height);
+    const qreal scale = ratio * (panel ? TicketCheck::panelScale(size) : 1.0);
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    qint16 ticket = 1;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        FD4_DrawSeiriken(path, image, QStringLiteral("県立中央図書館・総合医療センター東口入口")
+                                          .repeated(4)
+                                          .left(64),
+                         QStringLiteral("12-28-2088"), QStringLiteral("18:58:58"), 99999, ticket,
+                         301, 31);
+        ticket = static_cast<qint16>(ticket % 300 + 1);
+    }
+}
+BENCHMARK(BM_DrawWorst)
+    ->ArgNames({"font", "scale%", "panel"})
+    ->ArgsProduct({{16, 64, 65, 200, 400}, {100}, {0, 1}})
+    ->Args({64, 200, 0})
+    ->Args({64, 200, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <zint.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -31,23 +32,42 @@ int zintSymbology(TicketPlugin::Symbology symbology)
     return BARCODE_CODE128;
 }
 
+// Why data could not be coded, in the words of this program.
+QString reason(int result)
+{
+    switch (result) {
+    case ZINT_ERROR_TOO_LONG:
+        return QStringLiteral("データが長すぎるか短すぎます");
+    case ZINT_ERROR_INVALID_DATA:
+        return QStringLiteral("この種類のバーコードに載せられない文字があります");
+    case ZINT_ERROR_INVALID_CHECK:
+        return QStringLiteral("検査文字が合いません");
+    case ZINT_ERROR_MEMORY:
+        return QStringLiteral("メモリーが足りません");
+    default:
+        break;
+    }
+    return QStringLiteral("バーコードにできません（符号化の誤り %1）").arg(result);
+}
+
 } // namespace
 
 std::optional<BarcodeSymbol> BarcodeSymbol::encode(TicketPlugin::Symbology symbology,
-                                                   const QString& data, QString* error)
+                                                   const QString& data, QString* error,
+                                                   Options options)
 {
     // Without the library no barcode is drawn, as for data it cannot code; the rest of the
     // ticket still is.
     QString why;
     if (!BarcodeLibrary::zint().load(&why)) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("バーコードの部品 libzint を開けません（%1）").arg(why);
         return std::nullopt;
     }
     const std::unique_ptr<zint_symbol, ZintDelete> symbol(ZBarcode_Create());
     if (!symbol) {
         if (error)
-            *error = QStringLiteral("out of memory");
+            *error = QStringLiteral("メモリーが足りません");
         return std::nullopt;
     }
     symbol->symbology = zintSymbology(symbology);
@@ -60,6 +80,11 @@ std::optional<BarcodeSymbol> BarcodeSymbol::encode(TicketPlugin::Symbology symbo
     symbol->scale = 0.5f;
     symbol->height = 1.0f;
     symbol->warn_level = WARN_DEFAULT;
+    if (options.checkDigit && (symbology == TicketPlugin::Symbology::Codabar ||
+                               symbology == TicketPlugin::Symbology::Itf))
+        symbol->option_2 = 1; // codabar: hidden modulo-16 character; itf: modulo-10 digit
+    if (symbology == TicketPlugin::Symbology::Qr && options.level != TicketPlugin::QrLevel::Default)
+        symbol->option_1 = int(options.level); // 1 L, 2 M, 3 Q, 4 H
 
     const QByteArray bytes = data.toUtf8();
     const int result = ZBarcode_Encode_and_Buffer(
@@ -68,12 +93,13 @@ std::optional<BarcodeSymbol> BarcodeSymbol::encode(TicketPlugin::Symbology symbo
     if (result >= ZINT_ERROR || !symbol->bitmap || symbol->bitmap_width <= 0 ||
         symbol->bitmap_height <= 0) {
         if (error)
-            *error = QString::fromLatin1(symbol->errtxt);
+            *error = reason(result);
         return std::nullopt;
     }
 
     BarcodeSymbol out;
     out.m_linear = symbology != TicketPlugin::Symbology::Qr;
+    out.m_text = QString::fromUtf8(reinterpret_cast<const char*>(symbol->text));
     const int width = symbol->bitmap_width;
     const int height = symbol->bitmap_height;
     // zint's bitmap is packed RGB888 without row padding.
@@ -88,35 +114,50 @@ std::optional<BarcodeSymbol> BarcodeSymbol::encode(TicketPlugin::Symbology symbo
     return out;
 }
 
+std::optional<BarcodeSymbol> BarcodeSymbol::encode(TicketPlugin::Symbology symbology,
+                                                   const QString& data, QString* error)
+{
+    return encode(symbology, data, error, Options());
+}
+
 int BarcodeSymbol::moduleSize(QSize box) const
 {
     const QSize m = modules();
     int k = box.width() / qMax(1, m.width());
     if (!m_linear)
         k = qMin(k, box.height() / qMax(1, m.height()));
-    return qMax(1, k);
+    return qMax(0, k);
 }
 
-void BarcodeSymbol::paint(QPainter& painter, const QRect& box) const
+void BarcodeSymbol::paint(QPainter& painter, const QRect& box, qreal module) const
 {
-    const int k = moduleSize(box.size());
     const QSize m = modules();
-    const int width = m.width() * k;
-    const int height = m_linear ? box.height() : m.height() * k;
-    const int left = box.left() + (box.width() - width) / 2;
-    const int top = box.top() + (box.height() - height) / 2;
+    const qreal width = m.width() * module;
+    const qreal height = m_linear ? box.height() : m.height() * module;
+    const qreal left = box.left() + std::floor((box.width() - width) / 2);
+    const qreal top = box.top() + std::floor((box.height() - height) / 2);
 
     painter.save();
     painter.setClipRect(box);
+    const bool whole = std::abs(module - std::round(module)) < 1e-6;
+    if (!whole) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(QRectF(left, top, width, height), m_modules);
+        painter.restore();
+        return;
+    }
+    const int k = int(std::round(module));
+    const int x0 = int(left);
+    const int y0 = int(top);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     // The quiet zones are part of the symbol: white even on a dark ticket.
-    painter.fillRect(QRect(left, top, width, height), Qt::white);
+    painter.fillRect(QRect(x0, y0, m.width() * k, int(height)), Qt::white);
     // Each run of dark modules is one rectangle on whole device pixels.
     for (int y = 0; y < m.height(); ++y) {
         const uchar* row = m_modules.constScanLine(y);
-        const int rowTop = m_linear ? top : top + y * k;
-        const int rowHeight = m_linear ? height : k;
+        const int rowTop = m_linear ? y0 : y0 + y * k;
+        const int rowHeight = m_linear ? int(height) : k;
         int x = 0;
         while (x < m.width()) {
             if (row[x] >= 128) {
@@ -126,8 +167,7 @@ void BarcodeSymbol::paint(QPainter& painter, const QRect& box) const
             const int start = x;
             while (x < m.width() && row[x] < 128)
                 ++x;
-            painter.fillRect(QRect(left + start * k, rowTop, (x - start) * k, rowHeight),
-                             Qt::black);
+            painter.fillRect(QRect(x0 + start * k, rowTop, (x - start) * k, rowHeight), Qt::black);
         }
     }
     painter.restore();

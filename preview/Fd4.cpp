@@ -32,9 +32,13 @@ void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString&
                       const QString& strDate, const QString& strTime, qint32 nRoute,
                       qint16 nTicketNo, qint16 nIndex, qint16 nCorp)
 {
-    const auto read = TicketPluginFile::shared().read(strPlgFile);
-    if (!read->ok() || surface.isNull())
+    if (strPlgFile.isEmpty() || surface.isNull())
         return;
+    const auto read = TicketPluginFile::shared().read(strPlgFile);
+    if (!read->ok()) {
+        TicketPainter::drawRefusal(surface, read->message());
+        return;
+    }
     FarePanel::TicketPreviewData data;
     data.stopName = strStopName;
     data.dateText = strDate;
@@ -44,4 +48,10 @@ void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString&
     data.nIndex = nIndex;
     data.companyIndex = nCorp;
     TicketPainter::draw(*read->plugin, surface, data);
+}
+
+QString ticketPluginRefusal(const QString& strPlgFile)
+{
+    const auto read = TicketPluginFile::shared().read(strPlgFile);
+    return read->ok() ? QString() : read->message();
 }

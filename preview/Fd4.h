@@ -23,7 +23,12 @@ void FD4_SetPlgComment(const QString& strPlgFile, QString& remarks);
 void FD4_SetCorpAddList(const QString& strPlgFile, QStringList& list);
 
 // Draws the ticket for one stop onto surface (the preview's bitmap, at its device pixel
-// ratio). Nothing is drawn for no usable plug-in. nCorp is the chosen company, -1 none.
+// ratio). nCorp is the chosen company, -1 none. A plug-in that has become unusable since
+// it was chosen (edited on disk, removed) gives a white ticket with the reason written on
+// it; an empty path draws nothing.
 void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString& strStopName,
                       const QString& strDate, const QString& strTime, qint32 nRoute,
                       qint16 nTicketNo, qint16 nIndex, qint16 nCorp);
+
+// Why the plug-in at a path cannot be used ("12 行目: ..."); empty when it can.
+QString ticketPluginRefusal(const QString& strPlgFile);

@@ -13,7 +13,8 @@ PlgInfo PlgInfo::of(const TicketPlugin& plugin)
     info.Reserved = TicketPlugin::FormatVersion;
     info.Width = plugin.size.width();
     info.Height = plugin.size.height();
-    info.CanDate = plugin.uses({F::Date, F::Year, F::Month, F::Day}) ? 1 : 0;
+    info.CanDate =
+        plugin.uses({F::Date, F::Year, F::Month, F::Day, F::Weekday, F::Era, F::EraYear}) ? 1 : 0;
     info.CanTime = plugin.uses({F::Time, F::Hour, F::Minute, F::Second}) ? 1 : 0;
     info.CanRoute = plugin.uses({F::Route}) ? 1 : 0;
     info.CanStopName = plugin.uses({F::Stop}) ? 1 : 0;

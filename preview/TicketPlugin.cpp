@@ -2,6 +2,9 @@
 
 #include "base/Cp932.h"
 
+#include <QStringDecoder>
+
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -13,7 +16,6 @@ constexpr std::size_t MaxItems = 256;
 constexpr std::size_t MaxFonts = 16;
 constexpr qsizetype MaxRemarks = 64;
 constexpr qsizetype MaxCompanies = 32;
-constexpr qsizetype MaxNameChars = 64;
 constexpr qsizetype MaxTemplateChars = 200;
 constexpr int MaxFontPixels = 400;
 constexpr int MaxLineWidth = 50;
@@ -28,21 +30,153 @@ struct Reject
     QString reason;
 };
 
-// The text of the file: UTF-8 (a byte-order mark is skipped) when it is valid UTF-8,
-// else CP932. Lines are split on LF; a CR before it is dropped.
+// How the bytes of one line are written.
+enum class LineCode
+{
+    Ascii,
+    Utf8,
+    Cp932,
+    EucJp,
+    Neither
+};
+
+QString codeName(LineCode code)
+{
+    switch (code) {
+    case LineCode::Utf8:
+        return QStringLiteral("UTF-8");
+    case LineCode::Cp932:
+        return QStringLiteral("Shift-JIS");
+    case LineCode::EucJp:
+        return QStringLiteral("EUC-JP");
+    case LineCode::Ascii:
+    case LineCode::Neither:
+        break;
+    }
+    return QStringLiteral("ASCII");
+}
+
+bool isUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// Whether the bytes are EUC-JP (two bytes 0xA1-0xFE each; 0x8E before a half-width kana;
+// 0x8F before two more), and whether they hold kana: rows 0xA4 and 0xA5 are the hiragana
+// and katakana, which Japanese text is seldom without. Read as Shift-JIS, those bytes are
+// half-width punctuation followed by a half-width kana or a rare kanji.
+bool isEucJp(QByteArrayView bytes, bool* kana)
+{
+    *kana = false;
+    const auto high = [](uchar c) { return c >= 0xA1 && c <= 0xFE; };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto c = uchar(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+        } else if (high(c) && i + 1 < bytes.size() && high(uchar(bytes[i + 1]))) {
+            *kana = *kana || c == 0xA4 || c == 0xA5;
+            i += 2;
+        } else if (c == 0x8E && i + 1 < bytes.size() && uchar(bytes[i + 1]) >= 0xA1 &&
+                   uchar(bytes[i + 1]) <= 0xDF) {
+            i += 2;
+        } else if (c == 0x8F && i + 2 < bytes.size() && high(uchar(bytes[i + 1])) &&
+                   high(uchar(bytes[i + 2]))) {
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+LineCode codeOf(QByteArrayView line)
+{
+    bool ascii = true;
+    for (char c : line)
+        ascii = ascii && uchar(c) < 0x80;
+    if (ascii)
+        return LineCode::Ascii;
+    if (isUtf8(line))
+        return LineCode::Utf8;
+    bool kana = false;
+    const bool euc = isEucJp(line, &kana);
+    // Shift-JIS that decodes only into the user-defined area (lead bytes 0xF0-0xF9) is no
+    // text anyone wrote in it, while EUC-JP kanji read as Shift-JIS fall there often.
+    const QString decoded = Cp932::decode(line.toByteArray());
+    bool cp932 = true;
+    for (QChar c : decoded)
+        cp932 = cp932 && c != QChar::ReplacementCharacter &&
+                !(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF);
+    if (euc && (kana || !cp932))
+        return LineCode::EucJp;
+    return cp932 ? LineCode::Cp932 : LineCode::Neither;
+}
+
+// The lines of the file, split on LF (a CR before it is dropped), as text: UTF-8 when the
+// whole file is UTF-8 (a byte-order mark is skipped), else CP932. A file in EUC-JP, one
+// of lines in more than one encoding and one that is neither is refused at the first line
+// that shows it, saying what was found there.
 QStringList decodeLines(QByteArrayView bytes, TicketPluginRead& out)
 {
-    const Cp932::Decoded decoded = Cp932::decodeUtf8OrCp932(bytes);
-    if (!decoded.ok()) {
-        out.line = decoded.line();
-        out.reason = QStringLiteral("the text is neither UTF-8 nor Shift-JIS (CP932)");
-        return {};
-    }
-    QStringList lines = decoded.text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+    QByteArrayView body = bytes;
+    const bool marked = body.startsWith("\xEF\xBB\xBF");
+    if (marked)
+        body = body.sliced(3);
+    QList<QByteArrayView> raw;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = body.indexOf('\n', start);
+        QByteArrayView line = body.sliced(start, (end < 0 ? body.size() : end) - start);
+        if (line.endsWith('\r'))
             line.chop(1);
+        raw << line;
+        if (end < 0)
+            break;
+        start = end + 1;
     }
+    const auto reject = [&](qsizetype index, const QString& reason) {
+        out.line = int(index) + 1;
+        out.reason = reason;
+        return QStringList();
+    };
+
+    QStringList lines;
+    if (isUtf8(body)) {
+        for (QByteArrayView line : raw)
+            lines << QString::fromUtf8(line);
+        return lines;
+    }
+    if (marked) {
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (!isUtf8(raw[i]))
+                return reject(i, QStringLiteral("ファイルは UTF-8 の印で始まっていますが、この行は "
+                                                "UTF-8 ではありません"));
+        }
+    }
+    std::optional<LineCode> first;
+    qsizetype firstLine = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const LineCode code = codeOf(raw[i]);
+        if (code == LineCode::Ascii)
+            continue;
+        if (code == LineCode::Neither)
+            return reject(i, QStringLiteral("この行の文字は UTF-8 でも Shift-JIS でもありません"));
+        if (code == LineCode::EucJp)
+            return reject(i, QStringLiteral("EUC-JP の文字があります。UTF-8 か Shift-JIS で保存"
+                                            "し直してください"));
+        if (!first) {
+            first = code;
+            firstLine = i;
+        } else if (code != *first) {
+            return reject(i, QStringLiteral("文字コードが混ざっています: %1 行目は %2、この行は "
+                                            "%3 です")
+                                 .arg(firstLine + 1)
+                                 .arg(codeName(*first), codeName(code)));
+        }
+    }
+    for (QByteArrayView line : raw)
+        lines << Cp932::decode(line.toByteArray());
     return lines;
 }
 
@@ -77,8 +211,8 @@ std::vector<Word> splitWords(const QString& line)
                         break;
                     const QChar e = line.at(i++);
                     if (e != QLatin1Char('"') && e != QLatin1Char('\\'))
-                        throw Reject{QStringLiteral("unknown escape \"\\%1\" in a quoted text "
-                                                    "(only \\\" and \\\\ are known)")
+                        throw Reject{QStringLiteral("引用符の中の「\\%1」は使えません（使えるのは "
+                                                    "\\\" と \\\\ だけです）")
                                          .arg(e)};
                     word.text += e;
                 } else if (c == QLatin1Char('"')) {
@@ -89,13 +223,13 @@ std::vector<Word> splitWords(const QString& line)
                 }
             }
             if (!closed)
-                throw Reject{QStringLiteral("a quoted text without its closing quote")};
+                throw Reject{QStringLiteral("引用符で始めた文字が閉じていません")};
             if (i < line.size() && !isSpace(line.at(i)))
-                throw Reject{QStringLiteral("a quoted text must be followed by a space")};
+                throw Reject{QStringLiteral("閉じた引用符のあとには空白が要ります")};
         } else {
             while (i < line.size() && !isSpace(line.at(i))) {
                 if (line.at(i) == QLatin1Char('"'))
-                    throw Reject{QStringLiteral("a quote inside a word")};
+                    throw Reject{QStringLiteral("語の途中に引用符があります")};
                 word.text += line.at(i++);
             }
         }
@@ -104,7 +238,7 @@ std::vector<Word> splitWords(const QString& line)
     return words;
 }
 
-// The words of one statement, read in order.
+// The words of one statement, read in order. "what" names the word in messages.
 class Statement
 {
 public:
@@ -114,8 +248,14 @@ public:
     }
     const QString& keyword() const { return m_words.front().text; }
     bool more() const { return m_next < m_words.size(); }
+    // The next word, unread, when it is an unquoted one.
+    QString peek() const
+    {
+        return more() && !m_words[m_next].quoted ? m_words[m_next].text : QString();
+    }
+    bool nextIsQuoted() const { return more() && m_words[m_next].quoted; }
 
-    int number(const char* what, int lowest, int highest)
+    int number(const QString& what, int lowest, int highest)
     {
         const Word& w = take(what);
         bool ok = !w.quoted && !w.text.isEmpty();
@@ -123,28 +263,26 @@ public:
             ok = w.text.at(i).isDigit() && w.text.at(i).unicode() < 128;
         const qlonglong value = ok && w.text.size() <= 10 ? w.text.toLongLong() : -1;
         if (!ok || value < lowest || value > highest)
-            throw Reject{QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
-                             .arg(QLatin1String(what))
+            throw Reject{QStringLiteral("%1は %2 から %3 の整数です（「%4」は使えません）")
+                             .arg(what)
                              .arg(lowest)
                              .arg(highest)
                              .arg(w.text)};
         return int(value);
     }
 
-    QString text(const char* what, qsizetype maxChars)
+    QString text(const QString& what, qsizetype maxChars)
     {
         const Word& w = take(what);
         if (!w.quoted)
-            throw Reject{QStringLiteral("%1 must be a quoted text").arg(QLatin1String(what))};
+            throw Reject{QStringLiteral("%1は引用符 \" で囲んで書きます").arg(what)};
         if (w.text.size() > maxChars)
-            throw Reject{QStringLiteral("%1 is longer than %2 characters")
-                             .arg(QLatin1String(what))
-                             .arg(maxChars)};
+            throw Reject{QStringLiteral("%1が %2 文字を超えています").arg(what).arg(maxChars)};
         return w.text;
     }
 
     // One of the given keywords; the index of the one found.
-    int choice(const char* what, std::initializer_list<const char*> names)
+    int choice(const QString& what, std::initializer_list<const char*> names)
     {
         const Word& w = take(what);
         int index = 0;
@@ -155,19 +293,19 @@ public:
             known << QString::fromLatin1(name);
             ++index;
         }
-        throw Reject{QStringLiteral("%1 must be one of %2, not \"%3\"")
-                         .arg(QLatin1String(what), known.join(QStringLiteral(", ")), w.text)};
+        throw Reject{QStringLiteral("%1は %2 のどれかです（「%3」は使えません）")
+                         .arg(what, known.join(QStringLiteral(", ")), w.text)};
     }
 
     void keywordWord(const char* expected)
     {
-        const Word& w = take(expected);
+        const Word& w = take(QStringLiteral("「%1」").arg(QLatin1String(expected)));
         if (w.quoted || w.text != QLatin1String(expected))
-            throw Reject{
-                QStringLiteral("expected \"%1\", not \"%2\"").arg(QLatin1String(expected), w.text)};
+            throw Reject{QStringLiteral("「%1」があるはずの所に「%2」があります")
+                             .arg(QLatin1String(expected), w.text)};
     }
 
-    QString name(const char* what)
+    QString name(const QString& what)
     {
         const Word& w = take(what);
         bool ok = !w.quoted && !w.text.isEmpty() && w.text.size() <= 32;
@@ -175,23 +313,28 @@ public:
             ok = ok && c.unicode() < 128 &&
                  (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'));
         if (!ok)
-            throw Reject{QStringLiteral("%1 must be a name of letters, digits, - and _, not \"%2\"")
-                             .arg(QLatin1String(what), w.text)};
+            throw Reject{QStringLiteral("%1は英字、数字、- と _ の名前です（「%2」は使えません）")
+                             .arg(what, w.text)};
         return w.text;
     }
 
-    // An optional last word #RRGGBB; black when absent.
-    QColor colorOrBlack()
+    // An optional colour #RRGGBB, black when absent: the next word unless it is one of the
+    // keywords that may follow.
+    QColor colorOrBlack(std::initializer_list<const char*> following = {})
     {
+        for (const char* keyword : following) {
+            if (peek() == QLatin1String(keyword))
+                return Qt::black;
+        }
         if (!more())
             return Qt::black;
-        const Word& w = take("colour");
+        const Word& w = take(QStringLiteral("色"));
         bool ok = !w.quoted && w.text.size() == 7 && w.text.startsWith(QLatin1Char('#'));
         for (qsizetype i = 1; ok && i < 7; ++i)
             ok = isxdigit(w.text.at(i).toLatin1()) != 0;
         if (!ok)
             throw Reject{
-                QStringLiteral("a colour must be written #RRGGBB, not \"%1\"").arg(w.text)};
+                QStringLiteral("色は #RRGGBB と書きます（「%1」は使えません）").arg(w.text)};
         return QColor(w.text);
     }
 
@@ -199,20 +342,37 @@ public:
     {
         if (more())
             throw Reject{
-                QStringLiteral("unexpected \"%1\" after the statement").arg(m_words[m_next].text)};
+                QStringLiteral("文の終わりに余分な「%1」があります").arg(m_words[m_next].text)};
     }
 
 private:
-    const Word& take(const char* what)
+    const Word& take(const QString& what)
     {
         if (!more())
-            throw Reject{QStringLiteral("%1 is missing").arg(QLatin1String(what))};
+            throw Reject{QStringLiteral("%1がありません").arg(what)};
         return m_words[m_next++];
     }
 
     std::vector<Word> m_words;
     std::size_t m_next = 1;
 };
+
+// The bytes a barcode's data can take at most, as coded: a QR code codes UTF-8.
+int longestCodedBytes(const TicketPlugin::Barcode& b)
+{
+    if (b.symbology != TicketPlugin::Symbology::Qr)
+        return b.data.longestExpansion();
+    int bytes = 0;
+    for (const TicketTemplate::Piece& p : b.data.pieces()) {
+        if (!p.field)
+            bytes += int(p.literal.toUtf8().size());
+        else if (!TicketTemplate::isNumeric(*p.field))
+            bytes += 3 * TicketTemplate::MaxNameChars; // a name, a date or a time
+        else
+            bytes += qMax(10, p.width);
+    }
+    return bytes;
+}
 
 class Reader
 {
@@ -222,11 +382,11 @@ public:
         const QString& key = s.keyword();
         if (!m_headerSeen) {
             if (key != QLatin1String("ticket-plugin"))
-                throw Reject{QStringLiteral("the first statement must be \"ticket-plugin 1\"")};
-            const int version = s.number("the format version", 0, 1000000);
+                throw Reject{QStringLiteral("最初の文は \"ticket-plugin 1\" です")};
+            const int version = s.number(QStringLiteral("書式の版"), 0, 1000000);
             if (version != TicketPlugin::FormatVersion)
-                throw Reject{QStringLiteral("format version %1 is not known (this program reads "
-                                            "version %2)")
+                throw Reject{QStringLiteral("書式の版 %1 は読めません（このプログラムが読むのは版 "
+                                            "%2 です）")
                                  .arg(version)
                                  .arg(TicketPlugin::FormatVersion)};
             s.end();
@@ -238,8 +398,9 @@ public:
             {"size", &Reader::size},       {"remark", &Reader::remark},
             {"company", &Reader::company}, {"coding", &Reader::coding},
             {"font", &Reader::font},       {"text", &Reader::text},
-            {"line", &Reader::line},       {"frame", &Reader::frame},
-            {"fill", &Reader::fill},       {"barcode", &Reader::barcode},
+            {"vtext", &Reader::vtext},     {"line", &Reader::line},
+            {"frame", &Reader::frame},     {"fill", &Reader::fill},
+            {"barcode", &Reader::barcode}, {"image", &Reader::image},
         };
         for (const auto& [name, handler] : handlers) {
             if (key == QLatin1String(name)) {
@@ -249,8 +410,8 @@ public:
             }
         }
         if (key == QLatin1String("ticket-plugin"))
-            throw Reject{QStringLiteral("\"ticket-plugin\" given twice")};
-        throw Reject{QStringLiteral("unknown statement \"%1\"").arg(key)};
+            throw Reject{QStringLiteral("\"ticket-plugin\" が二度あります")};
+        throw Reject{QStringLiteral("知らない文「%1」です").arg(key)};
     }
 
     // Checks that need the whole file; lastLine names the end of the file.
@@ -258,51 +419,67 @@ public:
     {
         if (!m_headerSeen) {
             out.line = lastLine;
-            out.reason = QStringLiteral("the file has no \"ticket-plugin 1\" statement");
+            out.reason = QStringLiteral("\"ticket-plugin 1\" の文がありません");
             return;
         }
         if (m_plugin.size.isEmpty()) {
             out.line = lastLine;
-            out.reason = QStringLiteral("the file ends without a \"size\" statement");
+            out.reason = QStringLiteral("\"size\" の文がないまま終わっています");
             return;
         }
         const bool hasBarcode = m_plugin.barcodeCount() > 0;
         if (hasBarcode && !m_plugin.coding) {
             out.line = m_firstBarcodeLine;
-            out.reason = QStringLiteral("a barcode needs a \"coding\" statement that says what "
-                                        "it can carry");
+            out.reason = QStringLiteral("バーコードには、何を載せられるかを言う \"coding\" の文が"
+                                        "要ります");
             return;
         }
         if (!hasBarcode && m_plugin.coding) {
             out.line = m_codingLine;
-            out.reason = QStringLiteral("\"coding\" without a barcode");
+            out.reason = QStringLiteral("バーコードがないのに \"coding\" があります");
             return;
         }
         out.plugin = std::move(m_plugin);
     }
 
 private:
+    using Limits = TicketPlugin::Limits;
+
     void needSize()
     {
         if (m_plugin.size.isEmpty())
-            throw Reject{QStringLiteral("\"size\" must come before the drawing")};
+            throw Reject{QStringLiteral("\"size\" は描く文より前に書きます")};
     }
     void addItem(TicketPlugin::Item item)
     {
         if (m_plugin.items.size() >= MaxItems)
-            throw Reject{QStringLiteral("more than %1 drawing statements").arg(MaxItems)};
+            throw Reject{QStringLiteral("描く文が %1 を超えています").arg(MaxItems)};
+        if (const auto* line = std::get_if<TicketPlugin::Line>(&item)) {
+            const QPoint d = line->to - line->from;
+            m_drawnArea += qint64(std::hypot(double(d.x()), double(d.y())) + 1) * line->width;
+        } else {
+            const QRect box = TicketPlugin::boxOf(item);
+            m_drawnArea += qint64(box.width()) * box.height();
+        }
+        if (m_drawnArea > Limits::DrawnArea)
+            throw Reject{QStringLiteral("描く文の枠の面積が合わせて %1 画素になり、上限の %2 画素"
+                                        "（いちばん大きな券 %3 枚分）を超えます")
+                             .arg(m_drawnArea)
+                             .arg(Limits::DrawnArea)
+                             .arg(Limits::DrawnArea /
+                                  (qint64(TicketPlugin::MaxSide) * TicketPlugin::MaxSide))};
         m_plugin.items.push_back(std::move(item));
     }
     // x y width height, inside the ticket.
     QRect box(Statement& s)
     {
         needSize();
-        const int x = s.number("x", 0, m_plugin.size.width());
-        const int y = s.number("y", 0, m_plugin.size.height());
-        const int w = s.number("the width", 1, m_plugin.size.width());
-        const int h = s.number("the height", 1, m_plugin.size.height());
+        const int x = s.number(QStringLiteral("x 座標"), 0, m_plugin.size.width());
+        const int y = s.number(QStringLiteral("y 座標"), 0, m_plugin.size.height());
+        const int w = s.number(QStringLiteral("幅"), 1, m_plugin.size.width());
+        const int h = s.number(QStringLiteral("高さ"), 1, m_plugin.size.height());
         if (x + w > m_plugin.size.width() || y + h > m_plugin.size.height())
-            throw Reject{QStringLiteral("the box %1,%2 %3×%4 reaches beyond the ticket (%5×%6)")
+            throw Reject{QStringLiteral("枠 %1,%2 %3×%4 が券（%5×%6）からはみ出しています")
                              .arg(x)
                              .arg(y)
                              .arg(w)
@@ -313,53 +490,63 @@ private:
     }
     TicketTemplate templ(Statement& s)
     {
-        const QString text = s.text("the text", MaxTemplateChars);
+        const QString text = s.text(QStringLiteral("文字"), MaxTemplateChars);
         QString error;
         std::optional<TicketTemplate> t = TicketTemplate::parse(text, &error);
         if (!t)
             throw Reject{error};
         return *t;
     }
+    int fontIndex(Statement& s)
+    {
+        const QString fontName = s.name(QStringLiteral("書体の名前"));
+        for (std::size_t i = 0; i < m_plugin.fonts.size(); ++i) {
+            if (m_plugin.fonts[i].name == fontName)
+                return int(i);
+        }
+        throw Reject{QStringLiteral("書体「%1」はこれより上で宣言されていません").arg(fontName)};
+    }
 
-    void size(Statement& s, int)
+    void size(Statement& s, int lineNo)
     {
         if (!m_plugin.size.isEmpty())
-            throw Reject{QStringLiteral("\"size\" given twice")};
-        const int w = s.number("the ticket width", 1, TicketPlugin::MaxSide);
-        const int h = s.number("the ticket height", 1, TicketPlugin::MaxSide);
+            throw Reject{QStringLiteral("\"size\" が二度あります")};
+        const int w = s.number(QStringLiteral("券の幅"), 1, TicketPlugin::MaxSide);
+        const int h = s.number(QStringLiteral("券の高さ"), 1, TicketPlugin::MaxSide);
         m_plugin.size = QSize(w, h);
+        m_plugin.sizeLine = lineNo;
     }
     void remark(Statement& s, int)
     {
         if (m_plugin.remarks.size() >= MaxRemarks)
-            throw Reject{QStringLiteral("more than %1 remark lines").arg(MaxRemarks)};
-        m_plugin.remarks << s.text("the remark", MaxTemplateChars);
+            throw Reject{QStringLiteral("特記事項が %1 行を超えています").arg(MaxRemarks)};
+        m_plugin.remarks << s.text(QStringLiteral("特記事項"), MaxTemplateChars);
     }
     void company(Statement& s, int)
     {
         if (m_plugin.companies.size() >= MaxCompanies)
-            throw Reject{QStringLiteral("more than %1 companies").arg(MaxCompanies)};
-        const QString name = s.text("the company name", MaxNameChars);
+            throw Reject{QStringLiteral("社名が %1 を超えています").arg(MaxCompanies)};
+        const QString name = s.text(QStringLiteral("社名"), TicketTemplate::MaxNameChars);
         if (name.trimmed().isEmpty())
-            throw Reject{QStringLiteral("an empty company name")};
+            throw Reject{QStringLiteral("社名が空です")};
         m_plugin.companies << name;
     }
     void coding(Statement& s, int lineNo)
     {
         if (m_plugin.coding)
-            throw Reject{QStringLiteral("\"coding\" given twice")};
+            throw Reject{QStringLiteral("\"coding\" が二度あります")};
         TicketPlugin::Coding c;
         s.keywordWord("route-max");
-        c.routeMax = s.number("the highest route", 1, MaxRouteNumber);
+        c.routeMax = s.number(QStringLiteral("最大の系統番号"), 1, MaxRouteNumber);
         s.keywordWord("route-mode");
-        c.routeMode = s.choice("the route mode", {"serial", "route-flag"}) == 0
+        c.routeMode = s.choice(QStringLiteral("系統の載せ方"), {"serial", "route-flag"}) == 0
                           ? TicketPlugin::RouteMode::Serial
                           : TicketPlugin::RouteMode::RouteFlag;
         s.keywordWord("stops");
-        c.stopFrom = s.number("the lowest stop", 0, MaxStopNumber);
-        c.stopTo = s.number("the highest stop", 0, MaxStopNumber);
+        c.stopFrom = s.number(QStringLiteral("最小の停留所番号"), 0, MaxStopNumber);
+        c.stopTo = s.number(QStringLiteral("最大の停留所番号"), 0, MaxStopNumber);
         if (c.stopFrom > c.stopTo)
-            throw Reject{QStringLiteral("the lowest stop %1 is above the highest %2")
+            throw Reject{QStringLiteral("最小の停留所番号 %1 が最大の %2 より大きくなっています")
                              .arg(c.stopFrom)
                              .arg(c.stopTo)};
         m_plugin.coding = c;
@@ -368,78 +555,178 @@ private:
     void font(Statement& s, int)
     {
         if (m_plugin.fonts.size() >= MaxFonts)
-            throw Reject{QStringLiteral("more than %1 fonts").arg(MaxFonts)};
+            throw Reject{QStringLiteral("書体が %1 を超えています").arg(MaxFonts)};
         TicketPlugin::Font f;
-        f.name = s.name("the font name");
+        f.name = s.name(QStringLiteral("書体の名前"));
         for (const TicketPlugin::Font& other : m_plugin.fonts) {
             if (other.name == f.name)
-                throw Reject{QStringLiteral("font \"%1\" given twice").arg(f.name)};
+                throw Reject{QStringLiteral("書体「%1」が二度宣言されています").arg(f.name)};
         }
-        f.face =
-            static_cast<TicketPlugin::Face>(s.choice("the face", {"gothic", "mincho", "pgothic"}));
-        f.pixelSize = s.number("the font size", 4, MaxFontPixels);
+        f.face = static_cast<TicketPlugin::Face>(
+            s.choice(QStringLiteral("書体"), {"gothic", "mincho", "pgothic"}));
+        f.pixelSize = s.number(QStringLiteral("文字の大きさ"), 4, MaxFontPixels);
         if (s.more()) {
             s.keywordWord("bold");
             f.bold = true;
         }
         m_plugin.fonts.push_back(f);
     }
-    void text(Statement& s, int)
+    // left, center or right, then optionally -top, -middle or -bottom.
+    static void alignment(Statement& s, TicketPlugin::Text& t)
+    {
+        static const std::pair<const char*, TicketPlugin::Align> across[] = {
+            {"left", TicketPlugin::Align::Left},
+            {"center", TicketPlugin::Align::Center},
+            {"right", TicketPlugin::Align::Right}};
+        static const std::pair<const char*, TicketPlugin::VAlign> down[] = {
+            {"", TicketPlugin::VAlign::Middle},
+            {"-top", TicketPlugin::VAlign::Top},
+            {"-middle", TicketPlugin::VAlign::Middle},
+            {"-bottom", TicketPlugin::VAlign::Bottom}};
+        const QString word = s.peek();
+        for (const auto& [a, align] : across) {
+            for (const auto& [d, valign] : down) {
+                if (word == QLatin1String(a) + QLatin1String(d)) {
+                    s.keywordWord(word.toLatin1().constData());
+                    t.align = align;
+                    t.valign = valign;
+                    return;
+                }
+            }
+        }
+        throw Reject{QStringLiteral("揃えは left, center, right のどれかで、-top, -middle, -bottom "
+                                    "を付けられます（「%1」は使えません）")
+                         .arg(word)};
+    }
+    void textItem(Statement& s, int lineNo, bool vertical)
     {
         TicketPlugin::Text t;
-        const QString fontName = s.name("the font name");
-        t.font = -1;
-        for (std::size_t i = 0; i < m_plugin.fonts.size(); ++i) {
-            if (m_plugin.fonts[i].name == fontName)
-                t.font = int(i);
-        }
-        if (t.font < 0)
-            throw Reject{QStringLiteral("font \"%1\" is not declared above").arg(fontName)};
+        t.line = lineNo;
+        t.vertical = vertical;
+        t.font = fontIndex(s);
         t.box = box(s);
-        t.align = static_cast<TicketPlugin::Align>(
-            s.choice("the alignment", {"left", "center", "right"}));
-        t.text = templ(s);
+        alignment(s, t);
+        do {
+            if (t.lines.size() >= std::size_t(Limits::TextLines))
+                throw Reject{
+                    QStringLiteral("一つの文に書ける行は %1 行までです").arg(Limits::TextLines)};
+            t.lines.push_back(templ(s));
+        } while (s.nextIsQuoted());
         t.color = s.colorOrBlack();
+        const qint64 size = m_plugin.fonts[std::size_t(t.font)].pixelSize;
+        for (const TicketTemplate& line : t.lines)
+            m_glyphArea += line.longestExpansion() * size * size;
+        if (m_glyphArea > Limits::GlyphArea)
+            throw Reject{QStringLiteral("文字が多すぎます: 最も長く差し込んだ文字数と文字の大きさの"
+                                        "二乗の積が、合わせて上限の %1 を超えます")
+                             .arg(Limits::GlyphArea)};
         addItem(t);
     }
-    void line(Statement& s, int)
+    void text(Statement& s, int lineNo) { textItem(s, lineNo, false); }
+    void vtext(Statement& s, int lineNo) { textItem(s, lineNo, true); }
+    void line(Statement& s, int lineNo)
     {
         needSize();
         TicketPlugin::Line l;
-        l.from.setX(s.number("x1", 0, m_plugin.size.width()));
-        l.from.setY(s.number("y1", 0, m_plugin.size.height()));
-        l.to.setX(s.number("x2", 0, m_plugin.size.width()));
-        l.to.setY(s.number("y2", 0, m_plugin.size.height()));
-        l.width = s.number("the line width", 1, MaxLineWidth);
-        l.color = s.colorOrBlack();
+        l.line = lineNo;
+        l.from.setX(s.number(QStringLiteral("x1 座標"), 0, m_plugin.size.width()));
+        l.from.setY(s.number(QStringLiteral("y1 座標"), 0, m_plugin.size.height()));
+        l.to.setX(s.number(QStringLiteral("x2 座標"), 0, m_plugin.size.width()));
+        l.to.setY(s.number(QStringLiteral("y2 座標"), 0, m_plugin.size.height()));
+        l.width = s.number(QStringLiteral("線の太さ"), 1, MaxLineWidth);
+        l.color = s.colorOrBlack({"dash"});
+        if (s.more()) {
+            s.keywordWord("dash");
+            l.dashOn = s.number(QStringLiteral("破線の線の長さ"), 1, 200);
+            l.dashOff = s.number(QStringLiteral("破線の間の長さ"), 1, 200);
+            const QPoint d = l.to - l.from;
+            const double length = std::hypot(double(d.x()), double(d.y()));
+            m_dashes += qint64(std::ceil(length / (l.dashOn + l.dashOff)));
+            if (m_dashes > Limits::Dashes)
+                throw Reject{QStringLiteral("破線の線が合わせて %1 本を超えます（線と間を長くして"
+                                            "ください）")
+                                 .arg(Limits::Dashes)};
+        }
         addItem(l);
     }
-    void frame(Statement& s, int)
+    void frame(Statement& s, int lineNo)
     {
         TicketPlugin::Frame f;
+        f.line = lineNo;
         f.box = box(s);
-        f.width = s.number("the line width", 1, MaxLineWidth);
+        f.width = s.number(QStringLiteral("線の太さ"), 1, MaxLineWidth);
         f.color = s.colorOrBlack();
         addItem(f);
     }
-    void fill(Statement& s, int)
+    void fill(Statement& s, int lineNo)
     {
         TicketPlugin::Fill f;
+        f.line = lineNo;
         f.box = box(s);
         f.color = s.colorOrBlack();
         addItem(f);
     }
     void barcode(Statement& s, int lineNo)
     {
+        using S = TicketPlugin::Symbology;
+        if (m_plugin.barcodeCount() >= Limits::Barcodes)
+            throw Reject{QStringLiteral("バーコードは %1 本までです").arg(Limits::Barcodes)};
         TicketPlugin::Barcode b;
-        b.symbology = static_cast<TicketPlugin::Symbology>(
-            s.choice("the symbology", {"codabar", "itf", "code128", "qr"}));
+        b.line = lineNo;
+        b.symbology = static_cast<S>(
+            s.choice(QStringLiteral("バーコードの種類"), {"codabar", "itf", "code128", "qr"}));
         b.box = box(s);
         b.data = templ(s);
+        while (s.more()) {
+            const int option =
+                s.choice(QStringLiteral("バーコードの指定"), {"text", "check", "ecc"});
+            if (option == 0) {
+                if (b.symbology == S::Qr)
+                    throw Reject{QStringLiteral("qr の下には文字を書けません（\"text\" は一次元の"
+                                                "バーコードに付けます）")};
+                b.humanReadable = true;
+            } else if (option == 1) {
+                if (b.symbology != S::Codabar && b.symbology != S::Itf)
+                    throw Reject{QStringLiteral("\"check\" は codabar と itf に付けます（code128 と"
+                                                " qr は誤り検出を初めから持っています）")};
+                b.checkDigit = true;
+            } else {
+                if (b.symbology != S::Qr)
+                    throw Reject{QStringLiteral("\"ecc\" は qr に付けます")};
+                b.level = static_cast<TicketPlugin::QrLevel>(
+                    1 + s.choice(QStringLiteral("誤り訂正の水準"), {"L", "M", "Q", "H"}));
+            }
+        }
         checkBarcodeData(b);
+        if (const int bytes = longestCodedBytes(b); bytes > Limits::BarcodeBytes)
+            throw Reject{QStringLiteral("バーコードのデータが最も長くて %1 バイトになり、上限の %2 "
+                                        "バイトを超えます")
+                             .arg(bytes)
+                             .arg(Limits::BarcodeBytes)};
         addItem(b);
         if (m_firstBarcodeLine == 0)
             m_firstBarcodeLine = lineNo;
+    }
+    void image(Statement& s, int lineNo)
+    {
+        if (++m_images > Limits::Images)
+            throw Reject{QStringLiteral("画像は %1 枚までです").arg(Limits::Images)};
+        TicketPlugin::Image i;
+        i.line = lineNo;
+        i.box = box(s);
+        i.fileName = s.text(QStringLiteral("画像のファイル名"), 64);
+        // Only a file beside the plug-in: a plain name, no folder, nothing hidden.
+        bool plain = !i.fileName.startsWith(QLatin1Char('.')) &&
+                     i.fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+        for (QChar c : i.fileName)
+            plain = plain && c.unicode() < 128 &&
+                    (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+                     c == QLatin1Char('.'));
+        if (!plain)
+            throw Reject{QStringLiteral("画像はプラグインと同じフォルダーの PNG ファイルを、英字、"
+                                        "数字、- _ . の名前で指定します（「%1」は使えません）")
+                             .arg(i.fileName)};
+        addItem(i);
     }
 
     // What each symbology can code, checked on the fixed parts of the data so that a
@@ -451,14 +738,15 @@ private:
             return;
         const auto& pieces = b.data.pieces();
         if (pieces.empty())
-            throw Reject{QStringLiteral("the barcode data is empty")};
+            throw Reject{QStringLiteral("バーコードのデータが空です")};
         for (const TicketTemplate::Piece& p : pieces) {
             if (!p.field)
                 continue;
             const Field f = *p.field;
             const bool asciiText = f == Field::Date || f == Field::Time;
             if (!TicketTemplate::isNumeric(f) && !(b.symbology == S::Code128 && asciiText))
-                throw Reject{QStringLiteral("{%1} cannot be coded in this barcode (only in qr)")
+                throw Reject{QStringLiteral("{%1} はこのバーコードには載せられません（qr なら載せ"
+                                            "られます）")
                                  .arg(TicketTemplate::fieldName(f))};
         }
         const QString digits = QStringLiteral("0123456789");
@@ -478,8 +766,8 @@ private:
                 return c >= QLatin1Char('A') && c <= QLatin1Char('D');
             };
             if (!isStartStop(pieces.front(), true) || !isStartStop(pieces.back(), false))
-                throw Reject{QStringLiteral("codabar data must start and end with one of A, B, C, "
-                                            "D")};
+                throw Reject{QStringLiteral("codabar のデータは A, B, C, D のどれかで始まり、"
+                                            "どれかで終わります")};
             allowed = [&](QChar c) { return (digits + QStringLiteral("-$:/.+")).contains(c); };
             break;
         }
@@ -497,7 +785,7 @@ private:
             }
             for (QChar c : literal) {
                 if (!allowed(c))
-                    throw Reject{QStringLiteral("\"%1\" cannot be coded in this barcode").arg(c)};
+                    throw Reject{QStringLiteral("「%1」はこのバーコードには載せられません").arg(c)};
             }
         }
     }
@@ -506,22 +794,31 @@ private:
     bool m_headerSeen = false;
     int m_codingLine = 0;
     int m_firstBarcodeLine = 0;
+    int m_images = 0;
+    qint64 m_drawnArea = 0;
+    qint64 m_glyphArea = 0;
+    qint64 m_dashes = 0;
 };
 
 } // namespace
 
 bool TicketPlugin::uses(std::initializer_list<TicketTemplate::Field> fields) const
 {
-    for (const Item& item : items) {
-        const TicketTemplate* t = nullptr;
-        if (const auto* text = std::get_if<Text>(&item))
-            t = &text->text;
-        else if (const auto* barcode = std::get_if<Barcode>(&item))
-            t = &barcode->data;
-        if (!t)
-            continue;
+    const auto usesOne = [&](const TicketTemplate& t) {
         for (TicketTemplate::Field f : fields) {
-            if (t->uses(f))
+            if (t.uses(f))
+                return true;
+        }
+        return false;
+    };
+    for (const Item& item : items) {
+        if (const auto* text = std::get_if<Text>(&item)) {
+            for (const TicketTemplate& line : text->lines) {
+                if (usesOne(line))
+                    return true;
+            }
+        } else if (const auto* barcode = std::get_if<Barcode>(&item)) {
+            if (usesOne(barcode->data))
                 return true;
         }
     }
@@ -536,16 +833,42 @@ int TicketPlugin::barcodeCount() const
     return count;
 }
 
+int TicketPlugin::lineOf(const Item& item)
+{
+    return std::visit([](const auto& i) { return i.line; }, item);
+}
+
+QRect TicketPlugin::boxOf(const Item& item)
+{
+    if (const auto* line = std::get_if<Line>(&item)) {
+        const QRect span = QRect(line->from, line->to).normalized();
+        if (line->from.y() == line->to.y())
+            return {span.left(), span.top(), qMax(1, span.width() - 1), line->width};
+        if (line->from.x() == line->to.x())
+            return {span.left(), span.top(), line->width, qMax(1, span.height() - 1)};
+        const int half = (line->width + 1) / 2;
+        return span.adjusted(-half, -half, half, half);
+    }
+    return std::visit(
+        [](const auto& i) {
+            if constexpr (requires { i.box; })
+                return i.box;
+            else
+                return QRect();
+        },
+        item);
+}
+
 QString TicketPluginRead::message() const
 {
-    return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(reason) : reason;
+    return line > 0 ? QStringLiteral("%1 行目: %2").arg(line).arg(reason) : reason;
 }
 
 TicketPluginRead parseTicketPlugin(QByteArrayView bytes)
 {
     TicketPluginRead out;
     if (bytes.size() > MaxFileBytes) {
-        out.reason = QStringLiteral("the file is larger than %1 bytes").arg(MaxFileBytes);
+        out.reason = QStringLiteral("ファイルが %1 バイトを超えています").arg(MaxFileBytes);
         return out;
     }
     const QStringList lines = decodeLines(bytes, out);
@@ -558,11 +881,11 @@ TicketPluginRead parseTicketPlugin(QByteArrayView bytes)
         ++lineNo;
         try {
             if (line.size() > MaxLineChars)
-                throw Reject{
-                    QStringLiteral("the line is longer than %1 characters").arg(MaxLineChars)};
+                throw Reject{QStringLiteral("行が %1 文字を超えています").arg(MaxLineChars)};
             for (QChar c : line) {
                 if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
-                    throw Reject{QStringLiteral("a control character (code %1)").arg(c.unicode())};
+                    throw Reject{
+                        QStringLiteral("制御文字（コード %1）があります").arg(c.unicode())};
             }
             const QString trimmed = line.trimmed();
             if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))

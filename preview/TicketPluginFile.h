@@ -10,7 +10,9 @@
 
 // Reads ticket plug-in files: only regular files, at most MaxBytes of them, and each file
 // once: the result (plug-in or rejection) is kept until the file's modification time or
-// size changes, so drawing the preview at every stop does not read the file again.
+// size changes, or those of a picture it shows, so drawing the preview at every stop does
+// not read the file again. The pictures of image statements are loaded from the plug-in's
+// folder here; one that cannot be loaded refuses the plug-in at its line.
 class TicketPluginFile
 {
 public:
@@ -30,6 +32,7 @@ private:
     {
         QDateTime modified;
         qint64 size = -1;
+        std::map<QString, std::pair<QDateTime, qint64>> pictures; // by file name
         std::shared_ptr<const TicketPluginRead> result;
     };
     static constexpr std::size_t MaxEntries = 8;

@@ -26,7 +26,10 @@ public:
         Time, // hh:mm:ss
         Hour,
         Minute,
-        Second
+        Second,
+        Weekday, // 月 to 日, of the date
+        Era,     // the Japanese era of the date: 令和, 平成, ...
+        EraYear  // the year within that era, from 1
     };
 
     struct Piece
@@ -40,8 +43,15 @@ public:
     // without a line number (the caller adds it).
     static std::optional<TicketTemplate> parse(const QString& text, QString* error);
 
+    // The longest a filled-in stop or company name gets: a ticket has no room for more,
+    // and it bounds what one stop can ask of the drawing.
+    static constexpr int MaxNameChars = 64;
+
     // The filled-in text. company is the company name, empty when none is chosen.
     QString expand(const FarePanel::TicketPreviewData& data, const QString& company) const;
+    // The most characters the filled-in text can have with any data of a stop, names of
+    // up to nameChars characters.
+    int longestExpansion(int nameChars = MaxNameChars) const;
 
     bool uses(Field field) const;
     const std::vector<Piece>& pieces() const { return m_pieces; }

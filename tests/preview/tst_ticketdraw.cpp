@@ -1,11 +1,17 @@
 // Drawing tickets: the barcodes that libzint draws decode back to their data (read by
-// zbarimg of zbar-tools, independently), stay sharp at every screen scale, and the
-// drawing follows the stop's data: company choice, long names, whole-pixel lines.
+// zbarimg of zbar-tools, independently), stay sharp and keep their share of the box at
+// every screen scale, and the drawing follows the stop's data: company choice, long names,
+// whole-pixel lines and dashes, bold at every size, text placed by its ink, several lines,
+// columns, pictures, the check's warnings, and the worst plug-in the limits allow.
 #include "preview/BarcodeSymbol.h"
 #include "preview/Fd4.h"
+#include "preview/TicketCheck.h"
 #include "preview/TicketPainter.h"
 #include "preview/TicketPlugin.h"
+#include "preview/TicketPluginFile.h"
+#include "support/WorstTicketPlugin.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,7 +32,25 @@ private Q_SLOTS:
     void linesAndFramesOnWholeDevicePixels();
     void companyChoice();
     void longStopNameCondensedIntoItsBox();
-    void unusablePluginDrawsNothing();
+    void unusablePluginDrawsItsReason();
+    void boldHasMoreInk_data();
+    void boldHasMoreInk();
+    void textPlacedByItsInk_data();
+    void textPlacedByItsInk();
+    void severalLines();
+    void columns();
+    void pictureKeepsItsShape();
+    void dashes_data();
+    void dashes();
+    void barcodeOptions_data();
+    void barcodeOptions();
+    void barcodeShareAtEveryScale_data();
+    void barcodeShareAtEveryScale();
+    void missingGlyphLeftOut();
+    void checkWarnings_data();
+    void checkWarnings();
+    void worstPluginWithinTheLimits_data();
+    void worstPluginWithinTheLimits();
 
 private:
     QString decode(const QImage& image);
@@ -74,6 +98,31 @@ QImage drawn(const TicketPlugin& p, const FarePanel::TicketPreviewData& data, qr
     QImage image = white(p.size, ratio);
     TicketPainter::draw(p, image, data);
     return image;
+}
+
+// The rectangle of the pixels darker than mid grey, in device pixels.
+QRect inkOf(const QImage& image, const QRect& within = {})
+{
+    const QRect area = within.isNull() ? image.rect() : within;
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// How much ink: the sum of darkness over the image.
+double inkAmount(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            sum += 255 - qGray(image.pixel(x, y));
+    }
+    return sum / 255;
 }
 
 // Every pixel of image inside r is pure black or pure white.
@@ -239,16 +288,22 @@ void TestTicketDraw::longStopNameCondensedIntoItsBox()
     QVERIFY(inRightEnd); // condensed to the full width, not cut short
 }
 
-void TestTicketDraw::unusablePluginDrawsNothing()
+void TestTicketDraw::unusablePluginDrawsItsReason()
 {
+    // A plug-in that was fine when chosen and broke on disk: the preview says why.
     const QString path = m_dir.filePath(QStringLiteral("bad.4SP"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("ticket-plugin 1\nsize 50 50\nfill 0 0 60 60\n");
+    f.write("ticket-plugin 1\nsize 200 80\nfill 10 0 200 60\n");
     f.close();
-    QImage image = white(QSize(50, 50), 1.0);
+    QImage image = white(QSize(200, 80), 1.0);
     FD4_DrawSeiriken(path, image, QStringLiteral("駅前"), QString(), QString(), 1, 1, 1, -1);
-    QCOMPARE(image, white(QSize(50, 50), 1.0));
+    QCOMPARE(ticketPluginRefusal(path),
+             QStringLiteral("3 行目: 枠 10,0 200×60 が券（200×80）からはみ出しています"));
+    QImage expected = white(QSize(200, 80), 1.0);
+    TicketPainter::drawRefusal(expected, ticketPluginRefusal(path));
+    QCOMPARE(image, expected);
+    QVERIFY(inkOf(image).height() > 20); // written out over several lines
     PlgInfo info;
     info.Width = 7;
     QCOMPARE(FD4_GetPlgInfo(path, info), 0);
@@ -256,6 +311,356 @@ void TestTicketDraw::unusablePluginDrawsNothing()
     QString remarks = QStringLiteral("前の見本");
     FD4_SetPlgComment(path, remarks);
     QCOMPARE(remarks, QStringLiteral("前の見本")); // the remarks of the plug-in before stay
+    // No plug-in chosen: nothing drawn.
+    QImage none = white(QSize(200, 80), 1.0);
+    FD4_DrawSeiriken(QString(), none, QStringLiteral("駅前"), QString(), QString(), 1, 1, 1, -1);
+    QCOMPARE(none, white(QSize(200, 80), 1.0));
+}
+
+void TestTicketDraw::boldHasMoreInk_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qreal>("ratio");
+    for (int size : {16, 48, 96}) {
+        for (qreal ratio : {1.0, 2.0})
+            QTest::addRow("%d px at scale %g", size, ratio) << size << ratio;
+    }
+}
+
+void TestTicketDraw::boldHasMoreInk()
+{
+    QFETCH(int, size);
+    QFETCH(qreal, ratio);
+    // The same text, regular and bold, in the same box.
+    const auto ink = [&](const char* weight) {
+        const QByteArray n = QByteArray::number(size);
+        const TicketPlugin p = plugin("ticket-plugin 1\nsize 400 200\nfont f gothic " + n + " " +
+                                      weight + "\ntext f 0 0 400 200 center \"整理券12\"\n");
+        return inkAmount(drawn(p, stop(), ratio));
+    };
+    const double regular = ink("");
+    const double bold = ink("bold");
+    QVERIFY2(bold > 1.2 * regular,
+             qPrintable(QStringLiteral("regular %1, bold %2").arg(regular).arg(bold)));
+}
+
+void TestTicketDraw::textPlacedByItsInk_data()
+{
+    QTest::addColumn<QByteArray>("face");
+    QTest::addColumn<QByteArray>("align");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("digits, gothic")
+        << QByteArray("gothic") << QByteArray("center") << "1234" << 1.0;
+    QTest::newRow("digits, mincho, scale 2")
+        << QByteArray("mincho") << QByteArray("center") << "1234" << 2.0;
+    QTest::newRow("kanji, proportional")
+        << QByteArray("pgothic") << QByteArray("center") << "整理券" << 1.0;
+    QTest::newRow("long vowel mark") << QByteArray("gothic") << QByteArray("center") << "ー" << 1.0;
+    QTest::newRow("top left") << QByteArray("gothic") << QByteArray("left-top") << "12" << 1.0;
+    QTest::newRow("bottom right, scale 2")
+        << QByteArray("gothic") << QByteArray("right-bottom") << "12" << 2.0;
+    QTest::newRow("top right") << QByteArray("gothic") << QByteArray("right-top") << "券" << 1.0;
+    QTest::newRow("bottom centre")
+        << QByteArray("gothic") << QByteArray("center-bottom") << "券" << 1.0;
+}
+
+void TestTicketDraw::textPlacedByItsInk()
+{
+    QFETCH(QByteArray, face);
+    QFETCH(QByteArray, align);
+    QFETCH(QString, text);
+    QFETCH(qreal, ratio);
+    const TicketPlugin p =
+        plugin("ticket-plugin 1\nsize 200 100\nfont f " + face + " 40\ntext f 20 10 160 80 " +
+               align + " \"" + text.toUtf8() + "\"\n");
+    const QImage image = drawn(p, stop(), ratio);
+    const QRect ink = inkOf(image);
+    const QRectF box(20 * ratio, 10 * ratio, 160 * ratio, 80 * ratio);
+    QVERIFY(!ink.isEmpty());
+    // Across the writing by the ink, within a pixel; along it by the advance, so within
+    // the side bearing of the first or last character.
+    const double top = ink.top() - box.top();
+    const double bottom = box.y() + box.height() - (ink.y() + ink.height());
+    const double left = ink.left() - box.left();
+    const double right = box.x() + box.width() - (ink.x() + ink.width());
+    const QString where = QStringLiteral("ink %1,%2 %3×%4")
+                              .arg(ink.x())
+                              .arg(ink.y())
+                              .arg(ink.width())
+                              .arg(ink.height());
+    if (align.endsWith("-top"))
+        QVERIFY2(qAbs(top) <= 1, qPrintable(where));
+    else if (align.endsWith("-bottom"))
+        QVERIFY2(qAbs(bottom) <= 1, qPrintable(where));
+    else
+        QVERIFY2(qAbs(top - bottom) <= 1.5, qPrintable(where));
+    const double bearing = 6 * ratio;
+    if (align.startsWith("left"))
+        QVERIFY2(left >= 0 && left <= bearing, qPrintable(where));
+    else if (align.startsWith("right"))
+        QVERIFY2(right >= 0 && right <= bearing, qPrintable(where));
+    else
+        QVERIFY2(qAbs(left - right) <= bearing, qPrintable(where));
+}
+
+void TestTicketDraw::severalLines()
+{
+    // Two lines, each centred, the block centred from top to bottom by its ink.
+    const TicketPlugin p = plugin("ticket-plugin 1\nsize 200 100\nfont f gothic 20\n"
+                                  "text f 0 0 200 100 center \"整理券番号\" \"券\"\n");
+    const QImage image = drawn(p, stop());
+    const QRect ink = inkOf(image);
+    const QRect upper = inkOf(image, QRect(0, 0, 200, 50));
+    const QRect lower = inkOf(image, QRect(0, 50, 200, 50));
+    QVERIFY(upper.width() > 3 * lower.width()); // five characters above one
+    QVERIFY(lower.top() > upper.bottom());
+    QVERIFY2(qAbs(ink.top() - (99 - ink.bottom())) <= 2,
+             qPrintable(QStringLiteral("%1..%2").arg(ink.top()).arg(ink.bottom())));
+    QVERIFY(qAbs(lower.center().x() - 100) <= 2);
+    QVERIFY(qAbs(upper.center().x() - 100) <= 2);
+}
+
+void TestTicketDraw::columns()
+{
+    // 縦書き: the first line is the right column, written downwards; a long vowel mark lies
+    // on its side in a column, where it runs downwards.
+    const TicketPlugin p = plugin("ticket-plugin 1\nsize 100 200\nfont f gothic 20\n"
+                                  "vtext f 0 0 100 200 center-top \"国\" \"国国国国\"\n"
+                                  "vtext f 0 0 100 200 left-bottom \"ー\"\n");
+    const QImage image = drawn(p, stop());
+    const QRect right = inkOf(image, QRect(50, 0, 50, 200));
+    const QRect left = inkOf(image, QRect(20, 0, 30, 150));
+    QVERIFY(right.height() < 25); // one character
+    QVERIFY(left.height() > 75);  // four, one below the other
+    QVERIFY(left.width() < 25);
+    QVERIFY2(right.top() <= 4 && left.top() <= 4,
+             qPrintable(QStringLiteral("%1 %2").arg(right.top()).arg(left.top()))); // from the top
+    const QRect mark = inkOf(image, QRect(0, 150, 20, 50));
+    QVERIFY2(mark.height() > 2 * mark.width(), qPrintable(QString::number(mark.height())));
+    QVERIFY(qAbs(mark.bottom() - 199) <= 3);
+}
+
+void TestTicketDraw::pictureKeepsItsShape()
+{
+    QTemporaryDir dir;
+    QImage wide(8, 4, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    QVERIFY(wide.save(dir.filePath(QStringLiteral("wide.png"))));
+    const QString path = dir.filePath(QStringLiteral("p.4SP"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("ticket-plugin 1\nsize 60 60\nimage 10 10 40 40 \"wide.png\"\n");
+    f.close();
+    const auto read = TicketPluginFile().read(path);
+    QVERIFY2(read->ok(), qPrintable(read->message()));
+    for (qreal ratio : {1.0, 2.0}) {
+        const QImage image = drawn(*read->plugin, stop(), ratio);
+        // 40 × 20 in the middle of the 40 × 40 box.
+        QRect red;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == QColor(Qt::red))
+                    red |= QRect(x, y, 1, 1);
+            }
+        }
+        QCOMPARE(red, QRectF(10 * ratio, 20 * ratio, 40 * ratio, 20 * ratio).toRect());
+    }
+}
+
+void TestTicketDraw::dashes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QPoint>("step"); // one pixel along the line, from its first point
+    QTest::addColumn<QPoint>("first");
+    QTest::newRow("level") << QByteArray("10 5 60 5") << QPoint(1, 0) << QPoint(10, 5);
+    QTest::newRow("level, drawn backwards")
+        << QByteArray("60 5 10 5") << QPoint(-1, 0) << QPoint(59, 5);
+    QTest::newRow("upright") << QByteArray("5 10 5 60") << QPoint(0, 1) << QPoint(5, 10);
+}
+
+void TestTicketDraw::dashes()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QPoint, step);
+    QFETCH(QPoint, first);
+    const TicketPlugin p = plugin("ticket-plugin 1\nsize 70 70\nline " + line + " 1 dash 6 3\n");
+    for (qreal ratio : {1.0, 2.0}) {
+        const QImage image = drawn(p, stop(), ratio);
+        QString pattern;
+        for (int i = 0; i < 18; ++i) {
+            const QPoint at = first + step * i;
+            // At scale 2 each logical pixel is a 2 × 2 block; look at its middle.
+            const QPoint device(int((at.x() + 0.5) * ratio), int((at.y() + 0.5) * ratio));
+            pattern += qGray(image.pixel(device)) < 128 ? QLatin1Char('#') : QLatin1Char('.');
+        }
+        QCOMPARE(pattern, QStringLiteral("######...######..."));
+    }
+}
+
+void TestTicketDraw::barcodeOptions_data()
+{
+    QTest::addColumn<QByteArray>("barcode");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("itf with its check digit")
+        << QByteArray("itf 10 10 220 60 \"{route:3}{ticket:3}\" check") << 1.0 << "I2/5:00120340";
+    // Nine characters of modules one pixel wide are too thin to read: at scale 2.
+    QTest::newRow("codabar with its check character")
+        << QByteArray("codabar 10 10 220 60 \"A{route:3}{ticket:3}B\" check") << 2.0
+        << "Codabar:A0120345B";
+    QTest::newRow("codabar with the line a person reads")
+        << QByteArray("codabar 10 10 220 80 \"A{route:3}{ticket:3}B\" text") << 1.0
+        << "Codabar:A012034B";
+    QTest::newRow("qr at the highest error correction")
+        << QByteArray("qr 10 10 220 80 \"{stop}\" ecc H") << 1.0 << "QR-Code:市役所前";
+}
+
+void TestTicketDraw::barcodeOptions()
+{
+    QFETCH(QByteArray, barcode);
+    QFETCH(qreal, ratio);
+    QFETCH(QString, expected);
+    const TicketPlugin p = plugin("ticket-plugin 1\nsize 240 100\ncoding route-max 999 "
+                                  "route-mode serial stops 1 99\nbarcode " +
+                                  barcode + "\n");
+    const QImage image = drawn(p, stop(), ratio);
+    QCOMPARE(decode(image), expected);
+    if (barcode.endsWith(" text")) {
+        // The line under the bars: ink in the strip below them, between the quiet zones.
+        const QRect strip(10, 72, 220, 18);
+        const QRect words = inkOf(image, strip);
+        QVERIFY(!words.isEmpty());
+        QVERIFY(words.width() < 200 && words.width() > 40);
+    }
+}
+
+void TestTicketDraw::barcodeShareAtEveryScale_data()
+{
+    QTest::addColumn<QByteArray>("barcode");
+    QTest::newRow("qr") << QByteArray("qr 0 0 200 100 \"{stop}/{ticket}\"");
+    QTest::newRow("codabar") << QByteArray("codabar 0 0 200 40 \"A{route:3}{ticket:3}B\"");
+    QTest::newRow("qr, highest and lowest correction")
+        << QByteArray("qr 0 0 200 100 \"{stop}\" ecc L\nbarcode qr 0 0 200 100 \"{stop}\" ecc H");
+}
+
+void TestTicketDraw::barcodeShareAtEveryScale()
+{
+    QFETCH(QByteArray, barcode);
+    const TicketPlugin p = plugin("ticket-plugin 1\nsize 200 100\ncoding route-max 999 "
+                                  "route-mode serial stops 1 99\nbarcode " +
+                                  barcode + "\n");
+    const QRect one = inkOf(drawn(p, stop(), 1.0));
+    for (qreal ratio : {2.0, 3.0}) {
+        const QRect scaled = inkOf(drawn(p, stop(), ratio));
+        QCOMPARE(scaled.width(), qRound(one.width() * ratio));
+        QCOMPARE(scaled.height(), qRound(one.height() * ratio));
+    }
+    if (barcode.contains("ecc H")) {
+        // More correction, more modules for the same data.
+        const auto modules = [](TicketPlugin::QrLevel level) {
+            return BarcodeSymbol::encode(TicketPlugin::Symbology::Qr,
+                                         QStringLiteral("市役所前から乗車 整理券 34"), nullptr,
+                                         {false, level})
+                ->modules()
+                .width();
+        };
+        QVERIFY(modules(TicketPlugin::QrLevel::H) > modules(TicketPlugin::QrLevel::L));
+    }
+}
+
+void TestTicketDraw::missingGlyphLeftOut()
+{
+    // A character no face here has: nothing drawn for it (no empty box), and it is told.
+    const TicketPlugin p = plugin("ticket-plugin 1\nsize 100 40\nfont f gothic 20\n"
+                                  "text f 0 0 100 40 center \"{stop}\"\n");
+    FarePanel::TicketPreviewData data = stop();
+    data.stopName = QString::fromUcs4(U"\U0002A6A5"); // a CJK extension B ideograph
+    QImage image = white(p.size, 1.0);
+    std::vector<TicketPainter::Finding> findings;
+    TicketPainter::draw(p, image, data, {}, &findings);
+    QCOMPARE(image, white(p.size, 1.0));
+    QCOMPARE(findings.size(), std::size_t(1));
+    QCOMPARE(findings[0].line, 4);
+    QCOMPARE(findings[0].kind, TicketPainter::Finding::Kind::MissingGlyphs);
+    QVERIFY(findings[0].text.contains(data.stopName));
+}
+
+void TestTicketDraw::checkWarnings_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("warnings"); // the start of each, in order
+    const QByteArray coding = "coding route-max 99999 route-mode serial stops 1 999\n";
+    QTest::newRow("a good ticket") << QByteArray("font f gothic 12\ntext f 0 0 200 20 left "
+                                                 "\"{stop}\"\n")
+                                   << QStringList{};
+    QTest::newRow("thin modules with the longest route")
+        << coding + "barcode codabar 0 0 200 40 \"A{route}{ticket}B\"\n"
+        << QStringList{"4 行目: バーコードの細いバーが 1 ピクセル"};
+    QTest::newRow("a qr code larger than its box")
+        << coding + "barcode qr 0 0 20 20 \"{stop}\"\n"
+        << QStringList{"4 行目: バーコードが枠に入りません"};
+    QTest::newRow("text taller than its box")
+        << QByteArray("font f gothic 20\ntext f 0 0 200 12 left \"整理券\"\n")
+        << QStringList{"4 行目: 文字が枠の高さに収まらず切れます"};
+    QTest::newRow("a column wider than its box")
+        << QByteArray("font f gothic 20\nvtext f 0 0 12 100 left \"整理券\"\n")
+        << QStringList{"4 行目: 文字の列が枠の幅に収まらず切れます"};
+    QTest::newRow("the longest stop name squeezed")
+        << QByteArray("font f gothic 20\ntext f 0 0 100 30 left \"{stop}\"\n")
+        << QStringList{"4 行目: 文字が 25% に縮められて"};
+    QTest::newRow("a character the face lacks")
+        << QStringLiteral("font f mincho 12\ntext f 0 0 200 20 left \"券\U0002A6A5\"\n").toUtf8()
+        << QStringList{"4 行目: 書体 IPAMincho に"};
+    QTest::newRow("larger than the panel shows, and two findings")
+        << QByteArray("font f gothic 20\ntext f 0 0 200 10 left \"券\"\n"
+                      "text f 0 20 200 10 left \"券\"\n")
+        << QStringList{"2 行目: 券の大きさ 240×120 は操作盤で実寸に見える 231×116 を超える",
+                       "4 行目: 文字が", "5 行目: 文字が"};
+}
+
+void TestTicketDraw::checkWarnings()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, warnings);
+    const QByteArray size =
+        QTest::currentDataTag() ==
+                QByteArrayLiteral("larger than the panel shows, and two findings")
+            ? "size 240 120\n"
+            : "size 200 100\n";
+    const QStringList found = TicketCheck::warnings(plugin("ticket-plugin 1\n" + size + body));
+    QCOMPARE(found.size(), warnings.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        QVERIFY2(found[i].startsWith(warnings[i]), qPrintable(found[i]));
+}
+
+void TestTicketDraw::worstPluginWithinTheLimits_data()
+{
+    QTest::addColumn<int>("fontPixels");
+    QTest::newRow("many small glyphs") << 16;
+    QTest::newRow("the size where bold is made here") << 64;
+    QTest::newRow("a few of the largest") << 400;
+}
+
+void TestTicketDraw::worstPluginWithinTheLimits()
+{
+    // The plug-in that asks for everything the limits allow is read, and drawn whole in a
+    // bounded time (the budget, 50 ms, is measured by bench_preview_budgets; this bound
+    // only catches work without bounds, which took tens of seconds).
+    QFETCH(int, fontPixels);
+    const QString path = writeWorstTicketPlugin(m_dir.path(), fontPixels);
+    const auto read = TicketPluginFile().read(path);
+    QVERIFY2(read->ok(), qPrintable(read->message()));
+    QCOMPARE(read->plugin->items.size() > 20, true);
+    QImage image = white(read->plugin->size, 1.0);
+    FarePanel::TicketPreviewData data = stop(300, 99999);
+    data.stopName = worstTicketStopName();
+    data.companyIndex = 31;
+    QElapsedTimer timer;
+    timer.start();
+    TicketPainter::draw(*read->plugin, image, data);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(inkOf(image, QRect(0, 0, 1000, 1000)).width() > 900);
 }
 
 QTEST_MAIN(TestTicketDraw)

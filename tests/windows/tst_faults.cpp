@@ -7,6 +7,7 @@
 #include "ProgramChild.h"
 #include "preview/Fd4.h"
 #include "preview/PlgInfo.h"
+#include "preview/TicketPainter.h"
 #include "speech/HtsVoices.h"
 #include "speech/SpeechLibraries.h"
 #include "speech/VoiceData.h"
@@ -225,9 +226,9 @@ void TestFaults::voiceOrDictionaryMissing()
     QCOMPARE(child.process.exitCode(), 0);
 }
 
-// The chosen plug-in file is deleted while the program runs: the next drawing draws
-// nothing (no ticket from a stale copy), nothing fails, and the plug-in works again once
-// the file is back.
+// The chosen plug-in file is deleted while the program runs: the next drawing is no ticket
+// from a stale copy but a white one with the reason written on it, nothing fails, and the
+// plug-in works again once the file is back.
 void TestFaults::pluginDeletedAfterItWasChosen()
 {
     const QString sample =
@@ -242,17 +243,20 @@ void TestFaults::pluginDeletedAfterItWasChosen()
         surface.fill(Qt::white);
         FD4_DrawSeiriken(plugin, surface, QStringLiteral("市役所前"), QStringLiteral("12-20-2026"),
                          QStringLiteral("06:00:00"), 12, 3, 2, -1);
-        QImage white(surface.size(), surface.format());
-        white.fill(Qt::white);
-        return surface != white;
+        return surface;
     };
-    QVERIFY(draw());
+    const QImage ticket = draw();
+    QImage white(ticket.size(), ticket.format());
+    white.fill(Qt::white);
+    QVERIFY(ticket != white);
     QVERIFY(QFile::remove(plugin));
-    QVERIFY(!draw());
+    QImage reason(ticket.size(), ticket.format());
+    TicketPainter::drawRefusal(reason, QStringLiteral("ファイルがありません"));
+    QCOMPARE(draw(), reason);
     PlgInfo after;
     QCOMPARE(FD4_GetPlgInfo(plugin, after), 0);
     QVERIFY(QFile::copy(sample, plugin));
-    QVERIFY(draw());
+    QCOMPARE(draw(), ticket);
 }
 
 void TestFaults::failedSaveKeepsThePreviousFile_data()
