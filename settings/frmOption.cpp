@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -385,6 +386,11 @@ void frmOption::Command1_Click()
         ui().txtSeiriPlgDir->setText(file);
         return;
     }
+    // Where the author looks: the remarks box says why, above the remarks of the plug-in
+    // still in use, which stay what it holds.
+    ui().txtPlginComment->setPlainText(
+        QStringLiteral("選んだ %1 は使えません:\n%2\n――――\n%3")
+            .arg(QFileInfo(file).fileName(), ticketPluginRefusal(file), m_plugin.remarks));
     Host::current().messageBox(
         this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
         QStringLiteral("プラグインロードエラー"), Host::Icon::Critical, Host::Buttons::Ok);

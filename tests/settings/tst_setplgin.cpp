@@ -108,7 +108,11 @@ void TestSetPlgin::unusablePluginChangesNothing()
     QCOMPARE(w.calls, QStringList{QStringLiteral("ClearCompanyList")});
     QCOMPARE(optionControls(o).txtSeiriPlgDir->text(), sample(QStringLiteral("barcode.4SP")));
     QCOMPARE(optionControls(o).List1->count(), 10);
-    QCOMPARE(optionControls(o).txtPlginComment->toPlainText(), remarks);
+    // The remarks box tells why, above the remarks of the plug-in still in use.
+    QCOMPARE(optionControls(o).txtPlginComment->toPlainText(),
+             QStringLiteral("選んだ bad.4SP は使えません:\n3 行目: 書体「nofont」はこれより上で宣言"
+                            "されていません\n――――\n") +
+                 remarks);
     QCOMPARE(o.SetPlgin(bad), 0);
     QCOMPARE(o.SetPlgin(dir.path()), 0); // a folder is no plug-in
 }
