@@ -9,6 +9,7 @@
 #include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Backlight.h"
+#include "windows/DigitLists.h"
 #include "windows/DriverKeyboard.h"
 #include "windows/HScrollBar.h"
 #include "windows/ProgramEnd.h"
@@ -26,12 +27,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -71,15 +69,15 @@ void frmCtl::connectControls()
 {
     for (QFrame* face : Frame1)
         face->installEventFilter(this);
-    for (QListWidget* list : digitLists())
-        list->viewport()->installEventFilter(this);
-
-    for (QListWidget* list : List2)
-        connect(list, &QListWidget::itemSelectionChanged, this,
-                [this] { m_selection->List2_Click(); });
-    for (QListWidget* list : List3)
-        connect(list, &QListWidget::itemSelectionChanged, this,
-                [this] { m_selection->List3_Click(); });
+    m_digitLists = new DigitLists(
+        List2, List3,
+        [this](DigitLists::Kind kind) {
+            if (kind == DigitLists::Kind::Route)
+                m_selection->List2_Click();
+            else
+                m_selection->List3_Click();
+        },
+        this);
     for (int i = 0; i < 2; ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     for (int i = 0; i < int(CommandButton1.size()); ++i)
@@ -101,11 +99,6 @@ void frmCtl::connectControls()
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Check4, &QPushButton::clicked, this, [this] { Check4_Click(); });
-}
-
-std::array<QListWidget*, 8> frmCtl::digitLists() const
-{
-    return {List2[0], List2[1], List2[2], List2[3], List2[4], List3[0], List3[1], List3[2]};
 }
 
 void frmCtl::drawPreview(const RouteRow& row, qint16 nIndex)
@@ -273,17 +266,7 @@ void frmCtl::Command1_Click(int Index)
         m_selection->setFromKeypad();
         return;
     }
-    const auto selected = [](QListWidget* list) {
-        const QList<QListWidgetItem*> items = list->selectedItems();
-        return items.isEmpty() ? -1 : list->row(items.first());
-    };
-    std::array<int, 5> route{};
-    std::array<int, 3> section{};
-    for (int j = 0; j < 5; ++j)
-        route[j] = selected(List2[j]);
-    for (int j = 0; j < 3; ++j)
-        section[j] = selected(List3[j]);
-    m_selection->setFromLists(route, section);
+    m_selection->setFromLists(m_digitLists->routeDigits(), m_digitLists->sectionDigits());
 }
 
 void frmCtl::Command2_Click(int Index)
@@ -596,39 +579,6 @@ void frmCtl::Unload(EndRequest request)
 
 bool frmCtl::eventFilter(QObject* watched, QEvent* event)
 {
-    // A digit list shows one digit: each notch of the wheel moves it by one digit, without
-    // choosing it (a click chooses).
-    if (event->type() == QEvent::Wheel) {
-        for (QListWidget* list : digitLists()) {
-            if (watched != list->viewport())
-                continue;
-            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            if (delta != 0) {
-                QScrollBar* bar = list->verticalScrollBar();
-                bar->setValue(bar->value() + (delta < 0 ? 1 : -1));
-            }
-            return true;
-        }
-    }
-    // A click on a digit list plays its sound even when it chooses the digit already
-    // chosen (which changes no selection): the press on a selected entry plays it here, a
-    // press that changes the selection plays it through itemSelectionChanged.
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        for (QListWidget* list : digitLists()) {
-            if (watched != list->viewport())
-                continue;
-            const QListWidgetItem* item = list->itemAt(at);
-            if (item && item->isSelected() && list->isEnabled()) {
-                if (std::find(List2.begin(), List2.end(), list) != List2.end())
-                    m_selection->List2_Click();
-                else
-                    m_selection->List3_Click();
-            }
-            break;
-        }
-    }
     // The entry face switches on a double-click on its own background. Captions and
     // pictures pass their mouse events up to the face; a double-click that lands on one
     // of them, or on any other control of the face, switches nothing.

@@ -23,7 +23,7 @@ class QAbstractButton;
 class UnitFace;
 class Options;
 class frmOption;
-class QListWidget;
+class DigitLists;
 
 // The driver's control panel: route and section entry (digit lists or keypad), the set and
 // step buttons, display erase, the voice group, backlight, scroll tuning, late-night fare,
@@ -163,7 +163,6 @@ private:
     void connectControls();
     void showDriverKeys();
     void drawPreview(const RouteRow& row, qint16 nIndex);
-    std::array<QListWidget*, 8> digitLists() const;
     bool queryUnload();
 
     UnitFace& m_face;
@@ -175,6 +174,7 @@ private:
     std::unique_ptr<RouteSelection> m_selection;
     std::unique_ptr<VoiceGroup> m_voice;
     TicketPreviewPane* m_preview = nullptr; // a child of the panel
+    DigitLists* m_digitLists = nullptr;     // a child of the panel
     // Puts the panel at the start corner or the saved place; tells the place to save.
     WindowPlacer* m_placer;
     bool m_unloading = false; // Unload has begun and may wait on the failed save's box
