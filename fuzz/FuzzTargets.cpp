@@ -14,6 +14,7 @@
 #include "sound/WavDecoder.h"
 #include "speech/BroadcastFile.h"
 #include "speech/ReadingTable.h"
+#include "trip/TripFile.h"
 #include "windows/Backlight.h"
 
 #include <QBuffer>
@@ -148,6 +149,36 @@ void broadcastFile(const QByteArray& bytes)
         expect(int(read.rows.size()) == read.count, "one row per line");
 }
 
+void tripFile(const QByteArray& bytes)
+{
+    const TripFile::Read read = TripFile::parse(bytes);
+    if (!read.ok()) {
+        expect(!read.reason.isEmpty(), "a refused trip file says why");
+        expect(read.line >= 0, "a line number or the whole file");
+        return;
+    }
+    const std::vector<TripStop>& stops = *read.stops;
+    expect(stops.size() >= 2 && stops.size() <= std::size_t(TripFile::MaxStops),
+           "stop count within its bounds");
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        expect(stops[i].order == int(i) + 1, "stops in order");
+        expect(stops[i].arrival <= stops[i].departure && stops[i].departure <= TripFile::MaxSeconds,
+               "times within their bounds");
+        expect(i == 0 || stops[i - 1].departure <= stops[i].arrival, "times in order");
+    }
+    // What is read is written back and read again alike, the coordinates to seven decimals.
+    const TripFile::Read again = TripFile::parse(TripFile::encode(stops));
+    expect(again.ok() && again.stops->size() == stops.size(), "a trip read is written back");
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        const TripStop& a = stops[i];
+        const TripStop& b = (*again.stops)[i];
+        expect(a.name == b.name && a.arrival == b.arrival && a.departure == b.departure &&
+                   std::abs(a.latitude - b.latitude) <= 1e-7 &&
+                   std::abs(a.longitude - b.longitude) <= 1e-7,
+               "a stop written back reads the same");
+    }
+}
+
 void readingTable(const QByteArray& bytes)
 {
     QStringList problems;
@@ -276,6 +307,7 @@ constexpr Target Targets[] = {
     {"broadcast_file", &broadcastFile},
     {"reading_table", &readingTable},
     {"ticket_plugin", &ticketPlugin},
+    {"trip_file", &tripFile},
     {"gtfs_feed", &gtfsFeed},
 };
 

@@ -135,6 +135,8 @@ TripStop stopOf(const QString& line, int expectedOrder, const TripStop* previous
     stop.name = fields[1];
     if (stop.name.isEmpty())
         reject(QStringLiteral("停留所名がありません"));
+    if (stop.name.contains(QLatin1Char('\t')))
+        reject(QStringLiteral("停留所名に制御文字があります"));
     if (stop.name.size() > MaxNameChars)
         reject(QStringLiteral("停留所名が %1 文字を超えています").arg(MaxNameChars));
     stop.latitude = degrees(fields[2], QStringLiteral("緯度"), 90);
@@ -197,8 +199,11 @@ Read parse(QByteArrayView bytes)
             const QString line = utf8.decode(raw);
             if (utf8.hasError())
                 reject(QStringLiteral("UTF-8 の文字ではないバイトがあります"));
-            if (line.contains(QChar(0)) || line.contains(QLatin1Char('\r')))
-                reject(QStringLiteral("制御文字があります"));
+            // A tab may stand between fields; no other control character belongs in the file.
+            for (const QChar c : line) {
+                if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
+                    reject(QStringLiteral("制御文字があります"));
+            }
             if (lineNumber == 1) {
                 if (line.trimmed() != QLatin1String(Header))
                     reject(QStringLiteral("1行目は見出し %1 です").arg(QLatin1String(Header)));

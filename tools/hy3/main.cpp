@@ -2,6 +2,7 @@
 
 #include "FareCsv.h"
 #include "GtfsCommand.h"
+#include "TripCommands.h"
 #include "tools/ToolConsole.h"
 
 #include "base/FileSave.h"
@@ -41,6 +42,9 @@ Usage: hy3 COMMAND [ARGUMENTS]
   gtfs FEED OUT_FOLDER --route R | --all,  gtfs FEED --list
                                 GTFS-JP の系統を N.hy3 と Ntp.csv にする / routes of a
                                 GTFS-JP feed as N.hy3 and Ntp.csv
+  track TRIP.csv OUT.nmea [OUT.gpx] [--speed KMH]
+                                時刻表に沿った作りものの走行（GPS 運行の試しに）/ a
+                                made-up drive along a trip, for the GPS mode
 
 各コマンドの詳細は "hy3 COMMAND --help" で / details of one command: "hy3 COMMAND --help"
 )";
@@ -60,9 +64,12 @@ Usage: hy3 check FILE.hy3 [--section S]
 
 系統設定と同じように区間 S（省略時 1、0 は 1、301 以上は 300）で読み込み、系統設定が
 出すメッセージを表示します。表示器で文字が二つのコマに分かれる停留所名は、行を挙げて
-警告します（ファイルは変えません）。設定できるとき 0、できないとき 1 で終わります。
+警告します（ファイルは変えません）。同じフォルダーに系統の時刻表 Ntrip.csv（N.hy3 なら）
+があれば、それも読んで運賃データと一行ずつ照らし合わせます。設定でき、時刻表があれば
+それも合うとき 0、そうでないとき 1 で終わります。
 Loads the file as a route set with section S would and prints its message; warns of
-names the display would split. Exits 0 when the set would succeed, else 1.
+names the display would split; holds the trip file Ntrip.csv beside it, if any, against
+the rows. Exits 0 when the set would succeed and the trip file matches, else 1.
 )";
 
 const char* const ImportHelp = R"(使い方: hy3 import FILE.csv OUT.hy3
@@ -238,7 +245,10 @@ int check(const QStringList& args)
     out() << "OK: " << file.count << " 行、区間 " << section
           << " の最初の停留所: " << file.rows[std::size_t(section - 1)].StopName << Qt::endl;
     warnSplitNames(file.rows);
-    return 0;
+    QStringList names;
+    for (const RouteRow& row : file.rows)
+        names << row.StopName;
+    return TripCommands::checkBeside(path, names, out()) ? 0 : 1;
 }
 
 int importCsv(const QStringList& args)
@@ -310,6 +320,8 @@ int main(int argc, char** argv)
         return exportCsv(args);
     if (command == QLatin1String("gtfs"))
         return GtfsCommand::run(args, out(), err());
+    if (command == QLatin1String("track"))
+        return TripCommands::track(args, out(), err());
     return fail(
         QStringLiteral("知らないコマンド「%1」です（hy3 --help を見てください）").arg(command));
 }
