@@ -153,11 +153,11 @@ void tripFile(const QByteArray& bytes)
 {
     const TripFile::Read read = TripFile::parse(bytes);
     if (!read.ok()) {
-        expect(!read.reason.isEmpty(), "a refused trip file says why");
-        expect(read.line >= 0, "a line number or the whole file");
+        expect(!read.refusal().reason.isEmpty(), "a refused trip file says why");
+        expect(read.refusal().where >= 0, "a line number or the whole file");
         return;
     }
-    const std::vector<TripStop>& stops = *read.stops;
+    const std::vector<TripStop>& stops = read.value();
     expect(stops.size() >= 2 && stops.size() <= std::size_t(TripFile::MaxStops),
            "stop count within its bounds");
     for (std::size_t i = 0; i < stops.size(); ++i) {
@@ -168,10 +168,10 @@ void tripFile(const QByteArray& bytes)
     }
     // What is read is written back and read again alike, the coordinates to seven decimals.
     const TripFile::Read again = TripFile::parse(TripFile::encode(stops));
-    expect(again.ok() && again.stops->size() == stops.size(), "a trip read is written back");
+    expect(again.ok() && again.value().size() == stops.size(), "a trip read is written back");
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const TripStop& a = stops[i];
-        const TripStop& b = (*again.stops)[i];
+        const TripStop& b = again.value()[i];
         expect(a.name == b.name && a.arrival == b.arrival && a.departure == b.departure &&
                    std::abs(a.latitude - b.latitude) <= 1e-7 &&
                    std::abs(a.longitude - b.longitude) <= 1e-7,

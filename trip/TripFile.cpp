@@ -164,18 +164,17 @@ bool needsQuotes(const QString& name)
 
 } // namespace
 
-QString Read::message() const
+QString message(const Refusal<QString>& refusal)
 {
-    return line > 0 ? QStringLiteral("%1行目: %2").arg(line).arg(reason) : reason;
+    return refusal.where > 0 ? QStringLiteral("%1行目: %2").arg(refusal.where).arg(refusal.reason)
+                             : refusal.reason;
 }
 
 Read parse(QByteArrayView bytes)
 {
-    Read out;
     if (bytes.size() > MaxFileBytes) {
-        out.reason =
-            QStringLiteral("%1 バイトを超える時刻表ファイルは読みません").arg(MaxFileBytes);
-        return out;
+        return Refusal<QString>{
+            QStringLiteral("%1 バイトを超える時刻表ファイルは読みません").arg(MaxFileBytes)};
     }
     QByteArrayView body = bytes;
     if (body.startsWith("\xEF\xBB\xBF"))
@@ -221,34 +220,25 @@ Read parse(QByteArrayView bytes)
                 stopOf(line, int(stops.size()) + 1, stops.empty() ? nullptr : &stops.back()));
         }
     } catch (const Reject& r) {
-        out.line = lineNumber;
-        out.reason = r.reason;
-        return out;
+        return Refusal<QString>{r.reason, lineNumber};
     }
-    if (lineNumber == 0) {
-        out.reason = QStringLiteral("時刻表ファイルが空です");
-        return out;
-    }
-    if (stops.size() < 2) {
-        out.line = 0;
-        out.reason = QStringLiteral("停留所が 2 つ以上必要です");
-        return out;
-    }
-    out.stops = std::move(stops);
-    return out;
+    if (lineNumber == 0)
+        return Refusal<QString>{QStringLiteral("時刻表ファイルが空です")};
+    if (stops.size() < 2)
+        return Refusal<QString>{QStringLiteral("停留所が 2 つ以上必要です")};
+    return stops;
 }
 
 Read readFile(const QString& path)
 {
     const RegularFile::Read file = RegularFile::read(path, MaxFileBytes + 1);
     if (!file.ok()) {
-        Read out;
-        out.reason = file.status == RegularFile::Status::Missing
-                         ? QStringLiteral("%1 がありません").arg(path)
-                     : file.status == RegularFile::Status::NotRegular
-                         ? QStringLiteral("%1 は普通のファイルではありません").arg(path)
-                         : QStringLiteral("%1 を読めません: %2").arg(path, file.errorString);
-        return out;
+        return Refusal<QString>{
+            file.status == RegularFile::Status::Missing
+                ? QStringLiteral("%1 がありません").arg(path)
+            : file.status == RegularFile::Status::NotRegular
+                ? QStringLiteral("%1 は普通のファイルではありません").arg(path)
+                : QStringLiteral("%1 を読めません: %2").arg(path, file.errorString)};
     }
     return parse(file.bytes);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
 
 // One stop of a trip as the bus runs it: where the stop is and when the bus is there.
@@ -40,18 +41,12 @@ constexpr qint32 MaxSeconds = 48 * 3600;
 
 extern const char* const Header;
 
-// What reading a trip file gave: its stops, or the line (from 1; 0 for the file as a
-// whole) and why it was refused.
-struct Read
-{
-    std::optional<std::vector<TripStop>> stops;
-    int line = 0;
-    QString reason;
+// What reading a trip file gave: its stops, or why not (the reason's own words) and
+// where (the line, from 1; 0 for the file as a whole).
+using Read = Result<std::vector<TripStop>, QString>;
 
-    bool ok() const { return stops.has_value(); }
-    // "3行目: ..." or the reason alone for line 0.
-    QString message() const;
-};
+// "3行目: ..." or the reason alone for the file as a whole.
+QString message(const Refusal<QString>& refusal);
 
 // Reads a trip from its bytes. Never throws; every refusal names its line.
 Read parse(QByteArrayView bytes);

@@ -43,8 +43,8 @@ void tst_TripFile::readsStops()
                         "1,駅前,35.6812360,139.7671250,0,0\r\n"
                         "2, \"市役所前, \"\"北口\"\"\" ,35.69,139.7,95,120\r\n"
                         "3,終点,-33.5,-70.25,300,300");
-    QVERIFY2(read.ok(), qPrintable(read.message()));
-    const std::vector<TripStop>& stops = *read.stops;
+    QVERIFY2(read.ok(), qPrintable(TripFile::message(read.refusal())));
+    const std::vector<TripStop>& stops = read.value();
     QCOMPARE(stops.size(), 3u);
     QCOMPARE(stops[0], (TripStop{1, QStringLiteral("駅前"), 35.681236, 139.767125, 0, 0}));
     QCOMPARE(stops[1].name, QStringLiteral("市役所前, \"北口\""));
@@ -106,10 +106,10 @@ void tst_TripFile::refusals()
     QFETCH(QString, reason);
     const TripFile::Read read = TripFile::parse(bytes);
     QVERIFY(!read.ok());
-    QCOMPARE(read.line, line);
-    QVERIFY2(read.reason.contains(reason), qPrintable(read.reason));
+    QCOMPARE(read.refusal().where, line);
+    QVERIFY2(read.refusal().reason.contains(reason), qPrintable(read.refusal().reason));
     if (line > 0)
-        QVERIFY(read.message().startsWith(QStringLiteral("%1行目: ").arg(line)));
+        QVERIFY(TripFile::message(read.refusal()).startsWith(QStringLiteral("%1行目: ").arg(line)));
 }
 
 void tst_TripFile::writtenIsReadBack_data()
@@ -129,8 +129,8 @@ void tst_TripFile::writtenIsReadBack()
         {2, name, -0.0000001, -179.9999999, 61, 75},
         {3, QStringLiteral("終点"), 89.9999999, 180, 600, 600}};
     const TripFile::Read read = TripFile::parse(TripFile::encode(stops));
-    QVERIFY2(read.ok(), qPrintable(read.message()));
-    QCOMPARE(*read.stops, stops);
+    QVERIFY2(read.ok(), qPrintable(TripFile::message(read.refusal())));
+    QCOMPARE(read.value(), stops);
 }
 
 void tst_TripFile::comparedWithTheFareFile_data()
@@ -175,10 +175,10 @@ void tst_TripFile::fileIsFoundAndBounded()
     const TripFile::Read missing =
         TripFile::readFile(TripFile::filePath(dir.path(), QStringLiteral("7")));
     QVERIFY(!missing.ok());
-    QVERIFY(missing.reason.contains(QStringLiteral("ありません")));
+    QVERIFY(missing.refusal().reason.contains(QStringLiteral("ありません")));
     const TripFile::Read folder = TripFile::readFile(dir.path());
     QVERIFY(!folder.ok());
-    QVERIFY(folder.reason.contains(QStringLiteral("普通のファイルではありません")));
+    QVERIFY(folder.refusal().reason.contains(QStringLiteral("普通のファイルではありません")));
 }
 
 QTEST_GUILESS_MAIN(tst_TripFile)

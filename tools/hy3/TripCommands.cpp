@@ -29,12 +29,12 @@ bool checkBeside(const QString& fareFile, const QStringList& stopNames, QTextStr
     const QString name = QFileInfo(path).fileName();
     const TripFile::Read read = TripFile::readFile(path);
     if (!read.ok()) {
-        out << "時刻表 " << name << ": " << read.message() << Qt::endl;
+        out << "時刻表 " << name << ": " << TripFile::message(read.refusal()) << Qt::endl;
         return false;
     }
-    const QStringList differences = TripFile::compare(*read.stops, stopNames);
+    const QStringList differences = TripFile::compare(read.value(), stopNames);
     if (differences.isEmpty()) {
-        out << "時刻表 " << name << ": " << read.stops->size()
+        out << "時刻表 " << name << ": " << read.value().size()
             << " 停留所、運賃データと一行ずつ一致します" << Qt::endl;
         return true;
     }
@@ -97,16 +97,16 @@ int track(const QStringList& args, QTextStream& out, QTextStream& err)
             err, QStringLiteral("hy3 track TRIP.csv OUT.nmea [OUT.gpx] です (hy3 track --help)"));
     const TripFile::Read read = TripFile::readFile(files[0]);
     if (!read.ok())
-        return fail(err, QStringLiteral("%1: %2").arg(files[0], read.message()));
-    const std::vector<TrackWriter::Point> points = TrackWriter::drive(*read.stops, options);
+        return fail(err, QStringLiteral("%1: %2").arg(files[0], TripFile::message(read.refusal())));
+    const std::vector<TrackWriter::Point> points = TrackWriter::drive(read.value(), options);
     if (!save(files[1], TrackWriter::nmea(points), err))
         return 1;
     if (files.size() == 3 &&
         !save(files[2],
-              TrackWriter::gpx(*read.stops, points, QFileInfo(files[0]).completeBaseName()), err))
+              TrackWriter::gpx(read.value(), points, QFileInfo(files[0]).completeBaseName()), err))
         return 1;
     out << files[1] << (files.size() == 3 ? QStringLiteral("、") + files[2] : QString()) << ": "
-        << read.stops->size() << " 停留所を時速 " << options.speedKmh << " km で " << points.size()
+        << read.value().size() << " 停留所を時速 " << options.speedKmh << " km で " << points.size()
         << " 秒 (" << points.size() << " 位置)" << Qt::endl;
     return 0;
 }
