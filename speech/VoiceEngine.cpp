@@ -1,5 +1,6 @@
 #include "speech/VoiceEngine.h"
 
+#include "base/ModalSection.h"
 #include "sound/mdlSndAPI.h"
 #include "speech/VoiceAdjustDialog.h"
 
@@ -255,6 +256,9 @@ void VoiceEngine::AdjustDialog(QWidget* owner, const QString& title)
 {
     VoiceAdjustDialog dialog(*this, owner);
     dialog.setWindowTitle(title);
+    // The dialog runs its own event loop: remote calls wait for it to close rather than
+    // run inside the click that opened it.
+    const ModalSection section;
     if (dialog.exec() == QDialog::Accepted) {
         setChosenVoiceFolder(dialog.chosenVoiceFolder());
         setParams(dialog.params());

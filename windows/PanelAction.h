@@ -15,6 +15,7 @@ struct PanelAction
         TapeNext,     // cmdTapeNext "送り" of the voice group
         TapeBack,     // cmdTapeBack "戻し"
         TapeStop,     // cmdTapeStop "■"
+        TapeAdjust,   // cmdTapeSet "調整"
         Backlight,    // Option4(index): 0 "OFF", 1 "ON1", 2 "ON2"
     };
 

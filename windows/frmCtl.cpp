@@ -224,6 +224,8 @@ QAbstractButton* frmCtl::button(const PanelAction& action) const
         return cmdTapeBack;
     case Target::TapeStop:
         return cmdTapeStop;
+    case Target::TapeAdjust:
+        return cmdTapeSet;
     case Target::Backlight:
         return at(Option4);
     }

@@ -10,13 +10,16 @@
 #include "route/FareFixture.h"
 #include "windows/Backlight.h"
 
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusVariant>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -108,6 +111,7 @@ private Q_SLOTS:
     void callsHeldBehindTheSelectionWait_data();
     void callsHeldBehindTheSelectionWait();
     void callsHeldWhileABoxIsOpen();
+    void callsHeldWhileTheVoiceDialogIsOpen();
     void heldCallsAreBounded();
     void refusedWhileTheOptionsWindowIsOpen();
     void withoutSpeechTheVoiceGroupIsRefused();
@@ -351,6 +355,38 @@ void tst_UnitService::callsHeldWhileABoxIsOpen()
 
     QCOMPARE(f.host.messages.size(), 1);
     QCOMPARE(stopWhileBoxOpen, 1);
+    QVERIFY(step);
+    QVERIFY(spinUntil([&] { return step->isFinished(); }));
+    QCOMPARE(answered(step->reply()), QStringLiteral("true"));
+    QCOMPARE(f.ctl().data().CurIndex() + 1, 2);
+}
+
+// 調整 opens a modal dialog of its own; a step that arrives while it is open waits for it
+// to close instead of running inside the click that opened it.
+void tst_UnitService::callsHeldWhileTheVoiceDialogIsOpen()
+{
+    BusFixture f;
+    QCOMPARE(
+        answered(f.call(QStringLiteral("SetRoute"), {QStringLiteral("346"), QStringLiteral("1")})),
+        QStringLiteral("true"));
+    std::optional<QDBusPendingCall> step;
+    int stopWhileOpen = -1;
+    bool dialogSeen = false;
+    bool heldWhileOpen = false;
+    QTimer::singleShot(0, &f.ctl(), [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        dialogSeen = dialog != nullptr && dialog != &f.ctl();
+        step = f.send(QStringLiteral("Step"), {1});
+        heldWhileOpen = spinUntil([&] { return f.remote.service().heldCalls() == 1; }, 2000);
+        stopWhileOpen = f.ctl().data().CurIndex() + 1;
+        if (auto* box = qobject_cast<QDialog*>(dialog))
+            box->reject();
+    });
+    f.ctl().button({PanelAction::Target::TapeAdjust})->click();
+
+    QVERIFY(dialogSeen);
+    QVERIFY(heldWhileOpen);
+    QCOMPARE(stopWhileOpen, 1);
     QVERIFY(step);
     QVERIFY(spinUntil([&] { return step->isFinished(); }));
     QCOMPARE(answered(step->reply()), QStringLiteral("true"));

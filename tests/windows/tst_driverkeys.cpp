@@ -43,6 +43,8 @@ QString describe(const std::optional<DriverKeys::Press>& press)
         return QStringLiteral("tape back");
     case DriverKeys::Target::TapeStop:
         return QStringLiteral("tape stop");
+    case DriverKeys::Target::TapeAdjust:
+        return QStringLiteral("tape adjust");
     case DriverKeys::Target::Backlight:
         return QStringLiteral("backlight %1").arg(press->index);
     }
