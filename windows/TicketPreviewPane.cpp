@@ -1,6 +1,7 @@
 #include "windows/TicketPreviewPane.h"
 
 #include "preview/Fd4.h"
+#include "preview/TicketCheck.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -10,69 +11,121 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 TicketPreviewPane::TicketPreviewPane(QLabel* picture, QMenu* menu, QAction* copy, QObject* parent)
     : QObject(parent)
     , m_picture(picture)
     , m_menu(menu)
+    , m_ticketSize(picture->size())
 {
     m_picture->installEventFilter(this);
     connect(copy, &QAction::triggered, this, [this] { this->copy(); });
+    connect(m_menu->addAction(QStringLiteral("実寸で表示")), &QAction::triggered, this,
+            [this] { showFullSize(); });
     clear();
 }
 
+TicketPreviewPane::~TicketPreviewPane() = default;
+
 void TicketPreviewPane::setTicketSize(QSize size)
 {
-    m_picture->resize(size);
+    m_ticketSize = size;
+    m_scale = TicketCheck::panelScale(size);
+    m_picture->resize((QSizeF(size) * m_scale).toSize());
     clear();
 }
 
 void TicketPreviewPane::clear()
 {
     m_drawn.reset();
-    whiten();
-    show();
+    redraw();
 }
 
 void TicketPreviewPane::draw(const QString& pluginPath, const FarePanel::TicketPreviewData& data)
 {
     m_drawn = Drawing{pluginPath, data};
-    whiten();
-    paint();
-    show();
+    redraw();
 }
 
-void TicketPreviewPane::whiten()
+QImage TicketPreviewPane::render(qreal scale) const
 {
-    // The bitmap has the picture's size in device pixels, so what is drawn into it is
-    // shown pixel for pixel.
-    const qreal ratio = m_picture->devicePixelRatioF();
-    const QSize size = m_picture->size() * ratio;
-    if (m_image.size() != size || m_image.devicePixelRatio() != ratio) {
-        m_image = QImage(size, QImage::Format_RGB32);
-        m_image.setDevicePixelRatio(ratio);
+    // The bitmap has the picture's size in device pixels, so what is drawn into it is shown
+    // pixel for pixel; a reduced one is drawn at the reduced size, not shrunk.
+    const qreal ratio = m_ratio * scale;
+    QImage image((QSizeF(m_ticketSize) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    if (m_drawn) {
+        const FarePanel::TicketPreviewData& data = m_drawn->data;
+        FD4_DrawSeiriken(m_drawn->pluginPath, image, data.stopName, data.dateText, data.timeText,
+                         data.routeNumber, data.ticketNo, data.nIndex,
+                         static_cast<qint16>(data.companyIndex));
     }
-    m_image.fill(Qt::white);
+    return image;
 }
 
-void TicketPreviewPane::paint()
+void TicketPreviewPane::redraw()
 {
-    const FarePanel::TicketPreviewData& data = m_drawn->data;
-    FD4_DrawSeiriken(m_drawn->pluginPath, m_image, data.stopName, data.dateText, data.timeText,
-                     data.routeNumber, data.ticketNo, data.nIndex,
-                     static_cast<qint16>(data.companyIndex));
+    m_ratio = m_picture->devicePixelRatioF();
+    m_shown = render(m_scale);
+    // At full size the shown picture is the persistent bitmap; a reduced one leaves the full
+    // size to be drawn when it is wanted.
+    m_full = m_scale == 1.0 ? m_shown : QImage();
+    QPixmap pixmap = QPixmap::fromImage(m_shown);
+    pixmap.setDevicePixelRatio(m_ratio);
+    m_picture->setPixmap(pixmap);
+    if (m_window && m_window->isVisible())
+        showFullSizeImage();
 }
 
-void TicketPreviewPane::show()
+const QImage& TicketPreviewPane::image() const
 {
-    m_picture->setPixmap(QPixmap::fromImage(m_image));
+    if (m_full.isNull())
+        m_full = render(1.0);
+    return m_full;
 }
 
 void TicketPreviewPane::copy() const
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(m_image);
+    clipboard->setImage(image());
+}
+
+void TicketPreviewPane::showFullSize()
+{
+    if (!m_window) {
+        // A window of its own, over the panel, closed with the program.
+        m_window = new QWidget(m_picture->window(), Qt::Window);
+        m_window->setWindowTitle(QStringLiteral("整理券プレビュー（実寸）"));
+        auto* layout = new QVBoxLayout(m_window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(m_window);
+        scroll->setAlignment(Qt::AlignCenter);
+        scroll->setBackgroundRole(QPalette::Dark);
+        m_fullPicture = new QLabel(scroll);
+        scroll->setWidget(m_fullPicture);
+        layout->addWidget(scroll);
+    }
+    showFullSizeImage();
+    // As large as the ticket, within the screen.
+    const QScreen* screen = m_picture->screen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : QSize(1600, 1000);
+    m_window->resize(m_ticketSize.boundedTo(room) + QSize(4, 4));
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void TicketPreviewPane::showFullSizeImage() const
+{
+    QPixmap pixmap = QPixmap::fromImage(image());
+    pixmap.setDevicePixelRatio(m_ratio);
+    m_fullPicture->setPixmap(pixmap);
+    m_fullPicture->resize(m_ticketSize);
 }
 
 bool TicketPreviewPane::eventFilter(QObject* watched, QEvent* event)
@@ -85,14 +138,14 @@ bool TicketPreviewPane::eventFilter(QObject* watched, QEvent* event)
             m_menu->popup(press->globalPosition().toPoint());
         return true;
     }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            showFullSize();
+        return true;
+    }
     // Every widget of a window hears of its move to another screen; on one of another
     // scale the ticket is drawn again at that scale.
-    if (event->type() == QEvent::ScreenChangeInternal &&
-        m_image.devicePixelRatio() != m_picture->devicePixelRatioF()) {
-        whiten();
-        if (m_drawn)
-            paint();
-        show();
-    }
+    if (event->type() == QEvent::ScreenChangeInternal && m_ratio != m_picture->devicePixelRatioF())
+        redraw();
     return false;
 }

@@ -1,8 +1,11 @@
 // The ticket preview beside the control panel: the chosen plug-in's ticket drawn at every
 // stop with the stop's data and the chosen date, the company list, the preview switched
-// off, the right-button menu and the copy to the clipboard.
+// off, the right-button menu and the copy to the clipboard, a larger ticket shown reduced
+// within the panel's layout and at full size in a window of its own, and a plug-in that
+// breaks while in use.
 #include "WindowsFixture.h"
 #include "preview/Fd4.h"
+#include "preview/TicketPainter.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,6 +30,10 @@ private Q_SLOTS:
     void uncheckedClearsAndDrawsNothing();
     void copy();
     void rightButtonMenu();
+    void largerTicketShownReduced_data();
+    void largerTicketShownReduced();
+    void fullSizeWindowFollowsTheStops();
+    void pluginBrokenWhileInUse();
 };
 
 namespace {
@@ -274,14 +281,142 @@ void tst_Preview::rightButtonMenu()
     ctl.show();
     ui.Check4->click();
     QVERIFY(QTest::qWaitForWindowExposed(&ctl));
-    QCOMPARE(ui.MnuHide->actions().size(), 1);
+    QCOMPARE(ui.MnuHide->actions().size(), 2);
     QCOMPARE(ui.MnuHide->actions().at(0)->text(), QStringLiteral("コピー(&C)"));
+    QCOMPARE(ui.MnuHide->actions().at(1)->text(), QStringLiteral("実寸で表示"));
 
     QTest::mousePress(ui.picSeirikenPrev, Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(!ui.MnuHide->isVisible());
     QTest::mousePress(ui.picSeirikenPrev, Qt::RightButton, {}, QPoint(10, 10));
     QTRY_VERIFY(ui.MnuHide->isVisible());
     ui.MnuHide->hide();
+}
+
+namespace {
+
+// The ticket of a plug-in of this size drawn at scale (1 full size), as FD4_DrawSeiriken
+// draws it into a bitmap of that many pixels.
+QImage drawnAt(const QString& plugin, QSize size, qreal scale, const QString& stop,
+               const QString& time, qint16 ticket, qint16 order)
+{
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    FD4_DrawSeiriken(plugin, image, stop, QStringLiteral("01-11-2008"), time, 12, ticket, order,
+                     -1);
+    return image;
+}
+
+// A plug-in of a given size with a frame, a diagonal and the stop name.
+QString sizedPlugin(WindowsFixture& f, QSize size)
+{
+    const QByteArray w = QByteArray::number(size.width());
+    const QByteArray h = QByteArray::number(size.height());
+    return writePlugin(f, QStringLiteral("sized.4SP"),
+                       "ticket-plugin 1\nsize " + w + " " + h + "\nframe 0 0 " + w + " " + h +
+                           " 4\nline 0 0 " + w + " " + h +
+                           " 3\nfont f gothic 30 bold\n"
+                           "text f 0 0 " +
+                           w + " " + h + " center \"{stop}\"\n");
+}
+
+} // namespace
+
+void tst_Preview::largerTicketShownReduced_data()
+{
+    QTest::addColumn<QSize>("ticket");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("the sample's size: as it is") << QSize(220, 93) << QSize(220, 93);
+    QTest::newRow("the panel's area: as it is") << QSize(231, 116) << QSize(231, 116);
+    QTest::newRow("twice the area: at half") << QSize(462, 232) << QSize(231, 116);
+    QTest::newRow("a little larger: fitted") << QSize(300, 100) << QSize(231, 77);
+    QTest::newRow("long and low: at a ninth") << QSize(2000, 300) << QSize(222, 33);
+    QTest::newRow("the largest") << QSize(2000, 2000) << QSize(111, 111);
+}
+
+void tst_Preview::largerTicketShownReduced()
+{
+    QFETCH(QSize, ticket);
+    QFETCH(QSize, shown);
+    WindowsFixture f;
+    frmCtlUi& ui = f.panel();
+    f.writeRoute(QStringLiteral("12"), route());
+    const QString plugin = sizedPlugin(f, ticket);
+    choosePlugin(f, plugin);
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+
+    // The panel keeps its layout: the picture stays within the opened panel, above the
+    // company list, which stays where it is.
+    QCOMPARE(ui.picSeirikenPrev->size(), shown);
+    QCOMPARE(ui.picSeirikenPrev->pos(), QPoint(361, 26));
+    QCOMPARE(ui.Combo1->geometry(), QRect(362, 144, 200, 20));
+    QVERIFY(ui.picSeirikenPrev->geometry().right() < frmCtlUi::OpenWidth);
+    QVERIFY(ui.picSeirikenPrev->geometry().bottom() < ui.Combo1->y());
+
+    // The reduced picture is drawn from the plug-in at its size, not shrunk from pixels.
+    const qreal scale = f.ctl().preview().shownScale();
+    QCOMPARE(qRound(ticket.width() * scale), shown.width());
+    const QImage expected = drawnAt(plugin, ticket, scale, kStops[0], time(f), 1, 1);
+    QImage picture = ui.picSeirikenPrev->pixmap().toImage();
+    picture.setDevicePixelRatio(scale);
+    QCOMPARE(picture, expected);
+    // The persistent bitmap, copied and shown at full size, is the whole ticket.
+    QCOMPARE(f.ctl().previewImage(), drawnAt(plugin, ticket, 1.0, kStops[0], time(f), 1, 1));
+    f.ctl().MnuHideCopy_Click();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), ticket);
+}
+
+void tst_Preview::fullSizeWindowFollowsTheStops()
+{
+    WindowsFixture f;
+    frmCtl& ctl = f.ctl();
+    frmCtlUi& ui = f.panel();
+    ctl.show();
+    ui.Check4->click();
+    QVERIFY(QTest::qWaitForWindowExposed(&ctl));
+    f.writeRoute(QStringLiteral("12"), route());
+    const QString plugin = sizedPlugin(f, QSize(600, 300));
+    choosePlugin(f, plugin);
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    QVERIFY(!ctl.preview().fullSizeWindow());
+
+    // A double-click on the picture opens the ticket at full size in a window of its own.
+    QTest::mouseDClick(ui.picSeirikenPrev, Qt::LeftButton, {}, QPoint(10, 10));
+    QWidget* window = ctl.preview().fullSizeWindow();
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->windowTitle(), QStringLiteral("整理券プレビュー（実寸）"));
+    const auto* shown = window->findChild<QLabel*>();
+    QVERIFY(shown);
+    QCOMPARE(shown->pixmap().toImage(),
+             drawnAt(plugin, QSize(600, 300), 1.0, kStops[0], time(f), 1, 1));
+
+    // It follows the next stop while open; the menu's item brings it back once closed.
+    ctl.Command2_Click(1);
+    QCOMPARE(shown->pixmap().toImage(),
+             drawnAt(plugin, QSize(600, 300), 1.0, kStops[1], time(f), 1, 2));
+    window->close();
+    ui.MnuHide->actions().at(1)->trigger();
+    QTRY_VERIFY(window->isVisible());
+}
+
+void tst_Preview::pluginBrokenWhileInUse()
+{
+    // Edited on disk into something unusable: the next stop shows why on a white ticket.
+    WindowsFixture f;
+    f.writeRoute(QStringLiteral("12"), route());
+    const QString plugin = sizedPlugin(f, QSize(220, 93));
+    choosePlugin(f, plugin);
+    f.setOnKeypad(QStringLiteral("12"), QStringLiteral("1"));
+    writePlugin(f, QStringLiteral("sized.4SP"),
+                "ticket-plugin 1\nsize 220 93\nfont f gothic 12\ntext g 0 0 9 9 left \"x\"\n");
+    f.ctl().Command2_Click(1);
+    QImage expected(220, 93, QImage::Format_RGB32);
+    TicketPainter::drawRefusal(expected,
+                               QStringLiteral("4 行目: 書体「g」はこれより上で宣言されていません"));
+    QCOMPARE(f.ctl().previewImage(), expected);
+    QVERIFY(f.ctl().previewImage() != white(QSize(220, 93)));
 }
 
 QTEST_MAIN(tst_Preview)
