@@ -93,12 +93,17 @@ RemoteAnswer PanelUnit::setRoute(const QString& routeDigits, const QString& sect
     if (!m_ctl.button({Target::Reset})->isEnabled())
         return RemoteAnswer::refused(unusableText(QStringLiteral("リセット")));
     const BoxCapture capture;
-    m_ctl.selection().set(routeDigits, sectionText);
+    const bool set = m_ctl.selection().set(routeDigits, sectionText);
     // The program began to end during the selection's wait: whatever the set did after
     // it, the route is not the driver's to use any more.
     if (ending())
         return RemoteAnswer::refused(EndingText);
-    return answerOf(capture);
+    RemoteAnswer answer = answerOf(capture);
+    // The box's text stays as it is; where the fare file was looked for follows it.
+    const QString where = set ? QString() : DataIo::lookedForText(m_ctl.selection().lastRefusal());
+    if (!answer.ok && !where.isEmpty())
+        answer.message += QLatin1Char('\n') + where;
+    return answer;
 }
 
 RemoteAnswer PanelUnit::step(int direction)

@@ -35,6 +35,15 @@ QString DataIo::refusalText(const LoadRefusal& refusal)
     return refusal.detail;
 }
 
+QString DataIo::lookedForText(const LoadRefusal& refusal)
+{
+    if (refusal.reason != LoadFailure::NoData || refusal.detail.isEmpty())
+        return {};
+    const QFileInfo file(refusal.detail);
+    return QStringLiteral("探したファイル: ") + file.fileName() + QStringLiteral("\nフォルダ: ") +
+           QDir::toNativeSeparators(file.absolutePath());
+}
+
 bool DataIo::setCurIndex(qint16 index)
 {
     if (index < 0 || index > m_rowCount - 1)
@@ -105,7 +114,8 @@ FareFileRead DataIo::readFareFile(const QString& path, qint16 section)
         break;
     case RegularFile::Status::Missing:
     case RegularFile::Status::NotRegular:
-        return fail(LoadFailure::NoData);
+        // The file looked for, for the user to see where to put it.
+        return fail(LoadFailure::NoData, path);
     case RegularFile::Status::OpenFailed:
         return fail(LoadFailure::NoAccess, file.errorString);
     case RegularFile::Status::ReadFailed:

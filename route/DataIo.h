@@ -49,6 +49,10 @@ public:
     // The text the route set shows for a refusal: the same words in the panel's box, in
     // the answer over the bus and in the tools.
     static QString refusalText(const LoadRefusal& refusal);
+    // Where a missing fare file was looked for (a NoData refusal holds the path as its
+    // detail), to tell beside the route set's text: "探したファイル: 12.hy3" and
+    // "フォルダ: " with the absolute folder, on two lines; empty for any other refusal.
+    static QString lookedForText(const LoadRefusal& refusal);
 
     DataIo() = default;
 

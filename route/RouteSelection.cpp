@@ -122,6 +122,7 @@ bool RouteSelection::set(const QString& routeDigits, const QString& sectionText)
     m_actions.TapeLoad(DataIo::withSeparator(options.broadcastFolder), routeNumber);
 
     const LoadOutcome outcome = m_data.load(options.fareFolder, routeDigits, section);
+    m_lastRefusal = outcome.ok() ? LoadRefusal{} : outcome.refusal();
     if (!outcome.ok()) {
         m_actions.refuseSet(outcome.refusal());
         return false;

@@ -69,6 +69,10 @@ public:
     // The data step, Command2(Index): 0 back, 1 forward. Returns true when it moved.
     bool Command2_Click(int index);
 
+    // Why the last set was refused; an empty refusal (no detail) before any set and after
+    // a set that went through.
+    const LoadRefusal& lastRefusal() const { return m_lastRefusal; }
+
     // The date the last successful set kept for the ticket preview.
     const QString& RouteSetDate() const { return m_routeSetDate; }
 
@@ -86,4 +90,5 @@ private:
     QString m_keypadSection;
     qint16 m_entryMode = 0;
     QString m_routeSetDate;
+    LoadRefusal m_lastRefusal;
 };

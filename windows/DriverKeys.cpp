@@ -34,6 +34,7 @@ constexpr std::array kMap = {
     Entry{Qt::Key_PageDown, {T::TapeNext}, "Page Down"},
     Entry{Qt::Key_PageUp, {T::TapeBack}, "Page Up"},
     Entry{Qt::Key_Escape, {T::TapeStop}, "Esc"},
+    Entry{Qt::Key_F2, {T::RouteList}, "F2"},
 };
 
 } // namespace

@@ -17,6 +17,9 @@ struct PanelAction
         TapeStop,     // cmdTapeStop "■"
         TapeAdjust,   // cmdTapeSet "調整"
         Backlight,    // Option4(index): 0 "OFF", 1 "ON1", 2 "ON2"
+        // The route list, which has no button of its own: it opens while the reset of
+        // the face in front could be pressed.
+        RouteList,
     };
 
     Target target;

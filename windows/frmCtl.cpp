@@ -13,6 +13,8 @@
 #include "windows/DriverKeyboard.h"
 #include "windows/HScrollBar.h"
 #include "windows/ProgramEnd.h"
+#include "windows/RouteBox.h"
+#include "windows/RouteListDialog.h"
 #include "windows/UnitFace.h"
 #include "windows/WindowPlacer.h"
 #include "windows/WindowShape.h"
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +61,9 @@ frmCtl::frmCtl(UnitFace& face, ProgramEnd& program, frmOption& optionsWindow)
         VoiceGroup::Controls{grpLum_Tape, cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet},
         [this] { return tapeOptions(); }, this);
 
+    m_routeBox = new RouteBox(
+        {Label9, Label2[0], Label5, List2[0], List2[1], List2[2], List2[3], List2[4]},
+        [this] { openRouteList(); }, this);
     showDriverKeys();
     new DriverKeyboard(*this, m_face.window(),
                        [this](const DriverKeys::Press& key) { press(key); });
@@ -228,6 +234,9 @@ QAbstractButton* frmCtl::button(const PanelAction& action) const
         return cmdTapeSet;
     case Target::Backlight:
         return at(Option4);
+    case Target::RouteList:
+        // Open while a route can be set, as the reset of the face in front says.
+        return Command1[frontFace()];
     }
     return nullptr;
 }
@@ -237,6 +246,10 @@ void frmCtl::press(const PanelAction& action)
     QAbstractButton* pressed = button(action);
     if (!pressed || !pressed->isEnabled())
         return;
+    if (action.target == PanelAction::Target::RouteList) {
+        openRouteList();
+        return;
+    }
     if (action.target == PanelAction::Target::KeypadKey && frontFace() == 0)
         Frame1_DblClick(0);
     // click() runs what a mouse click runs: a toggle changes its state, then clicked().
@@ -250,6 +263,9 @@ void frmCtl::showDriverKeys()
         QList<QAbstractButton*> buttons{button(entry.press)};
         if (entry.press.target == DriverKeys::Target::Reset)
             buttons = {Command1[0], Command1[1]};
+        // The route box's own tip names the route list's key.
+        if (entry.press.target == DriverKeys::Target::RouteList)
+            continue;
         const QString keys = DriverKeys::toolTip(entry.press);
         for (QAbstractButton* button : buttons) {
             if (!button || button->toolTip().contains(keys))
@@ -328,8 +344,25 @@ void frmCtl::TapeLoad(const QString& folder, const QString& routeNumber)
 
 void frmCtl::refuseSet(const LoadRefusal& refusal)
 {
-    Host::current().messageBox(nullptr, DataIo::refusalText(refusal), QString(), Host::Icon::None,
-                               Host::Buttons::Ok);
+    const QString text = DataIo::refusalText(refusal);
+    Host::current().messageBox(nullptr, text, QString(), Host::Icon::None, Host::Buttons::Ok);
+    const QString where = DataIo::lookedForText(refusal);
+    m_routeBox->showFailure(where.isEmpty() ? QString() : text + QLatin1Char('\n') + where);
+}
+
+void frmCtl::openRouteList()
+{
+    if (!Command1[frontFace()]->isEnabled())
+        return;
+    const QString folder = routeSetOptions().fareFolder;
+    RouteListDialog dialog(folder, RouteList::read(folder), this);
+    if (m_data.RowCount() > 0)
+        dialog.setCurrentRoute(DataIo::routeNumber(m_data.RouteText()));
+    m_face.window().setEnabled(false);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    m_face.window().setEnabled(true);
+    if (chosen && dialog.chosen())
+        setRouteOnKeypad(QString::number(*dialog.chosen()), QStringLiteral("1"));
 }
 
 void frmCtl::showKeypadEntry(const QString& routeDigits, const QString& sectionDigits)
@@ -351,6 +384,7 @@ void frmCtl::ClearFares()
 
 void frmCtl::enableStepping()
 {
+    m_routeBox->showFailure(QString());
     Command2[0]->setEnabled(true);
     Command2[1]->setEnabled(true);
     Check1->setEnabled(true);

@@ -18,6 +18,7 @@
 #include <memory>
 
 class ProgramEnd;
+class RouteBox;
 class WindowPlacer;
 class QAbstractButton;
 class UnitFace;
@@ -95,6 +96,9 @@ public:
     // section on its display, its "リセット" pressed (refused while it is disabled). Returns
     // true when the route was set.
     bool setRouteOnKeypad(const QString& routeDigits, const QString& sectionDigits);
+    // The route list of the fare folder (a right-click on the route box, F2), refused
+    // while "リセット" is; a route chosen there is set from section 1 as the keypad sets it.
+    void openRouteList();
     // A fare folder that stands in for the options window's for this run only (a fare
     // file named on the command line); the settings file keeps its own. A fare folder
     // changed in the options window takes over again.
@@ -179,4 +183,5 @@ private:
     WindowPlacer* m_placer;
     bool m_unloading = false; // Unload has begun and may wait on the failed save's box
     std::optional<QString> m_fareFolderForThisRun;
+    RouteBox* m_routeBox = nullptr; // a child of the panel
 };

@@ -6,6 +6,7 @@
 #include "remote/PanelUnit.h"
 #include "remote/RemoteClient.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -105,7 +106,8 @@ void tst_RemoteClient::commands_data()
         << QStringList{"set 346 1", "announce next", "announce next", "stop-speech"} << "state" << 0
         << stateText("346", "1", 2, 4, QStringLiteral("市役所前"), fareRow(2), false) << "";
     QTest::newRow("set failure") << QStringList() << "set 99 1" << 1 << ""
-                                 << DataIo::NoDataText + QLatin1Char('\n');
+                                 << DataIo::NoDataText +
+                                        QStringLiteral("\n探したファイル: 99.hy3\nフォルダ: DIR\n");
     QTest::newRow("step refused") << QStringList() << "step" << 1 << ""
                                   << PanelUnit::unusableText(QStringLiteral("データ送り")) +
                                          QLatin1Char('\n');
@@ -140,7 +142,8 @@ void tst_RemoteClient::commands()
         QVERIFY2(done.exitCode == 0, qPrintable(line + QLatin1String(": ") + done.err));
     }
     const Outcome outcome = remote(command);
-    QCOMPARE(outcome.err, err);
+    QCOMPARE(outcome.err,
+             QString(err).replace(QStringLiteral("DIR"), QDir::toNativeSeparators(f.dir.path())));
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.exitCode, exitCode);
     QCOMPARE(f.host.messages.size(), 0);

@@ -14,6 +14,7 @@
 #include <QDBusArgument>
 #include <QDBusVariant>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -41,6 +42,13 @@ QString answered(const QDBusMessage& reply)
 QString refused(const QString& text)
 {
     return QStringLiteral("false ") + text;
+}
+
+// What follows the text of a route set that found no fare file: the file and its folder,
+// the fixture's (DIR until the test puts it in).
+QString lookedFor(const char* route)
+{
+    return QStringLiteral("\n探したファイル: %1.hy3\nフォルダ: DIR").arg(QLatin1String(route));
 }
 
 QList<int> faresOf(const QVariant& value)
@@ -154,12 +162,12 @@ void tst_UnitService::callsAnswersAndState_data()
         {"Step(-1)", refused(PanelUnit::unusableText(QStringLiteral("データ戻し"))), none},
         {"SetErase(true)", refused(PanelUnit::unusableText(QStringLiteral("表示消去"))), none},
         {"SetRoute(345,1)", "true", first}};
-    QTest::newRow("a failed set keeps the route shown")
-        << QList<Exchange>{{"SetRoute(345,1)", "true", first},
-                           {"Step(1)", "true", second},
-                           {"SetRoute(99,1)", refused(DataIo::NoDataText), second},
-                           {"SetRoute(,)", refused(DataIo::NoDataText), second},
-                           {"Step(1)", "true", third}};
+    QTest::newRow("a failed set keeps the route shown") << QList<Exchange>{
+        {"SetRoute(345,1)", "true", first},
+        {"Step(1)", "true", second},
+        {"SetRoute(99,1)", refused(DataIo::NoDataText + lookedFor("99")), second},
+        {"SetRoute(,)", refused(DataIo::NoDataText + lookedFor("0")), second},
+        {"Step(1)", "true", third}};
     QTest::newRow("display erase") << QList<Exchange>{
         {"SetRoute(345,1)", "true", first},
         {"Step(1)", "true", second},
@@ -216,7 +224,9 @@ void tst_UnitService::callsAnswersAndState()
     BusFixture f;
     QCOMPARE(f.served, QString());
     for (const Exchange& e : script) {
-        QCOMPARE(answered(perform(f, e.call)), e.answer);
+        QCOMPARE(answered(perform(f, e.call)),
+                 QString(e.answer).replace(QStringLiteral("DIR"),
+                                           QDir::toNativeSeparators(f.dir.path())));
         QCOMPARE(summary(f.properties()), e.state);
         // A remote caller never leaves a box on the driver's screen.
         QCOMPARE(f.host.messages.size(), 0);
@@ -259,7 +269,12 @@ void tst_UnitService::failuresAnswerThePanelsTexts()
     f.setOnKeypad(route, section);
     QCOMPARE(f.host.messages.size(), 1);
     QVERIFY2(f.host.messages[0].text.startsWith(text), qPrintable(f.host.messages[0].text));
-    QCOMPARE(answer, refused(f.host.messages[0].text));
+    // Where no file was found, the answer also tells where it was looked for.
+    const QString where = bytes.isEmpty() ? QString(lookedFor("12"))
+                                                .replace(QStringLiteral("DIR"),
+                                                         QDir::toNativeSeparators(f.dir.path()))
+                                          : QString();
+    QCOMPARE(answer, refused(f.host.messages[0].text + where));
     // Neither set reached the route-selection sequence.
     QCOMPARE(f.host.waits, QList<int>());
 }

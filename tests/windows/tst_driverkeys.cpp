@@ -47,6 +47,8 @@ QString describe(const std::optional<DriverKeys::Press>& press)
         return QStringLiteral("tape adjust");
     case DriverKeys::Target::Backlight:
         return QStringLiteral("backlight %1").arg(press->index);
+    case DriverKeys::Target::RouteList:
+        return QStringLiteral("route list");
     }
     return QStringLiteral("?");
 }
@@ -142,6 +144,7 @@ void tst_DriverKeys::keyMap_data()
     QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << "tape next";
     QTest::newRow("keypad Page Up") << int(Qt::Key_PageUp) << pad << "tape back";
     QTest::newRow("Esc") << int(Qt::Key_Escape) << none << "tape stop";
+    QTest::newRow("F2") << int(Qt::Key_F2) << none << "route list";
     QTest::newRow("Ctrl+1") << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::ControlModifier)
                             << "none";
     QTest::newRow("Alt+right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::AltModifier)
