@@ -5,6 +5,8 @@
 // and --list 1.5 s, three times what one route took before --all existed (0.50 s); all of
 // them 300 MB.
 //   build/default/bench/gtfs_scale [FOLDER]
+// Writing a thousand pairs of files waits for the disk a thousand times; --all is run once
+// more with its output in memory (/dev/shm), which shows the conversion's own cost.
 // With --long, the feed is instead one route of 440,000 trips of 300 stops each (132
 // million stop times, near the 2 GiB bound of a table), whose memory must stay within
 // 300 MB too; it takes some minutes and a few GB of disk:
@@ -71,9 +73,13 @@ void generate(const fs::path& dir)
                     "field_value\n";
     std::ofstream trips(dir / "trips.txt");
     trips << "route_id,service_id,trip_id,trip_headsign,direction_id\n";
+    // The long feed writes only the three columns the import reads, so that its 132 million
+    // stop times stay within the 2 GiB bound of a table.
+    const bool brief = shape.tripsPerDirection > 1000;
     std::ofstream times(dir / "stop_times.txt");
-    times << "trip_id,arrival_time,departure_time,stop_id,stop_sequence,pickup_type,"
-             "drop_off_type\n";
+    times << (brief ? "trip_id,stop_id,stop_sequence\n"
+                    : "trip_id,arrival_time,departure_time,stop_id,stop_sequence,pickup_type,"
+                      "drop_off_type\n");
     std::ofstream rules(dir / "fare_rules.txt");
     rules << "fare_id,route_id,origin_id,destination_id,contains_id\n";
     std::ofstream prices(dir / "fare_attributes.txt");
@@ -102,11 +108,17 @@ void generate(const fs::path& dir)
                 }
             }
             for (int t = 0; t < shape.tripsPerDirection; ++t) {
-                const std::string trip = "R" + std::to_string(r) + "_" + std::to_string(direction) +
-                                         "_" + std::to_string(t);
+                const std::string trip = brief ? "T" + std::to_string(t)
+                                               : "R" + std::to_string(r) + "_" +
+                                                     std::to_string(direction) + "_" +
+                                                     std::to_string(t);
                 trips << "R" << r << ",WD," << trip << ",団地," << direction << "\n";
                 for (int k = 0; k < StopsPerRoute; ++k) {
                     const int stop = direction == 0 ? k : StopsPerRoute - 1 - k;
+                    if (brief) {
+                        times << trip << ",S" << r * StopsPerRoute + stop << ',' << k + 1 << '\n';
+                        continue;
+                    }
                     const int minutes = (6 * 60 + t * 15 + k * 2) % (30 * 60);
                     std::snprintf(time, sizeof time, "%02d:%02d:00", minutes / 60, minutes % 60);
                     times << trip << "," << time << "," << time << "," << stopId(r, stop) << ","
@@ -232,6 +244,14 @@ int main(int argc, char** argv)
         report("convert every route from the ZIP",
                run({"gtfs", zip.string(), (out / "all").string(), "--all", "--force"}, true), 1.5);
         report("list the routes of the ZIP", run({"gtfs", zip.string(), "--list"}, true), 1.5);
+        // The thousand pairs of files each reach the disk before they are put in place; in
+        // memory (/dev/shm) the same run shows what the conversion itself costs.
+        if (fs::is_directory("/dev/shm")) {
+            const fs::path shm = fs::path("/dev/shm") / ("gtfs_scale." + std::to_string(getpid()));
+            report("convert every route into /dev/shm",
+                   run({"gtfs", zip.string(), shm.string(), "--all"}, true), 1.5);
+            fs::remove_all(shm);
+        }
     }
 
     if (!keep)

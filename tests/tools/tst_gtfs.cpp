@@ -322,6 +322,8 @@ void TestGtfs::routeNames_data()
     QTest::addColumn<QString>("spoken");
     QTest::newRow("digits") << "12"
                             << "港線" << 12 << "12系統";
+    QTest::newRow("a circular route numbered by its name") << "循2"
+                                                           << "循環線" << 2 << "循2";
     QTest::newRow("digits in a name") << "急行3"
                                       << "" << 3 << "急行3";
     QTest::newRow("full-width digits") << "１２系統"
