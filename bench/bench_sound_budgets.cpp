@@ -6,6 +6,7 @@
 #include "sound/SoundPlayer.h"
 #include "sound/WavDecoder.h"
 #include "sound/mdlSndAPI.h"
+#include "support/sound/RecordingOutput.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -180,6 +181,7 @@ void BM_DeviceFirstSample(benchmark::State& state)
     const QString path = wavFixture(QStringLiteral("chime.wav"), 22050, 1.0);
     const ScopedSoundPlayer sound;
     SoundPlayer& player = sound.player();
+    RecordingOutput recording(player);
     player.useDeviceOutput();
     SndPlay(path, QStringLiteral("S2"), 0, 0); // opens the device
     if (!player.mixer()) {
@@ -189,10 +191,10 @@ void BM_DeviceFirstSample(benchmark::State& state)
     double worst = 0.0;
     for (auto _ : state) {
         SndCloseAll(); // device paused again
-        player.mixer()->resetStats();
+        recording.resetStats();
         const auto start = Clock::now();
         SndPlay(path, QStringLiteral("S2"), 0, 0);
-        while (player.mixer()->stats(1).frames == 0)
+        while (recording.stats(1).frames == 0)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         worst = std::max(worst, ms);
@@ -264,6 +266,7 @@ void BM_IdleDevice(benchmark::State& state)
     const QString path = wavFixture(QStringLiteral("click.wav"), 22050, 0.02);
     const ScopedSoundPlayer sound;
     SoundPlayer& player = sound.player();
+    RecordingOutput recording(player);
     player.useDeviceOutput();
     SndPlay(path, QStringLiteral("S1"), 0, 0);
     if (!player.mixer()) {
@@ -279,7 +282,7 @@ void BM_IdleDevice(benchmark::State& state)
     double restingCpu = 0.0;
     qint64 frames = 0;
     for (auto _ : state) {
-        const qint64 before = player.mixer()->renderedFrames();
+        const qint64 before = recording.renderedFrames();
         double cpu = processCpuMs();
         std::this_thread::sleep_for(std::chrono::seconds(1));
         pausedCpu = (processCpuMs() - cpu) / 10.0; // ms per second as a percentage
@@ -288,7 +291,7 @@ void BM_IdleDevice(benchmark::State& state)
         cpu = processCpuMs();
         std::this_thread::sleep_for(std::chrono::seconds(1));
         restingCpu = (processCpuMs() - cpu) / 10.0;
-        frames += player.mixer()->renderedFrames() - before;
+        frames += recording.renderedFrames() - before;
     }
     state.counters["paused_cpu_percent"] = pausedCpu;
     state.counters["resting_cpu_percent"] = restingCpu;

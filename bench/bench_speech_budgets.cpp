@@ -17,6 +17,7 @@
 #include "speech/KanaReader.h"
 #include "speech/VoiceEngine.h"
 #include "speech/mdlLum_Tape.h"
+#include "support/sound/RecordingOutput.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -119,12 +120,12 @@ BENCHMARK(BM_EngineCreate)->Unit(benchmark::kMicrosecond);
 
 // Pulls the offline mixer as a device would, until the speech is in its output; false after a
 // second.
-bool untilSpeechSounds(Mixer& mixer)
+bool untilSpeechSounds(Mixer& mixer, const RecordingOutput& recording)
 {
     std::vector<float> block(2 * Mixer::MaxBlock);
     return spinUntil([&] {
         mixer.render(block.data(), 64);
-        return mixer.stats(SoundPlayer::SpeechChannel).peak > 0.0f;
+        return recording.stats(SoundPlayer::SpeechChannel).peak > 0.0f;
     });
 }
 
@@ -138,6 +139,7 @@ void BM_FirstSendToFirstSpeechSample(benchmark::State& state, const QString& syn
                                      const QString& text)
 {
     const ScopedSoundPlayer sound; // on the device output, opened at the first sound
+    RecordingOutput recording(sound.player());
     for (auto _ : state) {
         Voice voice(synthesiser, text);
         if (!voice.speaksWith(synthesiser)) {
@@ -147,10 +149,8 @@ void BM_FirstSendToFirstSpeechSample(benchmark::State& state, const QString& syn
         voice.reload();
         const auto start = std::chrono::steady_clock::now();
         voice.tape.TapeNext();
-        const bool ok = spinUntil([&] {
-            Mixer* m = sound.player().mixer();
-            return m && m->stats(SoundPlayer::SpeechChannel).peak > 0.0f;
-        });
+        const bool ok =
+            spinUntil([&] { return recording.stats(SoundPlayer::SpeechChannel).peak > 0.0f; });
         const auto end = std::chrono::steady_clock::now();
         if (!ok)
             state.SkipWithError("no speech from the device");
@@ -176,12 +176,13 @@ void BM_SendToFirstSpeechSample_Offline(benchmark::State& state, const QString& 
     if (!voice.speaksWith(synthesiser))
         state.SkipWithError("that synthesiser cannot speak here");
     Mixer& mixer = *sound.player().mixer();
+    RecordingOutput recording(sound.player());
     for (auto _ : state) {
         voice.reload();
-        mixer.resetStats();
+        recording.resetStats();
         const auto start = std::chrono::steady_clock::now();
         voice.tape.TapeNext();
-        const bool ok = untilSpeechSounds(mixer);
+        const bool ok = untilSpeechSounds(mixer, recording);
         const auto end = std::chrono::steady_clock::now();
         if (!ok)
             state.SkipWithError("no speech");
@@ -205,16 +206,14 @@ void BM_SendToFirstSpeechSample_Device(benchmark::State& state, const QString& s
 {
     const ScopedSoundPlayer sound; // on the device output, opened at the first sound
     Voice voice(synthesiser, LongAnnouncement);
+    RecordingOutput recording(sound.player());
     for (auto _ : state) {
         voice.reload();
-        if (Mixer* m = sound.player().mixer())
-            m->resetStats();
+        recording.resetStats();
         const auto start = std::chrono::steady_clock::now();
         voice.tape.TapeNext();
-        const bool ok = spinUntil([&] {
-            Mixer* m = sound.player().mixer();
-            return m && m->stats(SoundPlayer::SpeechChannel).peak > 0.0f;
-        });
+        const bool ok =
+            spinUntil([&] { return recording.stats(SoundPlayer::SpeechChannel).peak > 0.0f; });
         const auto end = std::chrono::steady_clock::now();
         if (!ok)
             state.SkipWithError("no speech from the device");
@@ -330,9 +329,10 @@ void BM_SynthesisCostPerSecondOfSpeech(benchmark::State& state, const QString& s
         return;
     }
     Mixer& mixer = *sound.player().mixer();
+    RecordingOutput recording(sound.player());
     double cpu = 0, speech = 0;
     for (auto _ : state) {
-        mixer.resetStats();
+        recording.resetStats();
         bool ended = false;
         const QMetaObject::Connection c = QObject::connect(
             voice.engine, &VoiceEngine::soundEnded, voice.engine, [&ended] { ended = true; });
@@ -348,7 +348,7 @@ void BM_SynthesisCostPerSecondOfSpeech(benchmark::State& state, const QString& s
         std::vector<float> block(2 * Mixer::MaxBlock);
         while (mixer.isPlaying(SoundPlayer::SpeechChannel))
             mixer.render(block.data(), Mixer::MaxBlock);
-        const double seconds = double(mixer.stats(SoundPlayer::SpeechChannel).frames) / 48000;
+        const double seconds = double(recording.stats(SoundPlayer::SpeechChannel).frames) / 48000;
         state.ResumeTiming();
         cpu += used;
         speech += seconds;

@@ -42,7 +42,6 @@ public:
     int shownX() const { return m_stepper.shownX(); }
     double position() const { return m_stepper.position(); }
     bool isPausing() const { return m_pauseLeftMs > 0; }
-    qint64 pauseLeftMs() const { return m_pauseLeftMs; }
 
 private:
     ScrollStepper m_stepper;

@@ -38,7 +38,6 @@ public:
 
     // Keypad key CommandButton1(Index): 0 to 9 digits, 10 "系統", 11 "区間".
     void CommandButton1_Click(int index);
-    KeypadField keypadField() const { return m_field; }
     const QString& keypadRoute() const { return m_keypadRoute; }
     const QString& keypadSection() const { return m_keypadSection; }
 

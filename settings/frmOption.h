@@ -36,13 +36,10 @@ class frmOption final : public QDialog
     Q_OBJECT
 public:
     // Makes the window with the options' design values and runs its load (today's date in
-    // Label10 from Clock::current().now()); the controls are built later. targets may be set
-    // later.
+    // Label10 from Clock::current().now()); the controls are built later. targets, when
+    // given, must outlive the window.
     explicit frmOption(OptionTargets* targets = nullptr, QWidget* parent = nullptr);
     ~frmOption() override;
-
-    void setTargets(OptionTargets* targets) { m_targets = targets; }
-    OptionTargets* targets() const { return m_targets; }
 
     // The options as last confirmed, which the other windows read.
     const Options& options() const { return m_options; }

@@ -26,16 +26,13 @@ public:
     int render(float* out, int frames) override;
     bool finished() const override { return m_finished; }
 
-    // Frames from the start to the last event.
-    qint64 eventFrames() const { return m_eventFrames; }
-
 private:
     MidiSource() = default;
 
     std::shared_ptr<MidiSynth> m_synth;
     QByteArray m_bytes; // kept alive for the player
     fluid_player_t* m_player = nullptr;
-    qint64 m_eventFrames = 0;
+    qint64 m_eventFrames = 0;   // from the start to the last event
     qint64 m_releaseFrames = 0; // when held notes are let go
     qint64 m_rendered = 0;
     qint64 m_quietFrames = 0; // silent frames in a row after the release

@@ -3,7 +3,6 @@
 #include "sound/PcmSource.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 bool valid(int channel)
@@ -20,7 +19,6 @@ Mixer::Mixer(int sampleRate)
 void Mixer::render(float* out, int frames)
 {
     std::lock_guard renderLock(m_renderMutex);
-    m_renderedFrames.fetch_add(std::max(frames, 0), std::memory_order_relaxed);
     while (frames > 0) {
         const int block = std::min(frames, MaxBlock);
         renderBlock(out, block);
@@ -43,52 +41,20 @@ void Mixer::renderBlock(float* out, int frames)
     }
     const int samples = frames * 2;
     std::fill(out, out + samples, 0.0f);
-    // One pass adds each channel in and measures it.
-    std::array<Stats, ChannelCount> measured{};
     for (size_t c = 0; c < m_blocks.size(); ++c) {
         const float* block = m_blocks[c].data();
-        float peak = 0.0f;
-        double energy = 0.0;
-        for (int i = 0; i < produced[c] * 2; ++i) {
-            const float s = block[i];
-            out[i] += s;
-            peak = std::max(peak, std::fabs(s));
-            energy += double(s) * s;
-        }
-        measured[c] = {peak, energy, produced[c]};
+        for (int i = 0; i < produced[c] * 2; ++i)
+            out[i] += block[i];
     }
     // Several loud channels together must not wrap around.
     for (int i = 0; i < samples; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
-    tapBlock(out, frames, measured);
-}
-
-void Mixer::tapBlock(const float* out, int frames, const std::array<Stats, ChannelCount>& measured)
-{
-    for (size_t c = 0; c < m_meters.size(); ++c) {
-        Meter& meter = m_meters[c];
-        const Stats& block = measured[c];
-        float peak = meter.peak.load(std::memory_order_relaxed);
-        while (block.peak > peak &&
-               !meter.peak.compare_exchange_weak(peak, block.peak, std::memory_order_relaxed)) {
-        }
-        meter.energy.fetch_add(block.energy, std::memory_order_relaxed);
-        meter.frames.fetch_add(block.frames, std::memory_order_relaxed);
+    if (MixerTap* tap = m_tap.load()) {
+        std::array<const float*, ChannelCount> channels{};
+        for (size_t c = 0; c < m_blocks.size(); ++c)
+            channels[c] = m_blocks[c].data();
+        tap->block(channels, produced, out, frames);
     }
-    if (!m_capturing.load(std::memory_order_relaxed))
-        return;
-    const int samples = frames * 2;
-    std::lock_guard lock(m_captureMutex);
-    if (!m_capturing.load(std::memory_order_relaxed))
-        return; // turned off meanwhile
-    for (size_t c = 0; c < m_captures.size(); ++c) {
-        std::vector<float>& capture = m_captures[c];
-        const auto begin = m_blocks[c].begin();
-        const int count = int(measured[c].frames) * 2;
-        capture.insert(capture.end(), begin, begin + count);
-        capture.resize(capture.size() + size_t(samples - count), 0.0f);
-    }
-    m_mixCapture.insert(m_mixCapture.end(), out, out + samples);
 }
 
 std::unique_ptr<SoundSource> Mixer::exchange(int channel, std::unique_ptr<SoundSource> source)
@@ -149,51 +115,4 @@ std::vector<std::unique_ptr<SoundSource>> Mixer::takeFinished()
             done.push_back(std::move(source));
     }
     return done;
-}
-
-qint64 Mixer::renderedFrames() const
-{
-    return m_renderedFrames.load(std::memory_order_relaxed);
-}
-
-Mixer::Stats Mixer::stats(int channel) const
-{
-    if (!valid(channel))
-        return {};
-    const Meter& meter = m_meters[size_t(channel)];
-    return {meter.peak.load(std::memory_order_relaxed),
-            meter.energy.load(std::memory_order_relaxed),
-            meter.frames.load(std::memory_order_relaxed)};
-}
-
-void Mixer::resetStats()
-{
-    for (Meter& meter : m_meters) {
-        meter.peak.store(0.0f, std::memory_order_relaxed);
-        meter.energy.store(0.0, std::memory_order_relaxed);
-        meter.frames.store(0, std::memory_order_relaxed);
-    }
-}
-
-void Mixer::setCapture(bool on)
-{
-    std::lock_guard lock(m_captureMutex);
-    m_capturing.store(on, std::memory_order_relaxed);
-    for (std::vector<float>& capture : m_captures)
-        capture.clear();
-    m_mixCapture.clear();
-}
-
-std::vector<float> Mixer::captured(int channel) const
-{
-    if (!valid(channel))
-        return {};
-    std::lock_guard lock(m_captureMutex);
-    return m_captures[size_t(channel)];
-}
-
-std::vector<float> Mixer::capturedMix() const
-{
-    std::lock_guard lock(m_captureMutex);
-    return m_mixCapture;
 }

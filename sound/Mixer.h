@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/MixerTap.h"
 #include "sound/SoundSource.h"
 
 #include <QtGlobal>
@@ -18,24 +19,14 @@
 // under it allocates or runs a caller's code, so the audio thread never waits for a file,
 // a soundfont or the heap.
 //
-// For tests every channel counts what it produced (peak, energy, frames), and a capture
-// can record each channel and the sum sample by sample. Both are kept after the audio
-// lock has been let go. The counts are atomics the renderer adds to without any lock, so
-// a reader never holds up the audio thread. The capture has a lock of its own, taken by
-// the renderer only while a capture is on; it allocates, so it is for the offline output
-// only.
+// It measures and keeps nothing of what it rendered: a tap (MixerTap) given to it sees each
+// block, for the tests and benchmarks that measure or record the channels.
 class Mixer
 {
 public:
     static constexpr int ChannelCount = 5; // four sound channels and the speech channel
     static constexpr int MaxBlock = 512;   // frames rendered per pass
-
-    struct Stats
-    {
-        float peak = 0.0f; // largest absolute sample
-        double energy = 0; // sum of squared samples, both sides
-        qint64 frames = 0; // frames the channel's source delivered
-    };
+    static_assert(ChannelCount == MixerTap::Channels);
 
     explicit Mixer(int sampleRate);
     Mixer(const Mixer&) = delete;
@@ -63,30 +54,14 @@ public:
     // Takes the sources that have ended off their channels and hands them back.
     [[nodiscard]] std::vector<std::unique_ptr<SoundSource>> takeFinished();
 
-    // Frames rendered since the mixer was made, idle or not: tells whether the device's
-    // callback ran at all.
-    qint64 renderedFrames() const;
-
-    Stats stats(int channel) const;
-    void resetStats();
-
-    // Recording of every rendered frame, per channel (silence while idle) and of the sum.
-    void setCapture(bool on);
-    std::vector<float> captured(int channel) const;
-    std::vector<float> capturedMix() const;
+    // The tap that sees every block from now on (not owned; nullptr for none). It must stay
+    // until it is replaced here, or until the mixer goes.
+    void setTap(MixerTap* tap) { m_tap.store(tap); }
 
 private:
-    // A channel's counts: written only by the renderer, read and reset from any thread.
-    struct Meter
-    {
-        std::atomic<float> peak{0.0f};
-        std::atomic<double> energy{0.0};
-        std::atomic<qint64> frames{0};
-    };
     using Block = std::array<float, MaxBlock * 2>;
 
     void renderBlock(float* out, int frames);
-    void tapBlock(const float* out, int frames, const std::array<Stats, ChannelCount>& measured);
 
     const int m_sampleRate;
     // One render() at a time: the blocks below are the renderer's, used outside m_mutex.
@@ -96,11 +71,5 @@ private:
     mutable std::mutex m_mutex; // the audio lock: the sources
     std::array<std::unique_ptr<SoundSource>, ChannelCount> m_sources;
 
-    std::array<Meter, ChannelCount> m_meters;
-    std::atomic<qint64> m_renderedFrames{0};
-
-    std::atomic<bool> m_capturing{false};
-    mutable std::mutex m_captureMutex; // the recordings below
-    std::array<std::vector<float>, ChannelCount> m_captures;
-    std::vector<float> m_mixCapture;
+    std::atomic<MixerTap*> m_tap{nullptr};
 };

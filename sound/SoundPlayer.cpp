@@ -99,6 +99,7 @@ bool SoundPlayer::ensureMixer()
         return false;
     }
     m_mixer = std::make_unique<Mixer>(output->sampleRate());
+    m_mixer->setTap(m_tap);
     output->setMixer(m_mixer.get());
     // Sounds are in use: have the soundfont ready before the first MIDI play needs it.
     SoundFont::preload();
@@ -259,6 +260,14 @@ void SoundPlayer::useOfflineOutput(int sampleRate)
     m_offline = true;
     m_deviceFailed = false;
     m_mixer = std::make_unique<Mixer>(sampleRate);
+    m_mixer->setTap(m_tap);
+}
+
+void SoundPlayer::setTap(MixerTap* tap)
+{
+    m_tap = tap;
+    if (m_mixer)
+        m_mixer->setTap(tap);
 }
 
 void SoundPlayer::useDeviceOutput()

@@ -52,8 +52,7 @@ public:
     // trimmed, upper-cased, "WAV" or "MID".
     static FileKind kindOf(const QString& file);
 
-    // The executable's file name without extension, which every alias starts with.
-    QString executableName() const { return m_executable; }
+    // A channel's alias: the executable's file name without extension, then the channel.
     QString alias(const QString& channel) const { return m_executable + channel; }
     // The mixer channel an alias names (0 to 3 for S1 to S4), -1 for none.
     int channelOfAlias(const QString& alias) const;
@@ -71,10 +70,13 @@ public:
     void useOfflineOutput(int sampleRate);
     // Back to the audio device, opened again at the next sound.
     void useDeviceOutput();
-    bool isOffline() const { return m_offline; }
 
     // The mixer in use; nullptr until the first sound on the device output.
     Mixer* mixer() const { return m_mixer.get(); }
+    // A tap on every mixer this player uses, the present one and those made later (not
+    // owned; nullptr for none): what a test or benchmark plugs in to measure or record the
+    // channels. It must stay until it is replaced here, or until the player goes.
+    void setTap(MixerTap* tap);
     // True when the audio device is open and running (not paused, not resting).
     bool deviceRunning() const;
     // The audio device once it has been opened (it may be resting); nullptr before.
@@ -102,6 +104,7 @@ private:
     std::array<std::shared_ptr<MidiSynth>, Mixer::ChannelCount> m_synths;
     std::unique_ptr<Resampler> m_speechResampler;
     int m_speechRate = 0;
+    MixerTap* m_tap = nullptr;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<AudioOutput> m_output; // last: stops the callback before the mixer goes
     QPointer<QTimer> m_idleTimer;

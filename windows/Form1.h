@@ -56,7 +56,6 @@ public:
     // The control panel and the options window, created (and loaded) on their first touch.
     frmCtl& ctl();
     frmOption& option();
-    WindowTargets& targets() { return m_targets; }
 
     // The settings file this run reads at start and writes at the end.
     QString settingsPath;

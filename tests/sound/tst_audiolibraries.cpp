@@ -4,6 +4,7 @@
 #include "sound/MidiSource.h"
 #include "sound/MidiSynth.h"
 #include "sound/Mixer.h"
+#include "support/sound/RecordingOutput.h"
 #include "tests/sound/SoundFixtures.h"
 
 #include <SDL.h>
@@ -103,6 +104,7 @@ void TestAudioLibraries::midiRenderingLooksNothingUp()
     const std::optional<MidiFile> melody = MidiFile::parse(SoundFixtures::twoNoteMelody());
     QVERIFY(melody);
     Mixer mixer(Rate);
+    RecordingOutput recording(mixer);
     QVERIFY(!mixer.exchange(0, MidiSource::create(synth, *melody)));
     QVERIFY(mixer.isPlaying(0));
 
@@ -115,7 +117,7 @@ void TestAudioLibraries::midiRenderingLooksNothingUp()
     });
     audio.join();
     QVERIFY(!mixer.isPlaying(0));
-    QVERIFY(mixer.stats(0).peak > 0.01f);
+    QVERIFY(recording.stats(0).peak > 0.01f);
     QCOMPARE(g_audioThreadLookUps.load(), 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "sound/SoundPlayer.h"
 #include "sound/mdlSndAPI.h"
+#include "support/sound/RecordingOutput.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/ScriptedHost.h"
 
@@ -45,11 +46,13 @@ private:
     QString m_long;
     QString m_short;
     QString m_midi;
-    std::optional<ScopedSoundPlayer> m_player; // each test function's own
+    std::optional<ScopedSoundPlayer> m_player;  // each test function's own
+    std::optional<RecordingOutput> m_recording; // on the player, for its time
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     SoundPlayer& player() const { return m_player->player(); }
     Mixer& mixer() const { return *player().mixer(); }
+    RecordingOutput& recording() { return *m_recording; }
 
     // Lets the offline mixer play for ms milliseconds.
     std::vector<float> pull(int ms) const
@@ -76,9 +79,14 @@ private Q_SLOTS:
     void init()
     {
         m_player.emplace();
+        m_recording.emplace(player());
         player().useOfflineOutput(Rate);
     }
-    void cleanup() { m_player.reset(); }
+    void cleanup()
+    {
+        m_recording.reset();
+        m_player.reset();
+    }
 
     void aScopedPlayerTakesTheCallsWhileItLasts()
     {
@@ -137,8 +145,8 @@ private Q_SLOTS:
         SndPlay(m_long, QStringLiteral("S1"), 0, 0);
         pull(50);
         QVERIFY(mixer().isPlaying(S1));
-        mixer().resetStats();
-        mixer().setCapture(true);
+        recording().resetStats();
+        recording().setCapture(true);
 
         SndPlay(file, QStringLiteral("S1"), 0, 0);
         // Whatever the name, the previous sound on the channel is gone.
@@ -151,7 +159,7 @@ private Q_SLOTS:
         if (midiContent) {
             QVERIFY(peakOf(out) > 0.01f);
             // The synthesiser, not the old tone going on: hardly a frame matches it.
-            const std::vector<float> played = mixer().captured(S1);
+            const std::vector<float> played = recording().captured(S1);
             const size_t resumeAt = size_t(Rate * 50 / 1000);
             size_t same = 0;
             for (size_t f = 0; f < played.size() / 2; ++f)
@@ -159,7 +167,7 @@ private Q_SLOTS:
             QVERIFY2(same < played.size() / 40, qPrintable(QString::number(same)));
         } else {
             // The new file (level 0.25), not the old one (level 0.5).
-            QVERIFY(std::fabs(mixer().stats(S1).peak - 0.25f) < 0.002f);
+            QVERIFY(std::fabs(recording().stats(S1).peak - 0.25f) < 0.002f);
         }
         QFile::remove(file);
     }
@@ -179,14 +187,14 @@ private Q_SLOTS:
             QVERIFY(QDir(m_dir.path()).mkpath(file));
             file = path(file);
         }
-        mixer().setCapture(true);
+        recording().setCapture(true);
         SndPlay(m_long, QStringLiteral("S1"), 0, 0);
         pull(100);
         SndPlay(file, QStringLiteral("S1"), -1, 0);
         pull(100);
 
         // The first sound went on without a break: 200 ms of it, from its start.
-        const std::vector<float> played = mixer().captured(S1);
+        const std::vector<float> played = recording().captured(S1);
         QCOMPARE(played.size(), size_t(Rate / 5 * 2));
         for (size_t frame = 0; frame < played.size() / 2; frame += 97)
             QCOMPARE(played[frame * 2], asFloat(m_longTone[frame]));
@@ -198,26 +206,26 @@ private Q_SLOTS:
         SndPlay(m_long, QStringLiteral("S1"), 0, 0);
         pull(120);
         SndPlay(m_long, QStringLiteral("S1"), 0, 0); // the same key pressed again
-        mixer().setCapture(true);
+        recording().setCapture(true);
         pull(60);
-        std::vector<float> played = mixer().captured(S1);
+        std::vector<float> played = recording().captured(S1);
         for (size_t frame = 0; frame < played.size() / 2; ++frame) {
             QCOMPARE(played[frame * 2], asFloat(m_longTone[frame]));
             QCOMPARE(played[frame * 2 + 1], asFloat(m_longTone[frame]));
         }
 
         SndPlay(m_short, QStringLiteral("S1"), 0, 0); // another sound on the same channel
-        mixer().setCapture(true);
+        recording().setCapture(true);
         pull(60);
-        played = mixer().captured(S1);
+        played = recording().captured(S1);
         for (size_t frame = 0; frame < played.size() / 2; ++frame)
             QCOMPARE(played[frame * 2], asFloat(m_shortTone[frame]));
-        QCOMPARE(mixer().capturedMix(), played);
+        QCOMPARE(recording().capturedMix(), played);
     }
 
     void channelsPlayTogetherAndAddUp()
     {
-        mixer().setCapture(true);
+        recording().setCapture(true);
         SndPlay(m_long, QStringLiteral("S2"), 0, 0);
         pull(40);
         SndPlay(m_short, QStringLiteral("S3"), 0, 0);
@@ -225,9 +233,9 @@ private Q_SLOTS:
         QVERIFY(mixer().isPlaying(S2));
         QVERIFY(mixer().isPlaying(S3));
 
-        const std::vector<float> s2 = mixer().captured(S2);
-        const std::vector<float> s3 = mixer().captured(S3);
-        const std::vector<float> mix = mixer().capturedMix();
+        const std::vector<float> s2 = recording().captured(S2);
+        const std::vector<float> s3 = recording().captured(S3);
+        const std::vector<float> mix = recording().capturedMix();
         QCOMPARE(s2.size(), mix.size());
         QCOMPARE(s3.size(), mix.size());
         // S3 starts 40 ms later, S2 goes on undisturbed.
@@ -265,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(host.waits, QList<int>{expectedPause});
         QVERIFY(!playingDuringPause);
         QVERIFY(!mixer().isPlaying(S2));
-        QCOMPARE(mixer().stats(S2).frames, qint64(Rate * 300 / 1000));
+        QCOMPARE(recording().stats(S2).frames, qint64(Rate * 300 / 1000));
     }
 
     void waitedPlayOnAFastOrSlowDevice_data()
@@ -295,7 +303,7 @@ private Q_SLOTS:
         QVERIFY2(host.monotonic >= minMs && host.monotonic <= maxMs,
                  qPrintable(QString::number(host.monotonic)));
         QVERIFY(!mixer().isPlaying(S2));
-        QCOMPARE(mixer().stats(S2).frames, qint64(Rate * 300 / 1000));
+        QCOMPARE(recording().stats(S2).frames, qint64(Rate * 300 / 1000));
     }
 
     void unwaitedPlayReturnsAtOnce()
@@ -316,7 +324,7 @@ private Q_SLOTS:
         QVERIFY2(host.monotonic >= 1000, qPrintable(QString::number(host.monotonic)));
         QVERIFY2(host.monotonic < 4000, qPrintable(QString::number(host.monotonic)));
         QVERIFY(!mixer().isPlaying(S3));
-        const Mixer::Stats stats = mixer().stats(S3);
+        const RecordingOutput::Stats stats = recording().stats(S3);
         QVERIFY(stats.peak > 0.02f);
         QVERIFY(stats.energy > 1.0);
         QCOMPARE(peakOf(pull(50)), 0.0f);
@@ -325,12 +333,12 @@ private Q_SLOTS:
     void midiOnTwoChannelsAtOnce()
     {
         // Each channel has its own synthesiser; the soundfont they share outlives them.
-        mixer().setCapture(true);
+        recording().setCapture(true);
         SndPlay(m_midi, QStringLiteral("S3"), 0, 0);
         SndPlay(m_midi, QStringLiteral("S4"), 0, 0);
         pull(300);
-        const std::vector<float> s3 = mixer().captured(S3);
-        const std::vector<float> s4 = mixer().captured(S4);
+        const std::vector<float> s3 = recording().captured(S3);
+        const std::vector<float> s4 = recording().captured(S4);
         QVERIFY(peakOf(s3) > 0.02f);
         QCOMPARE(s4, s3);                // the same file from the same start sounds the same
         player().useOfflineOutput(Rate); // synthesisers go, the font stays
@@ -343,10 +351,10 @@ private Q_SLOTS:
         SndPlay(m_midi, QStringLiteral("S4"), 0, 0);
         QVERIFY(peakOf(pull(300)) > 0.02f);
         SndPlay(m_short, QStringLiteral("S4"), 0, 0);
-        mixer().setCapture(true);
+        recording().setCapture(true);
         pull(20);
         // Only the new WAV is heard: no piano voice survives the cut.
-        const std::vector<float> played = mixer().capturedMix();
+        const std::vector<float> played = recording().capturedMix();
         for (size_t frame = 0; frame < played.size() / 2; frame += 13)
             QCOMPARE(played[frame * 2], asFloat(m_shortTone[frame]));
     }
@@ -413,15 +421,15 @@ private Q_SLOTS:
         QVERIFY(writeWav(file, tone(500, 200, 22050, 0.5), 22050));
         ScriptedHost host;
         host.onAdvance = [this](int ms) { pull(ms); };
-        mixer().setCapture(true);
+        recording().setCapture(true);
         SndPlay(file, QStringLiteral("S2"), -1, 0);
-        QCOMPARE(mixer().stats(S2).frames, qint64(Rate / 5));
-        const std::vector<float> played = mixer().captured(S2);
+        QCOMPARE(recording().stats(S2).frames, qint64(Rate / 5));
+        const std::vector<float> played = recording().captured(S2);
         int rising = 0;
         for (size_t f = 1; f < size_t(Rate / 5); ++f)
             rising += played[(f - 1) * 2] < 0.0f && played[f * 2] >= 0.0f;
         QVERIFY2(rising >= 99 && rising <= 100, qPrintable(QString::number(rising)));
-        QVERIFY(std::fabs(mixer().stats(S2).peak - 0.5f) < 0.01f);
+        QVERIFY(std::fabs(recording().stats(S2).peak - 0.5f) < 0.01f);
     }
 
     void stereoWavKeepsItsSides()
@@ -433,10 +441,10 @@ private Q_SLOTS:
             samples.push_back(-16000); // right
         }
         QVERIFY(writeWav(file, samples, Rate, 2));
-        mixer().setCapture(true);
+        recording().setCapture(true);
         SndPlay(file, QStringLiteral("S1"), 0, 0);
         pull(50);
-        const std::vector<float> played = mixer().captured(S1);
+        const std::vector<float> played = recording().captured(S1);
         QCOMPARE(played[200], asFloat(8000));
         QCOMPARE(played[201], asFloat(-16000));
     }
@@ -476,7 +484,7 @@ private Q_SLOTS:
         QVERIFY2(host.monotonic >= minMs && host.monotonic <= maxMs,
                  qPrintable(QString::number(host.monotonic)));
         // Heard, and below full scale: a chime that clips would crackle on every speaker.
-        const Mixer::Stats stats = mixer().stats(S3);
+        const RecordingOutput::Stats stats = recording().stats(S3);
         QVERIFY2(stats.peak > 0.05f && stats.peak < 0.99f, qPrintable(QString::number(stats.peak)));
         const double rms = std::sqrt(stats.energy / double(2 * stats.frames));
         QVERIFY2(rms > 0.005, qPrintable(QString::number(rms)));
@@ -501,13 +509,13 @@ private Q_SLOTS:
     void speechInPiecesSoundsLikeSpeechInOne()
     {
         const std::vector<qint16> voice = tone(350, 200, 22050, 0.4);
-        mixer().setCapture(true);
+        recording().setCapture(true);
         SndSpeechPlay(voice.data(), qsizetype(voice.size()), 22050);
         pull(450);
-        const std::vector<float> whole = mixer().captured(SoundPlayer::SpeechChannel);
+        const std::vector<float> whole = recording().captured(SoundPlayer::SpeechChannel);
 
         player().useOfflineOutput(Rate);
-        mixer().setCapture(true);
+        recording().setCapture(true);
         const qsizetype pieces[] = {1, 777, 1500, 0};
         qsizetype at = 0;
         SndSpeechAppend(voice.data(), pieces[0], 22050); // starts the idle channel
@@ -519,7 +527,7 @@ private Q_SLOTS:
         pull(30); // the rest arrives while the first pieces play
         SndSpeechAppend(voice.data() + at, qsizetype(voice.size()) - at, 22050);
         pull(420);
-        const std::vector<float> pieced = mixer().captured(SoundPlayer::SpeechChannel);
+        const std::vector<float> pieced = recording().captured(SoundPlayer::SpeechChannel);
         QCOMPARE(pieced.size(), whole.size());
         for (size_t i = 0; i < whole.size(); ++i)
             QVERIFY(std::fabs(pieced[i] - whole[i]) < 1e-6f);

@@ -10,6 +10,7 @@
 #include "sound/SoundPlayer.h"
 #include "sound/WavDecoder.h"
 #include "sound/mdlSndAPI.h"
+#include "support/sound/RecordingOutput.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/ScriptedHost.h"
 
@@ -116,6 +117,7 @@ private Q_SLOTS:
             return std::make_unique<PcmSource>(std::vector<float>(frames, level), 1);
         };
         Mixer mixer(44100);
+        RecordingOutput recording(mixer);
         QVERIFY(!mixer.exchange(0, constant(0.8f, 100)));
         QVERIFY(!mixer.exchange(1, constant(-0.7f, 100)));
         QVERIFY(!mixer.exchange(2, constant(-0.7f, 50)));
@@ -135,9 +137,9 @@ private Q_SLOTS:
         QCOMPARE(out[0], 1.0f);
         QCOMPARE(out[19], 1.0f);
         QCOMPARE(out[20], 0.0f);
-        QCOMPARE(mixer.stats(0).peak, 0.8f);
-        QCOMPARE(mixer.stats(0).frames, qint64(110));
-        QCOMPARE(mixer.stats(2).frames, qint64(50));
+        QCOMPARE(recording.stats(0).peak, 0.8f);
+        QCOMPARE(recording.stats(0).frames, qint64(110));
+        QCOMPARE(recording.stats(2).frames, qint64(50));
         QVERIFY(!mixer.anyPlaying());
         QCOMPARE(mixer.takeFinished().size(), size_t(3));
         QCOMPARE(mixer.takeFinished().size(), size_t(0));
@@ -148,6 +150,7 @@ private Q_SLOTS:
     void mixerAppendsToAPlayingWaveform()
     {
         Mixer mixer(44100);
+        RecordingOutput recording(mixer);
         QVERIFY(!mixer.append(0, std::vector<float>(10, 0.5f))); // nothing on the channel
         QVERIFY(!mixer.exchange(0, std::make_unique<PcmSource>(std::vector<float>(100, 0.1f), 1)));
         std::vector<float> out(2 * 200, 9.0f);
@@ -165,7 +168,7 @@ private Q_SLOTS:
         mixer.render(out.data(), 10);
         QCOMPARE(out[2 * 4], 0.3f);
         QCOMPARE(out[2 * 5], 0.0f);
-        QCOMPARE(mixer.stats(0).frames, qint64(155));
+        QCOMPARE(recording.stats(0).frames, qint64(155));
     }
 
     void midiDuration_data()

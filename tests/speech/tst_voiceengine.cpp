@@ -12,6 +12,7 @@
 #include "speech/VoiceAdjustDialog.h"
 #include "speech/VoiceEngine.h"
 #include "speech/mdlLum_Tape.h"
+#include "support/sound/RecordingOutput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,7 +80,11 @@ class tst_VoiceEngine : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
-    void cleanup() { m_sound.reset(); }
+    void cleanup()
+    {
+        m_recording.reset();
+        m_sound.reset();
+    }
     void speaksThroughTheMixer_data();
     void speaksThroughTheMixer();
     void speedReachesTheSynthesiser_data();
@@ -101,13 +106,16 @@ private:
     std::unique_ptr<VoiceEngine> makeEngine() { return makeEngine(config()); }
     VoiceEngine::Config config() const;
     Mixer& mixer() const { return *m_sound->player().mixer(); }
+    RecordingOutput& recording() { return *m_recording; }
+    const RecordingOutput& recording() const { return *m_recording; }
     double playSpeechToTheEnd() const;
     // Answers the next modal dialog with answer(dialog) on the event loop.
     void whenDialogOpens(std::function<void(VoiceAdjustDialog&)> answer);
 
     QTemporaryDir m_dir;
-    std::optional<ScopedSoundPlayer> m_sound; // each test function's own
-    QString m_mei;                            // the normal style of the installed Mei
+    std::optional<ScopedSoundPlayer> m_sound;   // each test function's own
+    std::optional<RecordingOutput> m_recording; // on that player, for its time
+    QString m_mei;                              // the normal style of the installed Mei
 };
 
 void tst_VoiceEngine::initTestCase()
@@ -124,6 +132,7 @@ void tst_VoiceEngine::initTestCase()
 void tst_VoiceEngine::init()
 {
     m_sound.emplace();
+    m_recording.emplace(m_sound->player());
     m_sound->player().useOfflineOutput(MixerRate);
     QFile::remove(m_dir.filePath(QStringLiteral("voice.conf")));
 }
@@ -145,7 +154,7 @@ double tst_VoiceEngine::playSpeechToTheEnd() const
     qint64 guard = 0;
     while (mixer().isPlaying(SoundPlayer::SpeechChannel) && guard++ < 100000)
         mixer().render(out.data(), Mixer::MaxBlock);
-    return double(mixer().stats(SoundPlayer::SpeechChannel).frames) / MixerRate;
+    return double(recording().stats(SoundPlayer::SpeechChannel).frames) / MixerRate;
 }
 
 std::unique_ptr<VoiceEngine> tst_VoiceEngine::makeEngine(VoiceEngine::Config config)
@@ -186,7 +195,7 @@ void tst_VoiceEngine::speaksThroughTheMixer()
     QVERIFY(voice);
     QSignalSpy started(voice.get(), &VoiceEngine::soundStarted);
     QSignalSpy ended(voice.get(), &VoiceEngine::soundEnded);
-    mixer().resetStats();
+    recording().resetStats();
     SpeechBackend::Params params = voice->params();
     params.engine = engine;
     const QString text = QStringLiteral("次は、市役所前です。お降りの方はお知らせください。");
@@ -201,7 +210,7 @@ void tst_VoiceEngine::speaksThroughTheMixer()
     QCOMPARE(ended.first().first().toBool(), true);
     QCOMPARE(voice->QueryStatus(), qint32(SpeechEngine::Speaking));
     const double seconds = playSpeechToTheEnd();
-    const Mixer::Stats stats = mixer().stats(SoundPlayer::SpeechChannel);
+    const RecordingOutput::Stats stats = recording().stats(SoundPlayer::SpeechChannel);
     // 28 morae of speech at the normal speed: a few seconds, clearly not silence.
     QVERIFY2(seconds > 1.5 && seconds < 7.0, qPrintable(QString::number(seconds)));
     QVERIFY(stats.peak > 0.1f);
@@ -250,7 +259,7 @@ void tst_VoiceEngine::speedReachesTheSynthesiser()
         SpeechBackend::Params params = voice->params();
         params.engine = engine;
         params.rate = rate;
-        mixer().resetStats();
+        recording().resetStats();
         QVERIFY(voice->speakWith(QStringLiteral("次は、本町三丁目です。"), params));
         QTRY_COMPARE(ended.count(), int(lengths.size()) + 1);
         lengths << playSpeechToTheEnd();
@@ -318,7 +327,7 @@ void tst_VoiceEngine::standInWhenOpenJTalkCannotSpeak()
     params.engine = OpenJTalk;
     voice->setParams(params);
     QSignalSpy ended(voice.get(), &VoiceEngine::soundEnded);
-    mixer().resetStats();
+    recording().resetStats();
     QVERIFY(voice->Speak(QStringLiteral("次は、終点です。")));
     QTRY_COMPARE(ended.count(), 1);
     QCOMPARE(ended.first().first().toBool(), true);
@@ -399,7 +408,7 @@ void tst_VoiceEngine::failedTextFailsAndTheNextTriesAgain()
         QVERIFY(QFile::remove(voiceFile));
         QVERIFY(QFile::copy(m_mei, voiceFile));
     }
-    mixer().resetStats();
+    recording().resetStats();
     QVERIFY(voice->Speak(QStringLiteral("次は、終点です。")));
     QTRY_COMPARE(ended.count(), 2);
     QCOMPARE(ended.last().first().toBool(), true);
