@@ -14,7 +14,7 @@ struct Refusal
 {
     Reason reason{};
     int where = 0;
-    QString detail;
+    QString detail{};
 };
 
 // What a reader returns: its value, or where and why not.
