@@ -17,15 +17,15 @@ private Q_SLOTS:
 namespace {
 
 // Routes as "number:directions" (e.g. "12:01", "-:1" for one without a number).
-std::vector<FileNumbers::Route> routes(const QStringList& specs)
+std::vector<FileNumbers::Route> routes(const QStringList& entries)
 {
     std::vector<FileNumbers::Route> out;
-    for (const QString& spec : specs) {
+    for (const QString& entry : entries) {
         FileNumbers::Route r;
-        const QString number = spec.section(':', 0, 0);
+        const QString number = entry.section(':', 0, 0);
         if (number != "-")
             r.nameNumber = number.toInt();
-        const QString directions = spec.section(':', 1, 1);
+        const QString directions = entry.section(':', 1, 1);
         r.runs[0] = directions.contains('0');
         r.runs[1] = directions.contains('1');
         out.push_back(r);
