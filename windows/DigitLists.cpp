@@ -33,6 +33,7 @@ DigitLists::DigitLists(const std::array<QListWidget*, 5>& route,
 {
     const auto watch = [this](QListWidget* list, Kind kind) {
         list->viewport()->installEventFilter(this);
+        m_watched.push_back({list->viewport(), list, kind});
         connect(list, &QListWidget::itemSelectionChanged, this, [this, kind] { m_clicked(kind); });
     };
     for (QListWidget* list : m_route)
@@ -53,16 +54,10 @@ std::array<int, 3> DigitLists::sectionDigits() const
 
 QListWidget* DigitLists::listOf(const QObject* watched, Kind* kind) const
 {
-    for (QListWidget* list : m_route) {
-        if (watched == list->viewport()) {
-            *kind = Kind::Route;
-            return list;
-        }
-    }
-    for (QListWidget* list : m_section) {
-        if (watched == list->viewport()) {
-            *kind = Kind::Section;
-            return list;
+    for (const Watched& w : m_watched) {
+        if (watched == w.viewport) {
+            *kind = w.kind;
+            return w.list;
         }
     }
     return nullptr;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QListWidget;
 
@@ -38,5 +39,15 @@ private:
 
     std::array<QListWidget*, 5> m_route;
     std::array<QListWidget*, 3> m_section;
+    // Each list's viewport as it was when watched. The filter compares against these and
+    // never asks a list for its viewport: events still reach the filter while a list is
+    // being destroyed, when it is no longer a scroll area to ask.
+    struct Watched
+    {
+        const QObject* viewport;
+        QListWidget* list;
+        Kind kind;
+    };
+    std::vector<Watched> m_watched;
     Clicked m_clicked;
 };
