@@ -14,7 +14,7 @@
 namespace GtfsFares {
 
 // The fare cells of the unit: one per ticket number.
-constexpr int MaxTickets = 24;
+constexpr int MaxTickets = RouteRow::FareCells;
 
 // The rules of fare_rules.txt that can apply to the routes being converted. The caller
 // numbers routes, zones and fares (from 0); -1 stands for a field the rule leaves empty,

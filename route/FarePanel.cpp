@@ -20,7 +20,7 @@ View DispData(const RouteRow& row, const Inputs& in)
     }
 
     const auto info = [&view](int cell, CellContent content) {
-        if (cell < 1 || cell > 24)
+        if (cell < 1 || cell > RouteRow::FareCells)
             return; // no such fare cell: nothing visible to write
         view.cells[std::size_t(cell)] = content;
         view.infoDigits.push_back({cell, std::move(content)});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route/RouteRow.h"
+
 #include <QString>
 
 #include <array>
@@ -33,8 +35,8 @@ struct frmOptionUi
 
     // Entries of the lists: cells "1" to "24", data columns "1" to "150", the ticket-number
     // schemes, the stop-name faces, the "次は" modes and the "次は" faces.
-    static constexpr int CellCount = 24;
-    static constexpr int ColumnCount = 150;
+    static constexpr int CellCount = RouteRow::FareCells;
+    static constexpr int ColumnCount = RouteRow::ValueCount;
     static constexpr int SchemeCount = 12;
     static const std::array<QString, 5> NameFaces;
     static const std::array<QString, 3> PrefixModes;

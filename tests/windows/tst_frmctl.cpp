@@ -21,6 +21,7 @@
 #include <QScrollBar>
 
 #include "base/Cp932.h"
+#include "base/Units.h"
 #include "windows/HScrollBar.h"
 #include <QMap>
 #include <QTest>
@@ -114,155 +115,120 @@ private Q_SLOTS:
     void closeAnsweredYesSavesAndEnds();
 };
 
+// A laid-out control of the panel, named once: as the row's tag and as the accessor that
+// finds it.
+using Control = std::function<QWidget*(const frmCtlUi&)>;
+Q_DECLARE_METATYPE(Control)
+#define CONTROL(name) #name, [](const frmCtlUi& ui) -> QWidget* { return ui.name; }
+#define CONTROL_AT(name, i)                                                                        \
+#name "(" #i ")", [](const frmCtlUi& ui) -> QWidget* { return ui.name[i]; }
+
+namespace {
+
+// What a label, a button or a group shows as its caption.
+QString captionOf(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
+    return QStringLiteral("(no caption)");
+}
+
+} // namespace
+
 void tst_frmCtl::captionsAsLaidOut_data()
 {
-    QTest::addColumn<QString>("control");
+    QTest::addColumn<Control>("control");
     QTest::addColumn<QString>("caption");
-    const auto row = [](const char* control, const QString& caption) {
-        QTest::addRow("%s", control) << QString::fromLatin1(control) << caption;
+    const auto row = [](const char* tag, const Control& control, const QString& caption) {
+        QTest::addRow("%s", tag) << control << caption;
     };
-    row("Label5", QStringLiteral("系統設定"));
-    row("Label6", QStringLiteral("系　統"));
-    row("Label7", QStringLiteral("区間"));
-    row("Command1(0)", QStringLiteral("リセット"));
-    row("Command1(1)", QStringLiteral("リセット"));
-    row("Label2(1)", QStringLiteral("-"));
-    row("CommandButton1(0)", QStringLiteral("0"));
-    row("CommandButton1(7)", QStringLiteral("7"));
-    row("CommandButton1(10)", QStringLiteral("系統"));
-    row("CommandButton1(11)", QStringLiteral("区間"));
-    row("Check1", QStringLiteral("表示消去"));
-    row("Command2(0)", QStringLiteral("データ戻し"));
-    row("Command2(1)", QStringLiteral("データ送り"));
-    row("grpLum_Tape", QStringLiteral("音合使用可"));
-    row("cmdTapeBack", QStringLiteral("戻し"));
-    row("cmdTapeNext", QStringLiteral("送り"));
-    row("cmdTapeStop", QStringLiteral("■"));
-    row("cmdTapeSet", QStringLiteral("調整"));
-    row("Frame2", QStringLiteral("バックライト"));
-    row("Option4(0)", QStringLiteral("OFF"));
-    row("Option4(1)", QStringLiteral("ON1"));
-    row("Option4(2)", QStringLiteral("ON2"));
-    row("Label3(0)", QStringLiteral("ｽｸﾛｰﾙ速度"));
-    row("Label3(1)", QStringLiteral("ｽｸﾛｰﾙ間隔"));
-    row("Label1(0)", QStringLiteral("1"));
-    row("Label1(1)", QStringLiteral("0"));
-    row("Check2", QStringLiteral("深夜料金"));
-    row("Command4", QStringLiteral("設定..."));
-    row("Command8", QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
-    row("Check4", QStringLiteral(">>"));
-    row("Label4", QStringLiteral("整理券プレビュー"));
+    row(CONTROL(Label5), QStringLiteral("系統設定"));
+    row(CONTROL(Label6), QStringLiteral("系　統"));
+    row(CONTROL(Label7), QStringLiteral("区間"));
+    row(CONTROL_AT(Command1, 0), QStringLiteral("リセット"));
+    row(CONTROL_AT(Command1, 1), QStringLiteral("リセット"));
+    row(CONTROL_AT(Label2, 1), QStringLiteral("-"));
+    row(CONTROL_AT(CommandButton1, 0), QStringLiteral("0"));
+    row(CONTROL_AT(CommandButton1, 7), QStringLiteral("7"));
+    row(CONTROL_AT(CommandButton1, 10), QStringLiteral("系統"));
+    row(CONTROL_AT(CommandButton1, 11), QStringLiteral("区間"));
+    row(CONTROL(Check1), QStringLiteral("表示消去"));
+    row(CONTROL_AT(Command2, 0), QStringLiteral("データ戻し"));
+    row(CONTROL_AT(Command2, 1), QStringLiteral("データ送り"));
+    row(CONTROL(grpLum_Tape), QStringLiteral("音合使用可"));
+    row(CONTROL(cmdTapeBack), QStringLiteral("戻し"));
+    row(CONTROL(cmdTapeNext), QStringLiteral("送り"));
+    row(CONTROL(cmdTapeStop), QStringLiteral("■"));
+    row(CONTROL(cmdTapeSet), QStringLiteral("調整"));
+    row(CONTROL(Frame2), QStringLiteral("バックライト"));
+    row(CONTROL_AT(Option4, 0), QStringLiteral("OFF"));
+    row(CONTROL_AT(Option4, 1), QStringLiteral("ON1"));
+    row(CONTROL_AT(Option4, 2), QStringLiteral("ON2"));
+    row(CONTROL_AT(Label3, 0), QStringLiteral("ｽｸﾛｰﾙ速度"));
+    row(CONTROL_AT(Label3, 1), QStringLiteral("ｽｸﾛｰﾙ間隔"));
+    row(CONTROL_AT(Label1, 0), QStringLiteral("1"));
+    row(CONTROL_AT(Label1, 1), QStringLiteral("0"));
+    row(CONTROL(Check2), QStringLiteral("深夜料金"));
+    row(CONTROL(Command4), QStringLiteral("設定..."));
+    row(CONTROL(Command8), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
+    row(CONTROL(Check4), QStringLiteral(">>"));
+    row(CONTROL(Label4), QStringLiteral("整理券プレビュー"));
 }
 
 void tst_frmCtl::captionsAsLaidOut()
 {
-    QFETCH(QString, control);
+    QFETCH(Control, control);
     QFETCH(QString, caption);
     WindowsFixture f;
-    frmCtl& c = f.ctl();
-    frmCtlUi& ui = WindowsFixture::panel(c);
-    const QMap<QString, std::function<QString()>> captions = {
-        {"Label5", [&] { return ui.Label5->text(); }},
-        {"Label6", [&] { return ui.Label6->text(); }},
-        {"Label7", [&] { return ui.Label7->text(); }},
-        {"Command1(0)", [&] { return ui.Command1[0]->text(); }},
-        {"Command1(1)", [&] { return ui.Command1[1]->text(); }},
-        {"Label2(1)", [&] { return ui.Label2[1]->text(); }},
-        {"CommandButton1(0)", [&] { return ui.CommandButton1[0]->text(); }},
-        {"CommandButton1(7)", [&] { return ui.CommandButton1[7]->text(); }},
-        {"CommandButton1(10)", [&] { return ui.CommandButton1[10]->text(); }},
-        {"CommandButton1(11)", [&] { return ui.CommandButton1[11]->text(); }},
-        {"Check1", [&] { return ui.Check1->text(); }},
-        {"Command2(0)", [&] { return ui.Command2[0]->text(); }},
-        {"Command2(1)", [&] { return ui.Command2[1]->text(); }},
-        {"grpLum_Tape", [&] { return ui.grpLum_Tape->title(); }},
-        {"cmdTapeBack", [&] { return ui.cmdTapeBack->text(); }},
-        {"cmdTapeNext", [&] { return ui.cmdTapeNext->text(); }},
-        {"cmdTapeStop", [&] { return ui.cmdTapeStop->text(); }},
-        {"cmdTapeSet", [&] { return ui.cmdTapeSet->text(); }},
-        {"Frame2", [&] { return ui.Frame2->title(); }},
-        {"Option4(0)", [&] { return ui.Option4[0]->text(); }},
-        {"Option4(1)", [&] { return ui.Option4[1]->text(); }},
-        {"Option4(2)", [&] { return ui.Option4[2]->text(); }},
-        {"Label3(0)", [&] { return ui.Label3[0]->text(); }},
-        {"Label3(1)", [&] { return ui.Label3[1]->text(); }},
-        {"Label1(0)", [&] { return ui.Label1[0]->text(); }},
-        {"Label1(1)", [&] { return ui.Label1[1]->text(); }},
-        {"Check2", [&] { return ui.Check2->text(); }},
-        {"Command4", [&] { return ui.Command4->text(); }},
-        {"Command8", [&] { return ui.Command8->text(); }},
-        {"Check4", [&] { return ui.Check4->text(); }},
-        {"Label4", [&] { return ui.Label4->text(); }},
-    };
-    QVERIFY(captions.contains(control));
-    QCOMPARE(captions.value(control)(), caption);
+    QCOMPARE(captionOf(control(f.panel())), caption);
 }
 
 void tst_frmCtl::placesAsLaidOut_data()
 {
     // Places and sizes in 1/1440 inch, relative to the window or the group holding the
-    // control; 15 units make a pixel. The controls inside the two entry faces are checked
-    // by a picture of each face (tst_entryfaces); the faces' own place on the panel, which
-    // no picture of a face shows, and the digit lists' size stay here.
-    QTest::addColumn<QString>("control");
+    // control. The controls inside the two entry faces are checked by a picture of each
+    // face (tst_entryfaces); the faces' own place on the panel, which no picture of a face
+    // shows, and the digit lists' size stay here.
+    QTest::addColumn<Control>("control");
     QTest::addColumn<QRect>("twips");
-    const auto row = [](const char* control, int x, int y, int w, int h) {
-        QTest::addRow("%s", control) << QString::fromLatin1(control) << QRect(x, y, w, h);
+    const auto row = [](const char* tag, const Control& control, int x, int y, int w, int h) {
+        QTest::addRow("%s", tag) << control << QRect(x, y, w, h);
     };
-    row("Frame1(0)", 30, -60, 1995, 2625);
-    row("Frame1(1)", 30, -60, 1995, 2625);
-    row("List2(0)", 90, 915, 465, 315);
-    row("Check1", 2130, 75, 1275, 375);
-    row("Command2(0)", 2070, 495, 645, 750);
-    row("Command2(1)", 2730, 495, 690, 750);
-    row("grpLum_Tape", 2085, 1260, 1290, 1275);
-    row("cmdTapeSet", 660, 930, 570, 300);
-    row("Frame2", 3465, 60, 1695, 720);
-    row("Option4(2)", 1140, 330, 510, 330);
-    row("Frame6", 3450, 780, 1725, 1410);
-    row("Label1(1)", 1050, 615, 570, 240);
-    row("HScroll1(0)", 120, 405, 1440, 180);
-    row("HScroll1(1)", 135, 900, 1410, 180);
-    row("Check2", 105, 1125, 1515, 270);
-    row("Command4", 3450, 2250, 840, 300);
-    row("Command8", 4290, 2250, 870, 300);
-    row("Check4", 4935, 45, 330, 300);
-    row("picSeirikenPrev", 5415, 390, 3300, 1395);
-    row("Combo1", 5430, 2160, 3000, 300);
+    row(CONTROL_AT(Frame1, 0), 30, -60, 1995, 2625);
+    row(CONTROL_AT(Frame1, 1), 30, -60, 1995, 2625);
+    row(CONTROL_AT(List2, 0), 90, 915, 465, 315);
+    row(CONTROL(Check1), 2130, 75, 1275, 375);
+    row(CONTROL_AT(Command2, 0), 2070, 495, 645, 750);
+    row(CONTROL_AT(Command2, 1), 2730, 495, 690, 750);
+    row(CONTROL(grpLum_Tape), 2085, 1260, 1290, 1275);
+    row(CONTROL(cmdTapeSet), 660, 930, 570, 300);
+    row(CONTROL(Frame2), 3465, 60, 1695, 720);
+    row(CONTROL_AT(Option4, 2), 1140, 330, 510, 330);
+    row(CONTROL(Frame6), 3450, 780, 1725, 1410);
+    row(CONTROL_AT(Label1, 1), 1050, 615, 570, 240);
+    row(CONTROL_AT(HScroll1, 0), 120, 405, 1440, 180);
+    row(CONTROL_AT(HScroll1, 1), 135, 900, 1410, 180);
+    row(CONTROL(Check2), 105, 1125, 1515, 270);
+    row(CONTROL(Command4), 3450, 2250, 840, 300);
+    row(CONTROL(Command8), 4290, 2250, 870, 300);
+    row(CONTROL(Check4), 4935, 45, 330, 300);
+    row(CONTROL(picSeirikenPrev), 5415, 390, 3300, 1395);
+    row(CONTROL(Combo1), 5430, 2160, 3000, 300);
 }
 
 void tst_frmCtl::placesAsLaidOut()
 {
-    QFETCH(QString, control);
+    QFETCH(Control, control);
     QFETCH(QRect, twips);
     WindowsFixture f;
-    frmCtl& c = f.ctl();
-    frmCtlUi& ui = WindowsFixture::panel(c);
-    const QMap<QString, QWidget*> controls = {
-        {"Frame1(0)", ui.Frame1[0]},
-        {"Frame1(1)", ui.Frame1[1]},
-        {"List2(0)", ui.List2[0]},
-        {"Check1", ui.Check1},
-        {"Command2(0)", ui.Command2[0]},
-        {"Command2(1)", ui.Command2[1]},
-        {"grpLum_Tape", ui.grpLum_Tape},
-        {"cmdTapeSet", ui.cmdTapeSet},
-        {"Frame2", ui.Frame2},
-        {"Option4(2)", ui.Option4[2]},
-        {"Frame6", ui.Frame6},
-        {"Label1(1)", ui.Label1[1]},
-        {"HScroll1(0)", ui.HScroll1[0]},
-        {"HScroll1(1)", ui.HScroll1[1]},
-        {"Check2", ui.Check2},
-        {"Command4", ui.Command4},
-        {"Command8", ui.Command8},
-        {"Check4", ui.Check4},
-        {"picSeirikenPrev", ui.picSeirikenPrev},
-        {"Combo1", ui.Combo1},
-    };
-    QVERIFY(controls.contains(control));
-    QCOMPARE(controls.value(control)->geometry(),
-             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    using Units::twipsToPixels;
+    QCOMPARE(control(f.panel())->geometry(),
+             QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                   twipsToPixels(twips.height())));
 }
 
 void tst_frmCtl::stepButtonsWrapTheirCaptions()

@@ -197,7 +197,7 @@ int show(const QStringList& args)
     int number = 0;
     for (const RouteRow& row : *rows) {
         out() << ++number << '\t' << row.StopName << "\t整理券 " << row.TicketNo << "\t運賃";
-        for (int i = 1; i <= 24; ++i)
+        for (int i = 1; i <= RouteRow::FareCells; ++i)
             out() << ' ' << row.Value(i);
         out() << '\n';
     }
