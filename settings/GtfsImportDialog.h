@@ -35,7 +35,14 @@ public:
     // Lists the routes of the feed at path; what the choice buttons do once chosen.
     void openFeed(const QString& path);
 
-    // The controls, for the tests.
+    bool busy() const { return m_job.busy() || m_waiting; }
+
+protected:
+    void reject() override;
+
+private:
+    // The dialog's own test works the controls as a user does; no one else reaches them.
+    friend class tst_GtfsImportDialog;
     QTreeWidget* routes() const { return m_routes; }
     QPushButton* importButton() const { return m_import; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -44,12 +51,7 @@ public:
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* status() const { return m_status; }
     QPlainTextEdit* report() const { return m_report; }
-    bool busy() const { return m_job.busy() || m_waiting; }
 
-protected:
-    void reject() override;
-
-private:
     void build();
     void chooseZip();
     void chooseFolder();
