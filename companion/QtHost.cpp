@@ -109,7 +109,10 @@ bool QtHost::colorDialog(QWidget* owner, qint32& color, CustomColors& custom)
     const int slots = std::min<int>(QColorDialog::customCount(), 16);
     for (int i = 0; i < slots; ++i)
         QColorDialog::setCustomColor(i, BgrColor::toColor(custom[static_cast<size_t>(i)]));
-    const QColor chosen = QColorDialog::getColor(BgrColor::toColor(color), owner);
+    // Qt's own dialogs, never the desktop's: they speak the unit's Japanese whatever the
+    // system's language (the program loads Qt's Japanese translations).
+    const QColor chosen = QColorDialog::getColor(BgrColor::toColor(color), owner, QString(),
+                                                 QColorDialog::DontUseNativeDialog);
     // A cancelled dialog changes nothing: custom colours edited in it are dropped (the
     // next dialog starts again from the table).
     if (!chosen.isValid())
@@ -132,13 +135,15 @@ QString QtHost::fileDialog(QWidget* owner, const QStringList& filterPairs,
         filters << QStringLiteral("%1 (%2)").arg(filterPairs[i], pattern);
     }
     return QFileDialog::getOpenFileName(owner, title, initialFile,
-                                        filters.join(QStringLiteral(";;")));
+                                        filters.join(QStringLiteral(";;")), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString QtHost::folderDialog(QWidget* owner, const QString& title)
 {
     const ModalSection section;
-    return QFileDialog::getExistingDirectory(owner, title);
+    return QFileDialog::getExistingDirectory(
+        owner, title, QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 }
 
 void QtHost::openFolder(const QString& path)

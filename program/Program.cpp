@@ -5,6 +5,7 @@
 #include "display/JapaneseFaces.h"
 #include "program/CommandLine.h"
 #include "program/ProgramInfo.h"
+#include "program/QtTranslations.h"
 #include "remote/RemoteClient.h"
 #include "remote/RemoteControl.h"
 #include "settings/SettingsLocation.h"
@@ -29,6 +30,7 @@ void print(std::FILE* stream, const QString& text)
 int runUnit(int argc, char* argv[], const CommandLine::Start& start, const Hooks& hooks)
 {
     QApplication app(argc, argv);
+    QtTranslations::installJapanese(app);
     // Lets the desktop match the windows to the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.karimoa.Karimoa"));
     // SIGTERM, SIGINT and the session's end save the settings and end as a confirmed quit
@@ -89,8 +91,9 @@ int main(int argc, char* argv[], const Hooks& hooks)
             QCoreApplication::applicationFilePath(),
             SettingsLocation::configFolder(qEnvironmentVariable("XDG_CONFIG_HOME"),
                                            QDir::homePath()));
-        print(stdout, ProgramInfo::versionText(ProgramInfo::libraries(), settings,
-                                               QFileInfo(settings).isFile()));
+        print(stdout,
+              ProgramInfo::versionText(ProgramInfo::libraries(), settings,
+                                       QFileInfo(settings).isFile(), QtTranslations::catalogue()));
         return 0;
     }
     return runUnit(argc, argv, std::get<CommandLine::Start>(request), hooks);

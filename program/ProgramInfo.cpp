@@ -5,6 +5,7 @@
 #include "sound/AudioLibraries.h"
 #include "speech/SpeechLibraries.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ QList<Library> libraries()
 }
 
 QString versionText(const QList<Library>& libraries, const QString& settingsPath,
-                    bool settingsExist)
+                    bool settingsExist, const QString& translations)
 {
     QString text = QStringLiteral("karimoa %1.%2.%3 (カリモア)\nQt %4\n")
                        .arg(KARIMOA_VERSION_MAJOR)
@@ -49,6 +50,9 @@ QString versionText(const QList<Library>& libraries, const QString& settingsPath
                 library.role + (library.found ? QString() : QStringLiteral(": ") + library.reason) +
                 QLatin1Char('\n');
     }
+    text += QStringLiteral("Qt の日本語訳: ") + translations +
+            (QFileInfo(translations).isFile() ? QString() : QStringLiteral(" (なし)")) +
+            QLatin1Char('\n');
     text += QStringLiteral("設定ファイル: ") + settingsPath +
             (settingsExist ? QString() : QStringLiteral(" (まだありません)")) + QLatin1Char('\n');
     return text;

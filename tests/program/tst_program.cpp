@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +124,7 @@ void tst_Program::textsAndTheEnd_data()
                                             "  libespeak-ng.so.1   あり",
                                             "  libmecab.so.2       あり",
                                             "  libzint.so.2.11     あり",
+                                            "Qt の日本語訳: TRANSLATIONS/qtbase_ja.qm",
                                             "設定ファイル: SETTINGS (まだありません)"};
 }
 
@@ -137,10 +139,13 @@ void tst_Program::textsAndTheEnd()
     const QStringList out = ended.out.split(u'\n');
     for (QString line : lines) {
         line.replace(QStringLiteral("SETTINGS"), place.settings());
+        line.replace(QStringLiteral("TRANSLATIONS"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
         QVERIFY2(std::any_of(out.begin(), out.end(),
                              [&line](const QString& l) { return l.startsWith(line); }),
                  qPrintable(line + QStringLiteral(" in\n") + ended.out));
     }
+    QVERIFY(!ended.out.contains(QStringLiteral("qtbase_ja.qm (なし)")));
     // Printed only: no settings file, no configuration folder.
     QVERIFY(!QFile::exists(place.settings()));
     QVERIFY(!QFile::exists(place.path(QStringLiteral("home/config"))));
