@@ -305,6 +305,7 @@ void ChimeiCtl_DX::startScroll()
     if (m_speed == 0)
         setSpeed(1);
     m_timeline.start(m_strip.width());
+    m_passesTold = 0;
     m_scrolling = true;
     if (const QScreen* shownOn = screen())
         m_pacer.setRefreshRate(shownOn->refreshRate());
@@ -358,6 +359,11 @@ void ChimeiCtl_DX::tickScroll()
         m_pacer.frameShown(m_lastTickMs);
     }
     scheduleScroll(m_clock.monotonicMs());
+    // Told last: a listener may show another name, which ends this scroll.
+    if (m_timeline.passes() != m_passesTold) {
+        m_passesTold = m_timeline.passes();
+        Q_EMIT passEnded();
+    }
 }
 
 void ChimeiCtl_DX::readProperties(const PropertyBag& bag)

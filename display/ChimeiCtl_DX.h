@@ -127,6 +127,9 @@ public:
 Q_SIGNALS:
     // A persisted property changed (name as stored).
     void propertyChanged(const QString& name);
+    // A scrolling name has gone through the window once more (seen at the next step the
+    // scroll's timer runs, in the pause that follows the pass).
+    void passEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -173,4 +176,5 @@ private:
     Clock& m_clock;
     qint64 m_lastTickMs = 0; // the scroll's time: steps have run up to here
     qint64 m_frameDueMs = 0; // the millisecond the frame the timer sleeps for shows
+    int m_passesTold = 0;    // passes of the running scroll that passEnded has told
 };

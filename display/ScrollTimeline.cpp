@@ -6,6 +6,7 @@ void ScrollTimeline::start(int stripWidth)
 {
     m_stepper.start(stripWidth);
     m_pauseLeftMs = 0;
+    m_passes = 0;
 }
 
 int ScrollTimeline::advance(qint64 ms, qint16 speed, qint32 startWaitMs, int maxSteps)
@@ -21,10 +22,12 @@ int ScrollTimeline::advance(qint64 ms, qint16 speed, qint32 startWaitMs, int max
         ++steps;
         // A moving step stands for the loop's one-millisecond sleep. The step that ends a
         // pass takes no time of its own: the pause starts in the same millisecond.
-        if (m_stepper.step(speed) == ScrollStepper::Step::Wrapped)
+        if (m_stepper.step(speed) == ScrollStepper::Step::Wrapped) {
             m_pauseLeftMs = std::max<qint64>(0, startWaitMs);
-        else
+            ++m_passes;
+        } else {
             ms -= 1;
+        }
     }
     return steps;
 }

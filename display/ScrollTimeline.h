@@ -42,8 +42,11 @@ public:
     int shownX() const { return m_stepper.shownX(); }
     double position() const { return m_stepper.position(); }
     bool isPausing() const { return m_pauseLeftMs > 0; }
+    // Passes ended since start().
+    int passes() const { return m_passes; }
 
 private:
     ScrollStepper m_stepper;
     qint64 m_pauseLeftMs = 0;
+    int m_passes = 0;
 };
