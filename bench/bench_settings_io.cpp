@@ -67,6 +67,7 @@ public:
     void ClearCompanyList() override {}
     void SetPreviewSize(qint32, qint32) override {}
     void AddCompanies(const QStringList&) override {}
+    void SetExtraOptions(const ExtraOptions&) override {}
     CtrlDataInfo GetCtrlDataInfo() override { return ctrl; }
     SettingsError SetCtrlDataInfo(const CtrlDataInfo& info) override
     {

@@ -50,6 +50,7 @@ PanelUnit::PanelUnit(Form1& form, QObject* parent)
     // Connected after the panel's own handler, so the erase has run when this reports it.
     connect(m_ctl.button({Target::DisplayErase}), &QAbstractButton::clicked, this,
             &RemoteUnit::stateChanged);
+    connect(&m_ctl, &frmCtl::stopRequestChanged, this, &RemoteUnit::stateChanged);
 }
 
 QString PanelUnit::unusableText(const QString& caption)
@@ -149,6 +150,16 @@ RemoteAnswer PanelUnit::setBacklight(int mode)
     return press({Target::Backlight, mode}, QString::fromLatin1(captions[mode]));
 }
 
+RemoteAnswer PanelUnit::requestStop()
+{
+    if (ending())
+        return RemoteAnswer::refused(EndingText);
+    // The button is disabled for each of these; the caller is told which.
+    if (const std::optional<QString> why = m_ctl.stopRequestRefusal())
+        return RemoteAnswer::refused(*why);
+    return press({Target::StopRequest}, QStringLiteral("降車ボタン"));
+}
+
 UnitState PanelUnit::state() const
 {
     const DataIo& data = m_ctl.data();
@@ -165,5 +176,8 @@ UnitState PanelUnit::state() const
         s.fares.append(fare);
     s.erased = m_ctl.button({Target::DisplayErase})->isChecked();
     s.voiceAvailable = m_ctl.voice().VoiceAvailable();
+    s.stopRequested = m_ctl.stopRequested();
+    for (const qint32 fare : m_face.childFaresShown())
+        s.childFares.append(fare);
     return s;
 }

@@ -26,6 +26,7 @@ public:
     RemoteAnswer stopSpeech() override;
     RemoteAnswer setErase(bool on) override;
     RemoteAnswer setBacklight(int mode) override;
+    RemoteAnswer requestStop() override;
     UnitState state() const override;
 
     // Texts of the refusals made before anything is pressed.

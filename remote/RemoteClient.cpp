@@ -62,6 +62,8 @@ std::optional<Call> parse(const QStringList& args)
     }
     if (command == QLatin1String("stop-speech") && rest.isEmpty())
         return Call{QStringLiteral("StopSpeech"), {}};
+    if (command == QLatin1String("request-stop") && rest.isEmpty())
+        return Call{QStringLiteral("RequestStop"), {}};
     if (command == QLatin1String("state") && rest.isEmpty())
         return Call{QStringLiteral("GetAll"), {UnitService::Interface}};
     return std::nullopt;
@@ -101,6 +103,7 @@ QString usage()
         "  backlight off|on1|on2  backlight mode\n"
         "  announce next|back     next | previous announcement\n"
         "  stop-speech            stop the announcement\n"
+        "  request-stop           a rider's stop button (降車ボタン)\n"
         "  state                  print the unit's state\n"
         "  help                   print this text\n"
         "Exit status: 0 done, 1 refused (the unit's message on standard error),\n"
@@ -150,7 +153,7 @@ int run(const QStringList& args, QDBusConnection bus, QTextStream& out, QTextStr
     if (properties) {
         const QVariantMap values = qdbus_cast<QVariantMap>(answer.value(0));
         for (const char* name : {"Route", "Section", "StopIndex", "RowCount", "StopName", "Fares",
-                                 "Erased", "VoiceAvailable"})
+                                 "Erased", "VoiceAvailable", "StopRequested", "ChildFares"})
             out << name << '=' << shown(values.value(QString::fromLatin1(name))) << '\n';
         return Done;
     }

@@ -25,6 +25,8 @@ struct UnitState
     QList<int> fares;  // the 24 values the fare cells show, 0 for a dark cell
     bool erased = false;
     bool voiceAvailable = false;
+    bool stopRequested = false; // a rider's stop request is lit ("次とまります")
+    QList<int> childFares;      // fares with each fare cell's child fare
 
     friend bool operator==(const UnitState&, const UnitState&) = default;
 };
@@ -57,6 +59,8 @@ public:
     virtual RemoteAnswer setErase(bool on) = 0;
     // Backlight 0 "OFF", 1 "ON1", 2 "ON2".
     virtual RemoteAnswer setBacklight(int mode) = 0;
+    // A rider's "降車ボタン".
+    virtual RemoteAnswer requestStop() = 0;
 
     virtual UnitState state() const = 0;
 

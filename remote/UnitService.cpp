@@ -109,6 +109,11 @@ void UnitService::SetBacklight(int mode, bool& ok, QString& message)
     take([this, mode] { return m_unit.setBacklight(mode); }, ok, message);
 }
 
+void UnitService::RequestStop(bool& ok, QString& message)
+{
+    take([this] { return m_unit.requestStop(); }, ok, message);
+}
+
 bool UnitService::mayRunNow() const
 {
     return !m_running && !m_gate.closed() && m_held.empty();
@@ -205,7 +210,12 @@ void UnitService::announceChanges()
     note("Fares", m_announced.fares, now.fares);
     note("Erased", m_announced.erased, now.erased);
     note("VoiceAvailable", m_announced.voiceAvailable, now.voiceAvailable);
+    note("StopRequested", m_announced.stopRequested, now.stopRequested);
+    note("ChildFares", m_announced.childFares, now.childFares);
+    const bool stopRequestChanged = m_announced.stopRequested != now.stopRequested;
     m_announced = now;
+    if (stopRequestChanged)
+        Q_EMIT StopRequestChanged(now.stopRequested);
     if (changed.isEmpty() || !m_bus.isConnected())
         return;
     QDBusMessage signal =

@@ -32,6 +32,8 @@ class UnitService final : public QObject, protected QDBusContext
     Q_PROPERTY(QList<int> Fares READ Fares)
     Q_PROPERTY(bool Erased READ Erased)
     Q_PROPERTY(bool VoiceAvailable READ VoiceAvailable)
+    Q_PROPERTY(bool StopRequested READ StopRequested)
+    Q_PROPERTY(QList<int> ChildFares READ ChildFares)
     // The bus finds a property by name in the whole object, inherited ones included: this
     // name hides QObject's writable objectName, and the bus takes no property marked so.
     Q_PROPERTY(QString objectName READ objectName SCRIPTABLE false)
@@ -64,6 +66,8 @@ public:
     QList<int> Fares() const { return m_unit.state().fares; }
     bool Erased() const { return m_unit.state().erased; }
     bool VoiceAvailable() const { return m_unit.state().voiceAvailable; }
+    bool StopRequested() const { return m_unit.state().stopRequested; }
+    QList<int> ChildFares() const { return m_unit.state().childFares; }
 
 public Q_SLOTS:
     void SetRoute(const QString& route, const QString& section, bool& ok, QString& message);
@@ -72,9 +76,12 @@ public Q_SLOTS:
     void StopSpeech(bool& ok, QString& message);
     void SetErase(bool on, bool& ok, QString& message);
     void SetBacklight(int mode, bool& ok, QString& message);
+    void RequestStop(bool& ok, QString& message);
 
 Q_SIGNALS:
     void StopShown(int index, const QString& name);
+    // The stop request lit (a press) or went out (a step forward, a route set, the erase).
+    void StopRequestChanged(bool requested);
 
 private:
     using Request = std::function<RemoteAnswer()>;

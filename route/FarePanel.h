@@ -43,6 +43,10 @@ struct View
     // The information digits in the order they are written; a later one wins a cell.
     std::vector<InfoDigit> infoDigits;
     QString stopName;
+    // The stop name's reading in kana and its English name, from the route's names file
+    // (the windows add them); empty when there are none.
+    QString stopKana;
+    QString stopEnglish;
     // The prefix mode to use for the stop name, and the mode to restore after it (equal
     // except on the route's first row, which is shown without prefix).
     int tsugiwaModeForName = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/DisplayStyle.h"
+#include "settings/ExtraOptions.h"
 
 #include <QStringList>
 #include <QtGlobal>
@@ -32,6 +33,10 @@ public:
     // ticket-number colour for that mode.
     virtual qint16 SelectedBacklightMode() = 0;
     virtual void Option4_Click(qint16 Index) = 0;
+
+    // Step 6: the options beyond the settings file (the stop request, child fares, the stop
+    // names' other forms); also whenever they are restored from their own file.
+    virtual void SetExtraOptions(const ExtraOptions& options) = 0;
 
     // The plug-in choice empties the control panel's company list Combo1 before a new
     // plug-in is read.

@@ -3,6 +3,7 @@
 #include "display/DisplayStyle.h"
 #include "route/FarePanel.h"
 #include "route/RouteSetOptions.h"
+#include "settings/ExtraOptions.h"
 #include "settings/OptionBinding.h"
 #include "settings/SettingsRecords.h"
 #include "speech/TapeActions.h"
@@ -48,6 +49,11 @@ public:
     // there (what came before stays set) and gives false.
     bool restore(const OptionInfo& info, const OptionBinding::RestoreSteps& steps = {});
 
+    // The options beyond the settings file (kept in a file of their own), intervals held
+    // within their range.
+    const ExtraOptions& extra() const { return m_extra; }
+    void setExtra(const ExtraOptions& extra) { m_extra = extra.bounded(); }
+
     // The custom colours every colour choice shares (kept in the settings file).
     CustColors& custColors() { return m_custColors; }
     const CustColors& custColors() const { return m_custColors; }
@@ -70,5 +76,6 @@ public:
 
 private:
     OptionInfo m_info;
+    ExtraOptions m_extra;
     CustColors m_custColors{};
 };

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -142,6 +143,7 @@ void frmOption::showOptions()
     // The options are ones the controls take: nothing is refused here.
     OptionInfo unused;
     OptionBinding::restore(m_ui.get(), unused, m_options.info());
+    showExtraOptions(m_options.extra());
     runDependentRules();
     if (!m_plugin.properties.isEmpty() || !m_plugin.remarks.isEmpty())
         showPlugin(m_plugin);
@@ -185,6 +187,42 @@ void frmOption::connectHandlers()
     connect(m_ui->Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_ui->Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(m_ui->Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(m_ui->cmdStopRequestSound, &QPushButton::clicked, this,
+            [this] { cmdStopRequestSound_Click(); });
+    connect(m_ui->chkChildFares, &QCheckBox::toggled, this, [this] { extraOptionRules(); });
+    connect(m_ui->cboNameForms, &QComboBox::currentIndexChanged, this,
+            [this] { extraOptionRules(); });
+}
+
+void frmOption::showExtraOptions(const ExtraOptions& o)
+{
+    m_ui->chkChildFares->setChecked(o.childFares);
+    m_ui->spnChildFareSeconds->setValue(o.childFareSeconds);
+    m_ui->cboNameForms->setCurrentIndex(int(o.nameForms));
+    m_ui->spnNameSeconds->setValue(o.nameSeconds);
+    m_ui->chkEnglishAnnouncement->setChecked(o.englishAnnouncement);
+    m_ui->chkStopRequest->setChecked(o.stopRequest);
+    m_ui->txtStopRequestSound->setText(o.stopRequestSound);
+}
+
+ExtraOptions frmOption::shownExtraOptions() const
+{
+    ExtraOptions o;
+    o.childFares = m_ui->chkChildFares->isChecked();
+    o.childFareSeconds = m_ui->spnChildFareSeconds->value();
+    o.nameForms = ExtraOptions::NameForms(qMax(0, m_ui->cboNameForms->currentIndex()));
+    o.nameSeconds = m_ui->spnNameSeconds->value();
+    o.englishAnnouncement = m_ui->chkEnglishAnnouncement->isChecked();
+    o.stopRequest = m_ui->chkStopRequest->isChecked();
+    o.stopRequestSound = m_ui->txtStopRequestSound->text();
+    return o;
+}
+
+void frmOption::extraOptionRules()
+{
+    // An interval counts only while its alternation is on.
+    m_ui->spnChildFareSeconds->setEnabled(m_ui->chkChildFares->isChecked());
+    m_ui->spnNameSeconds->setEnabled(m_ui->cboNameForms->currentIndex() > 0);
 }
 
 void frmOption::runDependentRules()
@@ -196,6 +234,7 @@ void frmOption::runDependentRules()
     for (int i = 0; i < 5; ++i)
         Check3_Click(i);
     chkUseSeiriPrev_Click();
+    extraOptionRules();
 }
 
 void frmOption::AddComboItem()
@@ -321,6 +360,14 @@ void frmOption::cmdSelectSound_Click(int Index)
         ui().txtSelectSound[Index]->setText(file);
 }
 
+void frmOption::cmdStopRequestSound_Click()
+{
+    const QString file =
+        Fd3FileDlg(this, 0, kSoundFilter, QString(), QStringLiteral("サウンドの選択"));
+    if (!file.isEmpty())
+        ui().txtStopRequestSound->setText(file);
+}
+
 void frmOption::Command6_Click(int Index)
 {
     const QString file =
@@ -436,6 +483,7 @@ void frmOption::Command4_Click()
 {
     // What the controls show becomes the options (values the controls hold are all taken).
     m_options.restore(OptionBinding::read(ui()));
+    m_options.setExtra(shownExtraOptions());
     SetProp();
     accept(); // hides the window; a modal show returns
 }
@@ -474,6 +522,19 @@ void frmOption::SetProp()
     t.SetStopNameStyle(m_options.stopNameStyle());
 
     t.Option4_Click(t.SelectedBacklightMode());
+    t.SetExtraOptions(m_options.extra());
+}
+
+void frmOption::setExtraOptions(const ExtraOptions& options)
+{
+    m_options.setExtra(options);
+    // Only these controls: the others may show what has not been confirmed yet.
+    if (m_ui) {
+        showExtraOptions(m_options.extra());
+        extraOptionRules();
+    }
+    if (m_targets)
+        m_targets->SetExtraOptions(m_options.extra());
 }
 
 // --- options as values --------------------------------------------------------------------

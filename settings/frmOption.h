@@ -45,7 +45,8 @@ public:
     const Options& options() const { return m_options; }
 
     // Applies the display options to the windows: labels shown or hidden, label texts,
-    // digit colours, the stop-name display's settings, then the selected backlight mode.
+    // digit colours, the stop-name display's settings, the selected backlight mode, then
+    // the options beyond the settings file.
     void SetProp();
 
     // Asks for a folder ("フォルダーを選択してください"); the empty text when cancelled.
@@ -69,6 +70,10 @@ public:
     // preview digit, plug-in): the start-up defaults.
     SettingsError setOptions(const OptionInfo& info);
 
+    // The options beyond the settings file, restored from their own file: kept, shown in
+    // built controls and applied to the windows at once.
+    void setExtraOptions(const ExtraOptions& options);
+
     // Reads a ticket plug-in's information: its property list for List1, its remarks for
     // txtPlginComment (shown there now or when the controls are built), its size to the control
     // panel's preview and its companies to the control panel's company list. Returns 0 (nothing
@@ -90,14 +95,15 @@ public:
     void Command10_Click(int Index); // open folder in the file manager
     void cmdGtfsImport_Click();      // import routes of a GTFS feed into both folders
     void cmdSelectSound_Click(int Index);
-    void Command6_Click(int Index); // panel picture choice
-    void Command5_Click(int Index); // ticket-number colours
-    void Command8_Click(int Index); // digit colours
-    void Command9_Click(int Index); // stop-name colours
-    void Command7_Click();          // fixed date
-    void Command1_Click();          // plug-in choice
-    void Command11_Click();         // plug-in clear
-    void Command4_Click();          // OK
+    void Command6_Click(int Index);   // panel picture choice
+    void Command5_Click(int Index);   // ticket-number colours
+    void Command8_Click(int Index);   // digit colours
+    void Command9_Click(int Index);   // stop-name colours
+    void Command7_Click();            // fixed date
+    void Command1_Click();            // plug-in choice
+    void Command11_Click();           // plug-in clear
+    void Command4_Click();            // OK
+    void cmdStopRequestSound_Click(); // the stop request's chime
 
     // The Option3 button that chooses "ユーザーパネル" for a backlight mode: 6, 2, 5.
     static int userPanelOption(int mode);
@@ -138,6 +144,10 @@ private:
     // The controls show the options (and what follows from them).
     void showOptions();
     void runDependentRules();
+    // The options beyond the settings file in their controls, and back.
+    void showExtraOptions(const ExtraOptions& options);
+    ExtraOptions shownExtraOptions() const;
+    void extraOptionRules();
     void applyPreviewColors(const DigitColours& colours);
     void showPlugin(const PluginView& view);
 

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 
 #include <utility>
@@ -93,6 +94,15 @@ QCheckBox* check(QWidget* parent, const QString& text, int x, int y, int w, int 
     return place(new QCheckBox(text, parent), x, y, w, h);
 }
 
+// Whole seconds from 1 to 10, as the alternations take them.
+QSpinBox* seconds(QWidget* parent, int x, int y)
+{
+    auto* box = place(new QSpinBox(parent), x, y, 44, 20);
+    box->setRange(1, 10);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
 template <std::size_t N>
 void addItems(QComboBox* list, const std::array<QString, N>& items)
 {
@@ -152,6 +162,9 @@ const std::array<QString, 3> frmOptionUi::PrefixModes = {
 const std::array<QString, 4> frmOptionUi::PrefixFaces = {
     QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
     QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")};
+const std::array<QString, 4> frmOptionUi::NameForms = {
+    QStringLiteral("なし"), QStringLiteral("かな"), QStringLiteral("English"),
+    QStringLiteral("かな・English")};
 
 void frmOptionUi::setupUi(QDialog* window)
 {
@@ -291,17 +304,17 @@ void frmOptionUi::buildDegitPage(QGroupBox* page)
     Lum_Degit1->setValue(QStringLiteral("123"));
     Lum_Degit1->setUserSet(false);
 
-    Frame5[1] = group(page, QStringLiteral("情報用数字の設定"), 8, 130, 520, 176);
+    Frame5[1] = group(page, QStringLiteral("情報用数字の設定"), 8, 130, 520, 134);
     for (int i = 0; i < 5; ++i)
         Combo4[i] = dropDown(Frame5[1], 0, 0, 56);
     const QString tail = QStringLiteral("コマ目に表示する。");
-    Check3[0] = sentence(Frame5[1], 8, 18, {QStringLiteral("停留所の順番（区間・個数）を、"), tail},
+    Check3[0] = sentence(Frame5[1], 8, 16, {QStringLiteral("停留所の順番（区間・個数）を、"), tail},
                          {Combo4[0]});
     Check3[4] =
-        check(Frame5[1], QStringLiteral("0から数える"), Check3[0]->geometry().right() + 8, 20, 110);
-    Check3[1] = sentence(Frame5[1], 8, 44, {QStringLiteral("整理券番号を、"), tail}, {Combo4[1]});
-    Check3[2] = sentence(Frame5[1], 8, 70, {QStringLiteral("系統番号を、"), tail}, {Combo4[2]});
-    Check3[3] = sentence(Frame5[1], 8, 96,
+        check(Frame5[1], QStringLiteral("0から数える"), Check3[0]->geometry().right() + 8, 18, 110);
+    Check3[1] = sentence(Frame5[1], 8, 38, {QStringLiteral("整理券番号を、"), tail}, {Combo4[1]});
+    Check3[2] = sentence(Frame5[1], 8, 60, {QStringLiteral("系統番号を、"), tail}, {Combo4[2]});
+    Check3[3] = sentence(Frame5[1], 8, 82,
                          {QStringLiteral("データの"), QStringLiteral("列目の値を、"), tail},
                          {Combo4[4], Combo4[3]});
     for (QComboBox* c : Combo4)
@@ -310,34 +323,55 @@ void frmOptionUi::buildDegitPage(QGroupBox* page)
           QStringLiteral(
               "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
               "また、これら情報用数字は運賃の表示よりも優先されます。"),
-          8, 126, 504, 44, true);
+          8, 104, 504, 28, true);
+
+    frameChildFares = group(page, QStringLiteral("小児運賃"), 8, 266, 520, 42);
+    chkChildFares = check(frameChildFares,
+                          QStringLiteral("小児運賃を交互表示（大人の半額、10円未満は切り上げ）"), 8,
+                          16, 330, 20);
+    label(frameChildFares, QStringLiteral("間隔："), 344, 16, 40, 20);
+    spnChildFareSeconds = seconds(frameChildFares, 384, 16);
+    label(frameChildFares, QStringLiteral("秒"), 432, 16, 24, 20);
 }
 
 void frmOptionUi::buildChimeiPage(QGroupBox* page)
 {
-    Frame11 = group(page, QStringLiteral("停名部分の設定"), 8, 18, 520, 118);
-    label(Frame11, QStringLiteral("背景色："), 8, 20, 60, 22);
-    Command9[0] = colorButton(Frame11, 68, 20);
-    label(Frame11, QStringLiteral("文字色："), 120, 20, 60, 22);
-    Command9[1] = colorButton(Frame11, 180, 20);
-    label(Frame11, QStringLiteral("フォントオプション："), 8, 52, 120, 20);
-    Combo3 = dropDown(Frame11, 128, 52, 260);
+    Frame11 = group(page, QStringLiteral("停名部分の設定"), 8, 18, 520, 96);
+    label(Frame11, QStringLiteral("背景色："), 8, 18, 60, 22);
+    Command9[0] = colorButton(Frame11, 68, 18);
+    label(Frame11, QStringLiteral("文字色："), 120, 18, 60, 22);
+    Command9[1] = colorButton(Frame11, 180, 18);
+    label(Frame11, QStringLiteral("フォントオプション："), 8, 46, 120, 20);
+    Combo3 = dropDown(Frame11, 128, 46, 260);
     addItems(Combo3, NameFaces);
-    Check4 = check(Frame11, QStringLiteral("太字（表示の不具合はサポート対象外）"), 8, 84, 300, 20);
+    Check4 = check(Frame11, QStringLiteral("太字（表示の不具合はサポート対象外）"), 8, 72, 300, 20);
 
     Frame12 =
         group(page, QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"), 8,
-              142, 520, 150);
-    label(Frame12, QStringLiteral("「次は」表示オプション："), 8, 20, 140, 20);
-    Combo6 = dropDown(Frame12, 148, 20, 260);
+              118, 520, 120);
+    label(Frame12, QStringLiteral("「次は」表示オプション："), 8, 18, 140, 20);
+    Combo6 = dropDown(Frame12, 148, 18, 260);
     addItems(Combo6, PrefixModes);
-    label(Frame12, QStringLiteral("「次は」の文字色："), 8, 50, 140, 22);
-    Command9[2] = colorButton(Frame12, 148, 50);
-    label(Frame12, QStringLiteral("フォントオプション："), 8, 82, 140, 20);
-    Combo5 = dropDown(Frame12, 148, 82, 260);
+    label(Frame12, QStringLiteral("「次は」の文字色："), 8, 44, 140, 22);
+    Command9[2] = colorButton(Frame12, 148, 44);
+    label(Frame12, QStringLiteral("フォントオプション："), 8, 72, 140, 20);
+    Combo5 = dropDown(Frame12, 148, 72, 260);
     addItems(Combo5, PrefixFaces);
-    Check5 =
-        check(Frame12, QStringLiteral("太字（表示の不具合はサポート対象外）"), 8, 114, 300, 20);
+    Check5 = check(Frame12, QStringLiteral("太字（表示の不具合はサポート対象外）"), 8, 96, 300, 20);
+
+    // Stop names from the fare file's names.csv, and the stop request.
+    frameRiders = group(page, QStringLiteral("乗客への案内（運賃データの *****names.csv を使用）"),
+                        8, 242, 520, 66);
+    label(frameRiders, QStringLiteral("停留所名の交互表示："), 8, 18, 120, 20);
+    cboNameForms = dropDown(frameRiders, 128, 18, 120);
+    addItems(cboNameForms, NameForms);
+    label(frameRiders, QStringLiteral("間隔："), 258, 18, 40, 20);
+    spnNameSeconds = seconds(frameRiders, 298, 18);
+    label(frameRiders, QStringLiteral("秒"), 346, 18, 24, 20);
+    chkEnglishAnnouncement = check(
+        frameRiders, QStringLiteral("英語放送（放送のあとに英語で停留所名）"), 8, 42, 250, 20);
+    chkStopRequest =
+        check(frameRiders, QStringLiteral("降車ボタン表示（次とまります）"), 262, 42, 250, 20);
     // No entry is selected until the user or the settings choose one.
     for (QComboBox* c : {Combo3, Combo5, Combo6})
         c->setCurrentIndex(-1);
@@ -349,24 +383,28 @@ void frmOptionUi::buildSoundPage(QDialog* window, QGroupBox* page)
         txtSelectSound[index] = textBox(parent, x, y, width);
         cmdSelectSound[index] = button(parent, QStringLiteral("..."), x + width + 2, y, 28, 20);
     };
-    label(page, QStringLiteral("系統設定時のサウンド："), 8, 20, 130, 20);
-    soundRow(page, 0, 140, 20, 354);
-    label(page, QStringLiteral("リセット時のサウンド："), 8, 44, 130, 20);
-    soundRow(page, 1, 140, 44, 354);
+    label(page, QStringLiteral("系統設定時のサウンド："), 8, 18, 130, 20);
+    soundRow(page, 0, 140, 18, 354);
+    label(page, QStringLiteral("リセット時のサウンド："), 8, 40, 130, 20);
+    soundRow(page, 1, 140, 40, 354);
+    // Played on a channel of its own, which cuts no announcement.
+    label(page, QStringLiteral("降車ボタン："), 8, 62, 130, 20);
+    txtStopRequestSound = textBox(page, 140, 62, 354);
+    cmdStopRequestSound = button(page, QStringLiteral("..."), 140 + 354 + 2, 62, 28, 20);
 
-    Option5[1] = pageButton(page, QStringLiteral("送り・戻し時のサウンド..."), 8, 70, 200, 22);
-    Option5[0] = pageButton(page, QStringLiteral("放送前のサウンド..."), 212, 70, 200, 22);
+    Option5[1] = pageButton(page, QStringLiteral("送り・戻し時のサウンド..."), 8, 86, 200, 22);
+    Option5[0] = pageButton(page, QStringLiteral("放送前のサウンド..."), 212, 86, 200, 22);
     soundPageGroup = new QButtonGroup(window);
     soundPageGroup->setExclusive(true);
     soundPageGroup->addButton(Option5[0], 0);
     soundPageGroup->addButton(Option5[1], 1);
 
-    Frame2[1] = group(page, QStringLiteral("送り・戻し時のサウンド"), 8, 94, 520, 184);
+    Frame2[1] = group(page, QStringLiteral("送り・戻し時のサウンド"), 8, 110, 520, 172);
     Frame2[0] = group(
         page,
         QStringLiteral(
             "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
-        8, 94, 520, 184);
+        8, 110, 520, 172);
 
     // Both sub-pages share one arrangement: play mode, "always", "by data", three sounds.
     struct SubPage
@@ -393,20 +431,20 @@ void frmOptionUi::buildSoundPage(QDialog* window, QGroupBox* page)
              "ラグの内容が1～3以外の場合はサウンドは鳴りません）")},
     }};
     for (const SubPage& s : subPages) {
-        QGroupBox* play = group(s.frame, QStringLiteral("再生方法"), 8, 14, 504, 50);
+        QGroupBox* play = group(s.frame, QStringLiteral("再生方法"), 8, 12, 504, 48);
         *s.playGroup = play;
-        (*s.play)[0] = radio(play, s.syncText, 8, 14, 488);
-        (*s.play)[1] = radio(play, s.asyncText, 8, 30, 488);
+        (*s.play)[0] = radio(play, s.syncText, 8, 13, 488);
+        (*s.play)[1] = radio(play, s.asyncText, 8, 29, 488);
         exclusive(window, {(*s.play)[0], (*s.play)[1]});
 
         Option2[s.always] =
-            radio(s.frame, QStringLiteral("常に右記のサウンドを鳴らす"), 8, 68, 180, 20);
-        soundRow(s.frame, s.alwaysSound, 190, 68, 290);
+            radio(s.frame, QStringLiteral("常に右記のサウンドを鳴らす"), 8, 62, 180, 20);
+        soundRow(s.frame, s.alwaysSound, 190, 62, 290);
         Option2[s.byData] =
-            place(new WrappingRadioButton(s.byDataText, 470, s.frame), 8, 90, 504, 36);
+            place(new WrappingRadioButton(s.byDataText, 470, s.frame), 8, 84, 504, 36);
         exclusive(window, {Option2[s.always], Option2[s.byData]});
 
-        int y = 130;
+        int y = 122;
         if (s.frame == Frame2[1]) {
             Combo1 = dropDown(s.frame, 0, 0, 56);
             auto* line = new QLabel(QStringLiteral("運賃データの") + kGap +
@@ -429,7 +467,7 @@ void frmOptionUi::buildSoundPage(QDialog* window, QGroupBox* page)
           QStringLiteral(
               "「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらか"
               "じめご了承ください。"),
-          8, 280, 520, 30, true);
+          8, 284, 520, 26, true);
 }
 
 void frmOptionUi::buildPreviewPage(QDialog* window, QGroupBox* page)

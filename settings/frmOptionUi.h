@@ -19,6 +19,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 // The controls of the options window "オプション", laid out on its six pages as the window
 // is designed: positions, captions and the entries of the fixed lists. It holds no option
@@ -41,6 +42,8 @@ struct frmOptionUi
     static const std::array<QString, 5> NameFaces;
     static const std::array<QString, 3> PrefixModes;
     static const std::array<QString, 4> PrefixFaces;
+    // "停留所名の交互表示": in the order of ExtraOptions::NameForms.
+    static const std::array<QString, 4> NameForms;
 
     // Page buttons and pages.
     std::array<QPushButton*, 6> Option1{};
@@ -110,6 +113,20 @@ struct frmOptionUi
 
     // "OK".
     QPushButton* Command4 = nullptr;
+
+    // What riders see beyond the unit's own features (ExtraOptions, kept in a file of their
+    // own): child fares on page 3, the stop names' other forms, the English announcement
+    // and the stop request on page 4, the stop request's chime on page 5.
+    QGroupBox* frameChildFares = nullptr;
+    QCheckBox* chkChildFares = nullptr;
+    QSpinBox* spnChildFareSeconds = nullptr;
+    QGroupBox* frameRiders = nullptr;
+    QComboBox* cboNameForms = nullptr;
+    QSpinBox* spnNameSeconds = nullptr;
+    QCheckBox* chkEnglishAnnouncement = nullptr;
+    QCheckBox* chkStopRequest = nullptr;
+    QLineEdit* txtStopRequestSound = nullptr;
+    QPushButton* cmdStopRequestSound = nullptr;
 
 private:
     void buildDataPage(QGroupBox* page);

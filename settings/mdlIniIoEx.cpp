@@ -2,6 +2,7 @@
 
 #include "base/FileSave.h"
 #include "base/RegularFile.h"
+#include "settings/ExtraSettingsFile.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsTargets.h"
@@ -109,6 +110,15 @@ SettingsError SaveSettings(const Options& options, SettingsTargets& targets, con
         tell(path, error);
         if (report == Report::Box)
             show(error);
+        return error;
+    }
+    // The options beyond the settings file go to their own file beside it.
+    const QString extraPath = ExtraSettingsFile::pathBeside(path);
+    if (!ExtraSettingsFile::write(extraPath, options.extra())) {
+        error = {70, QStringLiteral("書き込みできません。")};
+        tell(extraPath, error);
+        if (report == Report::Box)
+            show(error);
     }
     return error;
 }
@@ -147,6 +157,11 @@ SettingsError LoadSettings(frmOption& option, SettingsTargets& targets, const QS
     // runs once, at the start: what is older than a minute belongs to no save running now.
     if (!path.isEmpty())
         FileSave::removeStaleTemporaries(path, kStaleTemporarySeconds);
+
+    // The options beyond the settings file have their own file, read whether or not the
+    // settings file is there.
+    if (!path.isEmpty())
+        option.setExtraOptions(ExtraSettingsFile::read(ExtraSettingsFile::pathBeside(path)));
 
     // No file (or no usable name) is the first start: nothing happens, silently. Only a
     // regular file is read: a pipe would hold the start in its open, a device never end.

@@ -27,7 +27,9 @@ enum class Report
 };
 
 // Saves the options (as last confirmed: not what an open options window shows but has
-// not stored), the digits' own settings, the control panel and the main window into path.
+// not stored), the digits' own settings, the control panel and the main window into path,
+// then the options beyond the settings file into their own file beside it
+// (ExtraSettingsFile).
 // The bytes go to a temporary file in the same folder that replaces the old file only once
 // it is complete, so a failed write never destroys the previous settings. Returns the
 // failure reported, or a SettingsError with number 0.
@@ -35,11 +37,11 @@ SettingsError SaveSettings(const Options& options, SettingsTargets& targets,
                            const QString& path = SettingsPath(), Report report = Report::Box);
 
 // Removes what saves cut short left beside path (its temporary files older than a minute),
-// then loads path and restores the digits, the stop-name display, the options window, the
-// control panel and the main window, then runs the options window's SetProp. A missing
-// file does nothing, silently. Any other failure, including a stored value that a control
-// refuses, is shown and stops the load; what was set before stays set. Returns the
-// failure shown, or a SettingsError with number 0.
+// restores the options beyond the settings file from their own file, then loads path and restores
+// the digits, the stop-name display, the options window, the control panel and the main window,
+// then runs the options window's SetProp. A missing file does nothing, silently. Any other failure,
+// including a stored value that a control refuses, is shown and stops the load; what was set before
+// stays set. Returns the failure shown, or a SettingsError with number 0.
 SettingsError LoadSettings(frmOption& option, SettingsTargets& targets,
                            const QString& path = SettingsPath());
 

@@ -4,11 +4,12 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-DriverKeyboard::DriverKeyboard(QWidget& panel, QWidget& face, Handler handler)
+DriverKeyboard::DriverKeyboard(QWidget& panel, QWidget& face, Handler handler, Taken taken)
     : QObject(&panel)
     , m_panel(panel)
     , m_face(face)
     , m_handler(std::move(handler))
+    , m_taken(std::move(taken))
 {
     // On the application, not on the two windows: a key goes to the focused widget first,
     // and a list or a scroll bar with the focus would take it before its window saw it.
@@ -25,7 +26,7 @@ bool DriverKeyboard::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     const std::optional<DriverKeys::Press> press =
         DriverKeys::pressFor(key->key(), key->modifiers());
-    if (!press)
+    if (!press || (m_taken && !m_taken(*press)))
         return false;
     if (!key->isAutoRepeat())
         m_handler(*press);

@@ -17,9 +17,12 @@ class DriverKeyboard final : public QObject
 {
 public:
     using Handler = std::function<void(const DriverKeys::Press&)>;
+    // Whether a key of the map is the driver's now; one that is not goes on as if it were
+    // no key of the map (Space presses the focused button while there is no stop button).
+    using Taken = std::function<bool(const DriverKeys::Press&)>;
 
     // Watches the application's key presses for as long as panel lives.
-    DriverKeyboard(QWidget& panel, QWidget& face, Handler handler);
+    DriverKeyboard(QWidget& panel, QWidget& face, Handler handler, Taken taken = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,4 +31,5 @@ private:
     QWidget& m_panel;
     QWidget& m_face;
     Handler m_handler;
+    Taken m_taken;
 };

@@ -35,6 +35,9 @@ constexpr std::array kMap = {
     Entry{Qt::Key_PageUp, {T::TapeBack}, "Page Up"},
     Entry{Qt::Key_Escape, {T::TapeStop}, "Esc"},
     Entry{Qt::Key_F2, {T::RouteList}, "F2"},
+    // A rider's stop button, while the panel shows it.
+    Entry{Qt::Key_Space, {T::StopRequest}, "Space"},
+    Entry{Qt::Key_B, {T::StopRequest}, "B"},
 };
 
 } // namespace

@@ -11,8 +11,9 @@
 // The driver's keyboard: which control-panel button each key presses. Drivers work the
 // panel without looking, often from a numeric keypad, so the digits and the keypad's
 // own symbols enter the route and the section, Enter sets, the arrows and the plus and
-// minus keys step, and the page keys and Esc work the voice announcements. The table is plain data;
-// the control panel turns a target into its button and presses it.
+// minus keys step, the page keys and Esc work the voice announcements, and Space and B are a
+// rider's stop button. The table is plain data; the control panel turns a target into its
+// button and presses it.
 namespace DriverKeys {
 
 // What a key presses: a button of the panel by what it does.

@@ -6,11 +6,13 @@
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
 #include "display/Lum_Degit.h"
+#include "route/ChildFares.h"
 #include "route/SeirikenNumSet.h"
 #include "settings/ColorButton.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 #include "windows/BuiltInPanel.h"
+#include "windows/FaceLamp.h"
 #include "windows/WindowPlacer.h"
 #include "windows/WindowShape.h"
 #include "windows/frmCtl.h"
@@ -40,6 +42,16 @@ constexpr std::array<int, 4> kLabelTop = {1440, 2250, 3045, 3840};
 
 using Units::pointsToPixels;
 using Units::twipsToPixels;
+
+// The strip below the last row of cells, inside the face's frame: the stop request's lamp
+// stands there, its right edge under the last cell's.
+const QRect kStopLampPlace(445, 308, 110, 15);
+// Over the picture's "運 賃", written downwards left of the lower rows: the mark takes its
+// place with the same lettering.
+const QRect kChildMarkPlace(18, 212, 29, 94);
+
+// An English name after "次は" is announced the same way in English.
+const QString kEnglishNext = QStringLiteral("Next ");
 
 } // namespace
 
@@ -122,6 +134,28 @@ void Form1::buildControls()
     ChimeiCtl->readProperties(ChimeiCtl_DX::mainWindowProperties());
     ChimeiCtl->move(twipsToPixels(1635), twipsToPixels(270));
     ChimeiCtl->installEventFilter(this);
+
+    // The lamps of what riders see, hidden until their options show them. Lit, the stop
+    // request is a red panel lettered in white; dark, a deep red one whose letters barely
+    // show, as an unlit lamp.
+    m_stopLamp = new FaceLamp({QStringLiteral("次とまります"), 12},
+                              {QColor(40, 6, 6), QColor(70, 18, 18), QColor(78, 22, 22)},
+                              {QColor(228, 24, 24), QColor(255, 140, 140), Qt::white}, this);
+    m_stopLamp->setGeometry(kStopLampPlace);
+    m_stopLamp->hide();
+    // The picture's legends: 21-pixel bold Gothic, light grey on the black face, a line
+    // every 28 pixels from y 222.
+    const FaceLamp::Look legend{Qt::black, Qt::transparent, QColor(235, 235, 235)};
+    m_childMark = new FaceLamp({QStringLiteral("小 児"), 21, true, 28, 222 - kChildMarkPlace.top()},
+                               legend, legend, this);
+    m_childMark->setGeometry(kChildMarkPlace);
+    m_childMark->hide();
+
+    connect(&m_fareAlternation, &AlternationTimer::phaseChanged, this,
+            [this](int phase) { showFarePhase(phase); });
+    connect(&m_nameAlternation, &AlternationTimer::phaseChanged, this,
+            [this](int phase) { showNamePhase(phase); });
+    connect(ChimeiCtl, &ChimeiCtl_DX::passEnded, &m_nameAlternation, &AlternationTimer::passEnded);
 }
 
 frmOption& Form1::option()
@@ -163,29 +197,140 @@ void Form1::Load()
 
 void Form1::clearFares()
 {
+    endAlternations();
     for (int i = 1; i <= RouteRow::FareCells; ++i)
         Degit[i]->setValue(QVariant::fromValue<qint16>(0));
 }
 
-void Form1::showFarePanel(const FarePanel::View& view)
+void Form1::showCells(const std::array<FarePanel::CellContent, RouteRow::FareCells + 1>& cells)
 {
-    // The cells already hold the information digits over the fares.
     for (int i = 1; i <= RouteRow::FareCells; ++i) {
-        const FarePanel::CellContent& content = view.cells[std::size_t(i)];
+        const FarePanel::CellContent& content = cells[std::size_t(i)];
         if (const auto* number = std::get_if<qint32>(&content))
             Degit[i]->setValue(QVariant::fromValue(*number));
         else if (const auto* text = std::get_if<QString>(&content))
             Degit[i]->setValue(*text);
     }
+}
+
+void Form1::showFarePanel(const FarePanel::View& view)
+{
+    endAlternations();
+    m_view = view;
+    m_viewShown = true;
+    // The cells already hold the information digits over the fares.
+    showCells(view.cells);
     // Show the new fares before the stop name is laid out.
     repaint();
+    m_namePhases = namePhases(view);
     ChimeiCtl->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeForName));
     ChimeiCtl->SetChimei(view.stopName);
     ChimeiCtl->setTsugiwaMode(static_cast<qint16>(view.tsugiwaModeAfter));
+    restartAlternations();
+}
+
+std::vector<Form1::NamePhase> Form1::namePhases(const FarePanel::View& view) const
+{
+    const auto forName = static_cast<qint16>(view.tsugiwaModeForName);
+    std::vector<NamePhase> phases{{view.stopName, forName}};
+    if (m_riders.showsKana() && !view.stopKana.isEmpty())
+        phases.push_back({view.stopKana, forName});
+    // "次は" is Japanese: an English name goes without it, after "Next " where the written
+    // name has the prefix.
+    if (m_riders.showsEnglish() && !view.stopEnglish.isEmpty())
+        phases.push_back({forName != 0 ? kEnglishNext + view.stopEnglish : view.stopEnglish, 0});
+    return phases;
+}
+
+void Form1::showFarePhase(int phase)
+{
+    showCells(phase == 1 ? ChildFares::childCells(m_view) : m_view.cells);
+    m_childMark->setVisible(phase == 1);
+}
+
+void Form1::showNamePhase(int phase)
+{
+    if (phase < 0 || phase >= int(m_namePhases.size()))
+        return;
+    const NamePhase& shown = m_namePhases[std::size_t(phase)];
+    ChimeiCtl->setTsugiwaMode(shown.tsugiwaMode);
+    ChimeiCtl->SetChimei(shown.text);
+    ChimeiCtl->setTsugiwaMode(static_cast<qint16>(m_view.tsugiwaModeAfter));
+    // A long form scrolls as every long name does, and stays until it has gone through.
+    if (ChimeiCtl->isScrolling())
+        m_nameAlternation.holdForPass();
+}
+
+void Form1::restartAlternations()
+{
+    if (!m_viewShown)
+        return;
+    // Only lit fares alternate: over dark cells "小児" would stand for nothing.
+    const auto fareCells = ChildFares::fareCells(m_view);
+    bool anyFare = false;
+    for (int i = 1; i <= RouteRow::FareCells; ++i)
+        anyFare = anyFare ||
+                  (fareCells[std::size_t(i)] && std::get<qint32>(m_view.cells[std::size_t(i)]) > 0);
+    const int fares = m_riders.childFares && anyFare ? 2 : 1;
+    m_fareAlternation.start(fares, m_riders.childFareSeconds * 1000LL);
+    m_nameAlternation.start(int(m_namePhases.size()), m_riders.nameSeconds * 1000LL);
+    if (m_nameAlternation.running() && ChimeiCtl->isScrolling())
+        m_nameAlternation.holdForPass();
+}
+
+void Form1::endAlternations()
+{
+    m_fareAlternation.stop();
+    m_nameAlternation.stop();
+    m_childMark->hide();
+    m_viewShown = false;
+}
+
+void Form1::setRiderDisplay(const ExtraOptions& options)
+{
+    const bool wasChild = m_fareAlternation.phase() == 1;
+    const bool wasOtherName = m_nameAlternation.phase() != 0;
+    m_riders = options.bounded();
+    m_stopLamp->setVisible(m_riders.stopRequest);
+    if (!m_viewShown)
+        return;
+    // The stop shown starts again from its adult fares and its written name.
+    m_fareAlternation.stop();
+    m_nameAlternation.stop();
+    if (wasChild)
+        showFarePhase(0);
+    m_namePhases = namePhases(m_view);
+    if (wasOtherName)
+        showNamePhase(0);
+    restartAlternations();
+}
+
+void Form1::setStopRequestLit(bool lit)
+{
+    m_stopLamp->setLit(lit);
+}
+
+bool Form1::stopRequestLit() const
+{
+    return m_stopLamp->isLit();
+}
+
+UnitFace::Fares Form1::childFaresShown() const
+{
+    Fares fares = faresShown();
+    if (!m_viewShown)
+        return fares;
+    const auto fareCells = ChildFares::fareCells(m_view);
+    for (int i = 1; i <= RouteRow::FareCells; ++i) {
+        if (fareCells[std::size_t(i)])
+            fares[std::size_t(i - 1)] = ChildFares::of(fares[std::size_t(i - 1)]);
+    }
+    return fares;
 }
 
 void Form1::showSelection(const QString& text)
 {
+    endAlternations();
     const qint16 mode = ChimeiCtl->TsugiwaMode();
     ChimeiCtl->setTsugiwaMode(0);
     ChimeiCtl->SetChimei(text);
@@ -198,6 +343,8 @@ void Form1::showSelection(const QString& text)
 
 void Form1::erase(const FarePanel::DisplayErase& erase)
 {
+    if (erase.clearStopName || erase.unlightFares)
+        endAlternations();
     if (erase.clearStopName)
         ChimeiCtl->SetChimei(QString());
     if (erase.unlightFares) {
@@ -223,6 +370,14 @@ UnitFace::Fares Form1::faresShown() const
         const int number = Degit[i]->Value().toInt(&ok);
         fares[std::size_t(i - 1)] = ok ? number : 0;
     }
+    // While the child fares are shown, a fare cell's own fare is the adult one.
+    if (m_viewShown && m_fareAlternation.phase() == 1) {
+        const auto fareCells = ChildFares::fareCells(m_view);
+        for (int i = 1; i <= RouteRow::FareCells; ++i) {
+            if (fareCells[std::size_t(i)])
+                fares[std::size_t(i - 1)] = std::get<qint32>(m_view.cells[std::size_t(i)]);
+        }
+    }
     return fares;
 }
 
@@ -245,6 +400,7 @@ UnitFace::DigitFormats Form1::digitFormats() const
 
 void Form1::restoreDigitFormats(const DigitFormats& formats)
 {
+    endAlternations();
     for (int i = 1; i <= RouteRow::FareCells; ++i) {
         const DegitSetInfo& d = formats[std::size_t(i - 1)];
         Degit[i]->setZeroMode(d.ZeroMode);
@@ -264,7 +420,14 @@ void Form1::setDigitColours(const DigitColours& colours)
 
 void Form1::showStopName(const QString& name)
 {
+    m_nameAlternation.stop();
     ChimeiCtl->SetChimei(name);
+    // The stop shown drawn again (after the options window): its forms alternate again.
+    if (m_viewShown && !name.isEmpty() && name == m_view.stopName) {
+        m_nameAlternation.start(int(m_namePhases.size()), m_riders.nameSeconds * 1000LL);
+        if (m_nameAlternation.running() && ChimeiCtl->isScrolling())
+            m_nameAlternation.holdForPass();
+    }
 }
 
 qint16 Form1::tsugiwaMode() const

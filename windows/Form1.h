@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/AlternationTimer.h"
 #include "windows/ProgramEnd.h"
 #include "windows/UnitFace.h"
 #include "windows/WindowTargets.h"
@@ -12,8 +13,10 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class ChimeiCtl_DX;
+class FaceLamp;
 class Lum_Degit;
 class QLabel;
 class frmCtl;
@@ -81,6 +84,10 @@ public:
     void setTicketLabelColor(const QColor& color) override;
     void setPanelPicture(const QImage& picture) override;
     void showBuiltInPanel(int mode) override;
+    void setRiderDisplay(const ExtraOptions& options) override;
+    void setStopRequestLit(bool lit) override;
+    bool stopRequestLit() const override;
+    Fares childFaresShown() const override;
     void DeleteRgn() override;
 
     // ProgramEnd
@@ -116,6 +123,22 @@ private:
     void buildControls();
     void applyShape();
 
+    // One face of the stop name as the display alternates it: the text and its prefix mode.
+    struct NamePhase
+    {
+        QString text;
+        qint16 tsugiwaMode = 0;
+    };
+    std::vector<NamePhase> namePhases(const FarePanel::View& view) const;
+    // The cells of a view, or their child fares; cells the view leaves alone stay.
+    void showCells(const std::array<FarePanel::CellContent, RouteRow::FareCells + 1>& cells);
+    void showFarePhase(int phase);
+    void showNamePhase(int phase);
+    // Both alternations from their first phase, as the options say, for the stop shown.
+    void restartAlternations();
+    // No stop is shown any more: the alternations stop, the child mark goes dark.
+    void endAlternations();
+
     // Controls, indexed as the unit numbers them (Degit[1] .. Degit[24]; [0] is hidden).
     std::array<Lum_Degit*, RouteRow::FareCells + 1> Degit{};
     std::array<QLabel*, RouteRow::FareCells + 1> lblSeiriNum{};
@@ -124,6 +147,16 @@ private:
     QTimer Timer1;
     // Built-in panel pictures of the three backlight modes.
     std::array<QImage, 3> imgRes;
+
+    // What riders see beyond the unit's own features (ExtraOptions).
+    FaceLamp* m_stopLamp = nullptr;  // "次とまります", in the strip below the cells
+    FaceLamp* m_childMark = nullptr; // "小 児" over the picture's "運 賃"
+    ExtraOptions m_riders;
+    FarePanel::View m_view;   // the stop shown last
+    bool m_viewShown = false; // the face shows it (no selection, erase or blank since)
+    std::vector<NamePhase> m_namePhases;
+    AlternationTimer m_fareAlternation{this};
+    AlternationTimer m_nameAlternation{this};
 
     QImage m_picture;
     WindowTargets m_targets;

@@ -2,6 +2,7 @@
 
 #include "display/DisplayStyle.h"
 #include "route/FarePanel.h"
+#include "settings/ExtraOptions.h"
 #include "settings/SettingsRecords.h"
 
 #include <QtGlobal>
@@ -76,6 +77,20 @@ public:
     // 0, 1 or 2.
     virtual void setPanelPicture(const QImage& picture) = 0;
     virtual void showBuiltInPanel(int mode) = 0;
+
+    // --- what riders see beyond the unit's own features --------------------------------
+
+    // The options that decide it: the "次とまります" lamp shown at all; the fare cells
+    // alternating with the child fares (the label column then says 小児), and the stop name
+    // with its kana and English forms, each at its interval. Every alternation starts again
+    // from the adult fares and the written name at every stop shown, and stops while the
+    // face shows no stop (the route selection, the display erase).
+    virtual void setRiderDisplay(const ExtraOptions& options) = 0;
+    // The "次とまります" lamp lit or dark (it is drawn while shown only).
+    virtual void setStopRequestLit(bool lit) = 0;
+    virtual bool stopRequestLit() const = 0;
+    // faresShown() with each fare cell's child fare (ChildFares), whichever phase is shown.
+    virtual Fares childFaresShown() const = 0;
 
     // The rounded shape belongs to the window for its whole life; nothing is released.
     virtual void DeleteRgn() = 0;

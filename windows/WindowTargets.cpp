@@ -48,6 +48,11 @@ void WindowTargets::AddCompanies(const QStringList& names)
     m_main.ctl().addCompanies(names);
 }
 
+void WindowTargets::SetExtraOptions(const ExtraOptions& options)
+{
+    m_main.ctl().applyExtraOptions(options);
+}
+
 SettingsTargets::DigitFormats WindowTargets::GetDigitFormats()
 {
     return m_main.digitFormats();

@@ -26,6 +26,7 @@ public:
     void ClearCompanyList() override;
     void SetPreviewSize(qint32 nWidth, qint32 nHeight) override;
     void AddCompanies(const QStringList& names) override;
+    void SetExtraOptions(const ExtraOptions& options) override;
 
     // SettingsTargets
     DigitFormats GetDigitFormats() override;

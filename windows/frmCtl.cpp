@@ -6,6 +6,7 @@
 #include "companion/Companion.h"
 #include "companion/Host.h"
 #include "route/FarePanel.h"
+#include "route/StopNamesFile.h"
 #include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Backlight.h"
@@ -33,8 +34,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -65,8 +68,9 @@ frmCtl::frmCtl(UnitFace& face, ProgramEnd& program, frmOption& optionsWindow)
         {Label9, Label2[0], Label5, List2[0], List2[1], List2[2], List2[3], List2[4]},
         [this] { openRouteList(); }, this);
     showDriverKeys();
-    new DriverKeyboard(*this, m_face.window(),
-                       [this](const DriverKeys::Press& key) { press(key); });
+    new DriverKeyboard(
+        *this, m_face.window(), [this](const DriverKeys::Press& key) { press(key); },
+        [this](const DriverKeys::Press& key) { return takesKey(key); });
 }
 
 frmCtl::~frmCtl() = default;
@@ -105,6 +109,7 @@ void frmCtl::connectControls()
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Check4, &QPushButton::clicked, this, [this] { Check4_Click(); });
+    connect(cmdStopRequest, &QPushButton::clicked, this, [this] { cmdStopRequest_Click(); });
 }
 
 void frmCtl::drawPreview(const RouteRow& row, qint16 nIndex)
@@ -194,7 +199,7 @@ TapeActions::Options frmCtl::tapeOptions()
 
 void frmCtl::prepareSounds()
 {
-    SndPrepare(m_options.soundFiles());
+    SndPrepare(m_options.soundFiles() << m_options.extra().stopRequestSound);
 }
 
 // --- the driver's keys -------------------------------------------------------------------
@@ -237,8 +242,15 @@ QAbstractButton* frmCtl::button(const PanelAction& action) const
     case Target::RouteList:
         // Open while a route can be set, as the reset of the face in front says.
         return Command1[frontFace()];
+    case Target::StopRequest:
+        return cmdStopRequest;
     }
     return nullptr;
+}
+
+bool frmCtl::takesKey(const PanelAction& action) const
+{
+    return action.target != PanelAction::Target::StopRequest || m_extra.stopRequest;
 }
 
 void frmCtl::press(const PanelAction& action)
@@ -373,8 +385,26 @@ void frmCtl::showKeypadEntry(const QString& routeDigits, const QString& sectionD
 
 void frmCtl::showRouteSelection(const QString& text)
 {
+    // The route has been read: a stop request belongs to the route before it.
+    clearStopRequest();
+    loadStopNames();
     SavedTsugiwaMode = m_face.tsugiwaMode();
     m_face.showSelection(text);
+}
+
+void frmCtl::loadStopNames()
+{
+    const QString route = QString::number(DataIo::routeNumber(m_data.RouteText()));
+    const StopNamesFile::Read read =
+        StopNamesFile::readFile(StopNamesFile::filePath(routeSetOptions().fareFolder, route));
+    m_names = StopNames(read.rows);
+    // An optional file the driver may have edited by hand: what it could not take is told
+    // where the program's other such notes go; "hy3 check" says it too.
+    QStringList notes = read.rejected;
+    if (!read.error.isEmpty())
+        notes.prepend(read.error);
+    for (const QString& note : std::as_const(notes).mid(0, 20))
+        std::fprintf(stderr, "karimoa: %snames.csv: %s\n", qPrintable(route), qPrintable(note));
 }
 
 void frmCtl::ClearFares()
@@ -404,7 +434,17 @@ void frmCtl::DispData(qint16 nIndex)
     in.lateNight = Check2->isChecked();
 
     const RouteRow& row = m_data.row(nIndex);
-    const FarePanel::View view = FarePanel::DispData(row, in);
+    FarePanel::View view = FarePanel::DispData(row, in);
+    if (const StopNameForms* forms = m_names.find(row.StopName)) {
+        view.stopKana = forms->kana;
+        view.stopEnglish = forms->english;
+    }
+    // The doors open at the stop the bus steps on to: a stop request there is answered.
+    // Every forward step ends here, whoever made it (the panel, the keys, an announcement,
+    // the remote control, a timetable).
+    if (nIndex > m_lastShownRow)
+        clearStopRequest();
+    m_lastShownRow = nIndex;
 
     // The ticket preview starts from a white picture at every stop shown; the face paints
     // its new fares at once, before the stop name is laid out.
@@ -412,6 +452,7 @@ void frmCtl::DispData(qint16 nIndex)
     if (nIndex < 2)
         SavedTsugiwaMode = static_cast<qint16>(view.tsugiwaModeAfter);
     m_face.showFarePanel(view);
+    showStopRequest();
     Q_EMIT stopShown(nIndex);
 }
 
@@ -425,8 +466,93 @@ void frmCtl::Check1_Click()
                        static_cast<QWidget*>(Frame6)})
         w->setEnabled(erase.controlsEnabled);
     grpLum_Tape->setEnabled(erase.voiceGroupEnabled);
+    if (Check1->isChecked())
+        clearStopRequest();
     if (erase.redisplay)
         DispData(static_cast<qint16>(m_data.CurIndex() + 1));
+    showStopRequest();
+}
+
+// --- the riders' stop request ------------------------------------------------------------
+
+StopRequest::Situation frmCtl::stopRequestSituation() const
+{
+    StopRequest::Situation s;
+    s.featureOn = m_extra.stopRequest;
+    // A route set that failed leaves nothing loaded: rows mean a route was set.
+    s.routeSet = m_data.RowCount() > 0;
+    s.erased = Check1->isChecked();
+    s.atTerminal = s.routeSet && m_data.CurIndex() + 1 >= m_data.RowCount();
+    return s;
+}
+
+std::optional<QString> frmCtl::stopRequestRefusal() const
+{
+    const StopRequest::Refusal refusal = StopRequest::refusal(stopRequestSituation());
+    if (refusal == StopRequest::Refusal::None)
+        return std::nullopt;
+    return StopRequest::text(refusal);
+}
+
+void frmCtl::cmdStopRequest_Click()
+{
+    if (!m_stopRequest.press(stopRequestSituation()))
+        return;
+    // The lamp first, at once: the rider sees it before anything else happens.
+    m_face.setStopRequestLit(true);
+    ::SndPlay(m_extra.stopRequestSound, QStringLiteral("S4"), 0, 0);
+    showStopRequest();
+    Q_EMIT stopRequestChanged(true);
+}
+
+void frmCtl::clearStopRequest()
+{
+    if (!m_stopRequest.clear())
+        return;
+    m_face.setStopRequestLit(false);
+    showStopRequest();
+    Q_EMIT stopRequestChanged(false);
+}
+
+void frmCtl::showStopRequest()
+{
+    // Lit, the button stays usable: a further press is taken and does nothing.
+    cmdStopRequest->setEnabled(StopRequest::refusal(stopRequestSituation()) ==
+                               StopRequest::Refusal::None);
+    const bool lit = m_stopRequest.lit();
+    if (cmdStopRequest->property("lit").toBool() != lit) {
+        cmdStopRequest->setProperty("lit", lit);
+        // The sheet matches on the property: the button takes its other look.
+        cmdStopRequest->style()->unpolish(cmdStopRequest);
+        cmdStopRequest->style()->polish(cmdStopRequest);
+        cmdStopRequest->update();
+    }
+}
+
+int frmCtl::clientHeight() const
+{
+    return ClientHeight + (m_extra.stopRequest ? StripHeight : 0);
+}
+
+void frmCtl::applyExtraOptions(const ExtraOptions& options)
+{
+    const bool wasShown = m_extra.stopRequest;
+    m_extra = options.bounded();
+    if (!m_extra.stopRequest)
+        clearStopRequest();
+    m_face.setRiderDisplay(m_extra);
+    cmdStopRequest->setVisible(m_extra.stopRequest);
+    if (m_extra.stopRequest != wasShown) {
+        setFixedSize(width(), clientHeight());
+        // Grown at the bottom of the screen, the panel moves up just far enough to show the
+        // strip.
+        if (const QScreen* shown = screen(); shown && isVisible()) {
+            const int overflow = frameGeometry().bottom() - shown->availableGeometry().bottom();
+            if (overflow > 0)
+                move(pos().x(), pos().y() - overflow);
+        }
+    }
+    showStopRequest();
 }
 
 // --- backlight --------------------------------------------------------------------------
@@ -510,7 +636,7 @@ void frmCtl::Command8_Click()
 void frmCtl::Check4_Click()
 {
     if (Check4->isChecked()) {
-        setFixedSize(OpenWidth, ClientHeight);
+        setFixedSize(OpenWidth, clientHeight());
         // At its start corner the wider panel would put the preview beyond the screen's
         // right edge: it moves left just far enough to show it.
         if (const QScreen* shown = screen()) {
@@ -521,7 +647,7 @@ void frmCtl::Check4_Click()
         Check4->setText(QStringLiteral("<<"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
     } else {
-        setFixedSize(ClosedWidth, ClientHeight);
+        setFixedSize(ClosedWidth, clientHeight());
         Check4->setText(QStringLiteral(">>"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     }

@@ -5,6 +5,9 @@
 #include "route/RouteSelection.h"
 #include "route/RouteSetActions.h"
 #include "route/RouteSetOptions.h"
+#include "route/StopNames.h"
+#include "route/StopRequest.h"
+#include "settings/ExtraOptions.h"
 #include "settings/SettingsRecords.h"
 #include "windows/DriverKeys.h"
 #include "windows/TicketPreviewPane.h"
@@ -16,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class ProgramEnd;
 class RouteBox;
@@ -73,6 +77,19 @@ public:
     void cmdTapeBack_Click();
     void cmdTapeStop_Click();
     void cmdTapeSet_Click();
+    // A rider's stop request: lights "次とまります" and sounds the chime once, unless it is
+    // lit already or refused (stopRequestRefusal).
+    void cmdStopRequest_Click();
+
+    // The options beyond the settings file: the stop-request button (and the strip below the
+    // panel that holds it), what the face shows of them, the names the route set reads.
+    void applyExtraOptions(const ExtraOptions& options);
+    // The stop request is lit.
+    bool stopRequested() const { return m_stopRequest.lit(); }
+    // Why a stop request is refused now; nothing when a press is taken.
+    std::optional<QString> stopRequestRefusal() const;
+    // The kana and English names of the route last set (empty without its names file).
+    const StopNames& stopNames() const { return m_names; }
 
     // The button of an action now (the reset of the face in front), nullptr for an index no
     // button has: the one map from what the driver's keys and the remote control ask for
@@ -145,6 +162,8 @@ public:
 Q_SIGNALS:
     // DispData has shown row nIndex, its stop name included.
     void stopShown(qint16 nIndex);
+    // The stop request lit (a press) or went out (a step forward, a route set, the erase).
+    void stopRequestChanged(bool lit);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -166,6 +185,17 @@ private:
 
     void connectControls();
     void showDriverKeys();
+    // Whether the driver's keyboard takes a key of its map now: the stop request's keys only
+    // while the panel shows its button.
+    bool takesKey(const PanelAction& action) const;
+    StopRequest::Situation stopRequestSituation() const;
+    // The stop request goes out (and the face's lamp and the button with it).
+    void clearStopRequest();
+    void showStopRequest();
+    // The panel's height: the strip below it is shown with the stop-request button.
+    int clientHeight() const;
+    // The route just loaded: its names file beside its fare file.
+    void loadStopNames();
     void drawPreview(const RouteRow& row, qint16 nIndex);
     bool queryUnload();
 
@@ -184,4 +214,9 @@ private:
     bool m_unloading = false; // Unload has begun and may wait on the failed save's box
     std::optional<QString> m_fareFolderForThisRun;
     RouteBox* m_routeBox = nullptr; // a child of the panel
+    // What riders see beyond the unit's own features.
+    ExtraOptions m_extra;
+    StopRequest m_stopRequest;
+    StopNames m_names;
+    qint16 m_lastShownRow = 0; // the row DispData showed last; 0 before the first
 };

@@ -256,6 +256,15 @@ void frmCtlUi::setupPanel(QWidget* panel)
     Check4->setCheckable(true);
     Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     PanelLooks::apply(Check4, "toggle");
+
+    // Below everything the panel is laid out with, under the entry face: it lies outside
+    // the panel until its option makes the panel taller.
+    cmdStopRequest = new QPushButton(QStringLiteral("降車ボタン"), panel);
+    cmdStopRequest->setGeometry(4, ClientHeight + 3, 131, 22);
+    cmdStopRequest->setProperty("lit", false);
+    cmdStopRequest->setEnabled(false);
+    cmdStopRequest->hide();
+    PanelLooks::apply(cmdStopRequest, "stop");
 }
 
 void frmCtlUi::setupPreview(QWidget* panel)

@@ -29,6 +29,9 @@ struct frmCtlUi
 
     // Client sizes: the preview area closed and open.
     static constexpr int ClientHeight = 173;
+    // The strip below the documented controls that holds the stop-request button while
+    // "降車ボタン表示" is on; the panel is this much taller then.
+    static constexpr int StripHeight = 28;
     static constexpr int ClosedWidth = 353;
     static constexpr int OpenWidth = 594;
 
@@ -73,6 +76,9 @@ struct frmCtlUi
     QComboBox* Combo1 = nullptr;
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;
+    // The riders' stop request "降車ボタン", in the strip; hidden, and disabled, unless its
+    // option is on. Its "lit" property is true while the request is lit.
+    QPushButton* cmdStopRequest = nullptr;
 
 private:
     void setupListFace(QFrame* face);

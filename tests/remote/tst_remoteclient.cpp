@@ -5,6 +5,7 @@
 
 #include "remote/PanelUnit.h"
 #include "remote/RemoteClient.h"
+#include "route/ChildFares.h"
 
 #include <QDir>
 #include <QProcess>
@@ -44,14 +45,22 @@ Outcome remote(const QString& commandLine)
 }
 
 QString stateText(const QString& route, const QString& section, int stop, int rows,
-                  const QString& name, const QString& fares, bool erased)
+                  const QString& name, const QString& fares, bool erased,
+                  bool stopRequested = false)
 {
+    // Every cell of these routes shows a fare: each has its child fare.
+    QStringList child;
+    for (const QString& fare : fares.split(QLatin1Char(' ')))
+        child << QString::number(ChildFares::of(fare.toInt()));
     return QStringLiteral("Route=%1\nSection=%2\nStopIndex=%3\nRowCount=%4\nStopName=%5\n"
-                          "Fares=%6\nErased=%7\nVoiceAvailable=true\n")
+                          "Fares=%6\nErased=%7\nVoiceAvailable=true\nStopRequested=%8\n"
+                          "ChildFares=%9\n")
         .arg(route, section)
         .arg(stop)
         .arg(rows)
-        .arg(name, fares, erased ? QStringLiteral("true") : QStringLiteral("false"));
+        .arg(name, fares, erased ? QStringLiteral("true") : QStringLiteral("false"),
+             stopRequested ? QStringLiteral("true") : QStringLiteral("false"),
+             child.join(QLatin1Char(' ')));
 }
 
 QString fareRow(int row, int firstCell = 1)

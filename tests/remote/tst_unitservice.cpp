@@ -425,9 +425,10 @@ public Q_SLOTS:
     {
         QStringList parts;
         for (auto it = changed.begin(); it != changed.end(); ++it) {
-            const QString value = it.key() == QLatin1String("Fares")
-                                      ? QString::number(faresOf(it.value()).value(23))
-                                      : it.value().toString();
+            const bool fares =
+                it.key() == QLatin1String("Fares") || it.key() == QLatin1String("ChildFares");
+            const QString value =
+                fares ? QString::number(faresOf(it.value()).value(23)) : it.value().toString();
             parts << it.key() + QLatin1Char('=') + value;
         }
         entries << interface + QLatin1Char(' ') + parts.join(QLatin1Char(' ')) +
@@ -583,13 +584,13 @@ void tst_UnitService::signalsFollowEveryStopShown()
 
     QCOMPARE(log.entries,
              (QStringList{
-                 "org.karimoa.Unit Fares=124 Route=345 RowCount=4 Section=1 StopIndex=1 "
-                 "StopName=駅前",
+                 "org.karimoa.Unit ChildFares=70 Fares=124 Route=345 RowCount=4 Section=1 "
+                 "StopIndex=1 StopName=駅前",
                  "StopShown 1 駅前",
-                 "org.karimoa.Unit Fares=224 StopIndex=2 StopName=市役所前",
+                 "org.karimoa.Unit ChildFares=120 Fares=224 StopIndex=2 StopName=市役所前",
                  "StopShown 2 市役所前",
-                 "org.karimoa.Unit Erased=true Fares=0",
-                 "org.karimoa.Unit Erased=false Fares=224",
+                 "org.karimoa.Unit ChildFares=0 Erased=true Fares=0",
+                 "org.karimoa.Unit ChildFares=120 Erased=false Fares=224",
                  "StopShown 2 市役所前",
              }));
 }

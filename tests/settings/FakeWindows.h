@@ -47,6 +47,7 @@ public:
         calls << QStringLiteral("AddCompanies");
         companies += names;
     }
+    void SetExtraOptions(const ExtraOptions& options) override { extra = options; }
 
     DigitFormats GetDigitFormats() override { return formats; }
     void RestoreDigitFormats(const DigitFormats& restored) override
@@ -83,6 +84,7 @@ public:
     static CtrlDataInfo startCtrl() { return {0, 1, 0, 0, 0, 15 * 1000, 15 * 600}; }
 
     QStringList companies;
+    ExtraOptions extra;
 
     bool labelsVisible = false;
     DigitFormats formats{};

@@ -8,6 +8,7 @@
 #include "speech/VoiceEngine.h"
 #include "support/OptionControls.h"
 #include "support/ScriptedHost.h"
+#include "windows/FaceLamp.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
@@ -89,6 +90,11 @@ struct WindowsFixture
     static Lum_Degit& clockDigit(Form1& face, int j) { return *face.TimeDegit.at(std::size_t(j)); }
     static ChimeiCtl_DX& chimei(Form1& face) { return *face.ChimeiCtl; }
     static QTimer& clockTimer(Form1& face) { return face.Timer1; }
+    // What riders see beyond the unit's own features: the lamps and the alternations.
+    static FaceLamp& stopLamp(Form1& face) { return *face.m_stopLamp; }
+    static FaceLamp& childMark(Form1& face) { return *face.m_childMark; }
+    static AlternationTimer& fareAlternation(Form1& face) { return face.m_fareAlternation; }
+    static AlternationTimer& nameAlternation(Form1& face) { return face.m_nameAlternation; }
     Lum_Degit& cell(int i) { return cell(*form, i); }
     QLabel& label(int i) { return label(*form, i); }
     Lum_Degit& clockDigit(int j) { return clockDigit(*form, j); }

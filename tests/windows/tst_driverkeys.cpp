@@ -49,6 +49,8 @@ QString describe(const std::optional<DriverKeys::Press>& press)
         return QStringLiteral("backlight %1").arg(press->index);
     case DriverKeys::Target::RouteList:
         return QStringLiteral("route list");
+    case DriverKeys::Target::StopRequest:
+        return QStringLiteral("stop request");
     }
     return QStringLiteral("?");
 }
@@ -151,7 +153,11 @@ void tst_DriverKeys::keyMap_data()
                                << "none";
     QTest::newRow("up arrow") << int(Qt::Key_Up) << none << "none";
     QTest::newRow("letter") << int(Qt::Key_A) << none << "none";
-    QTest::newRow("space") << int(Qt::Key_Space) << none << "none";
+    // A rider's stop button; the panel takes these only while it shows the button.
+    QTest::newRow("space") << int(Qt::Key_Space) << none << "stop request";
+    QTest::newRow("B") << int(Qt::Key_B) << none << "stop request";
+    QTest::newRow("shifted B") << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << "stop request";
 }
 
 void tst_DriverKeys::keyMap()
