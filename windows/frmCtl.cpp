@@ -10,6 +10,7 @@
 #include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Backlight.h"
+#include "windows/Credits.h"
 #include "windows/DigitLists.h"
 #include "windows/DriverKeyboard.h"
 #include "windows/HScrollBar.h"
@@ -627,7 +628,9 @@ QString frmCtl::versionText(const QString& model, int year)
 
 void frmCtl::Command8_Click()
 {
-    const QString text = versionText(modelName(), Clock::current().now().date().year());
+    // The version text, then the data of others the unit uses and their licences.
+    const QString text =
+        versionText(modelName(), Clock::current().now().date().year()) + crlf + Credits::text();
     m_face.window().setEnabled(false);
     Call_dlg110(this, 1, text);
     m_face.window().setEnabled(true);

@@ -7,6 +7,7 @@
 #include "sound/SoundPlayer.h"
 #include "sound/mdlSndAPI.h"
 #include "support/OptionControls.h"
+#include "windows/Credits.h"
 
 #include <QRadioButton>
 
@@ -1080,7 +1081,8 @@ void tst_frmCtl::versionText()
              QStringList{QStringLiteral("機種：") + model +
                          QStringLiteral("\r\nバージョン：4.0.0  ServiceRelease 1\r\n\r\n"
                                         "配布：カリモア配布窓口\r\n"
-                                        "開発：カリモア開発チーム -2008\r\n")});
+                                        "開発：カリモア開発チーム -2008\r\n\r\n") +
+                         Credits::text()});
     QVERIFY(f.form->isEnabled());
     QVERIFY(frmCtl::versionText(QStringLiteral("X"), 2031).endsWith(QStringLiteral("-2031\r\n")));
 }
