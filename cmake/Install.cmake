@@ -22,9 +22,11 @@ endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${KARIMOA_DATA_DIR}/samples)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/panel.png DESTINATION ${KARIMOA_DATA_DIR})
 
-# What a user reads: the README and the ticket plug-in format.
+# What a user reads: the README (with the screenshot it shows), the ticket plug-in format
+# and the licence.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/ticket-plugin.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The icon in the hicolor theme: the drawing and its two rendered sizes.
 install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/karimoa.svg
@@ -36,17 +38,19 @@ foreach(size 48 256)
             RENAME ${KARIMOA_APP_ID}.png)
 endforeach()
 
-install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/${KARIMOA_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-
-# The launcher starts the program in the installed samples folder, so the sample route is
-# found without any setting, as scripts/run does in the source tree. The prefix is known
-# only when installing (cmake --install --prefix), so the entry is written then.
-set(entry_in ${CMAKE_SOURCE_DIR}/assets/desktop/${KARIMOA_APP_ID}.desktop.in)
-set(entry_out ${CMAKE_BINARY_DIR}/install/${KARIMOA_APP_ID}.desktop)
+# The AppStream file shows the repository's screenshot (docs/screenshot.png) by its web
+# address, which must be absolute: set KARIMOA_WEB_URL to where the repository's files are
+# published. The launcher and the AppStream file are written when installing, when the
+# prefix is known (cmake/InstallLauncher.cmake).
+set(KARIMOA_WEB_URL "https://example.org/karimoa" CACHE STRING
+    "Web address where this repository's files are published (the AppStream screenshot)")
 install(CODE "
-    set(KARIMOA_SAMPLES \"\${CMAKE_INSTALL_PREFIX}/${KARIMOA_DATA_DIR}/samples\")
-    configure_file(\"${entry_in}\" \"${entry_out}\" @ONLY)
-    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
-         TYPE FILE FILES \"${entry_out}\")
+    set(KARIMOA_SOURCE \"${CMAKE_SOURCE_DIR}\")
+    set(KARIMOA_BINARY \"${CMAKE_BINARY_DIR}\")
+    set(KARIMOA_APP_ID ${KARIMOA_APP_ID})
+    set(KARIMOA_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(KARIMOA_DATA_DIR \"${KARIMOA_DATA_DIR}\")
+    set(KARIMOA_SHARE_DIR \"${CMAKE_INSTALL_DATADIR}\")
+    set(KARIMOA_SCREENSHOT_URL \"${KARIMOA_WEB_URL}/docs/screenshot.png\")
 ")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallLauncher.cmake)

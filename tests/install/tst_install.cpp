@@ -9,10 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Installs the build into a temporary prefix, as a user or a package would, and checks
-// what landed there: the laid-out files, a desktop entry and metainfo that the desktop's
-// own validators accept, and that the installed program, started far from the build
-// tree, shows its face on the built-in panel picture.
+// Installs the build into a temporary prefix whose name holds a blank (as "~/My Apps"
+// would), stripped, as a user or a package would, and checks what landed there: the
+// laid-out files, programs without symbols or debugging data, a desktop entry that starts
+// the program without its bin/ on PATH and metainfo that the desktop's own validators
+// accept, and that the installed program, started far from the build tree, shows its face
+// on the built-in panel picture.
 class TestInstall : public QObject
 {
     Q_OBJECT
@@ -20,15 +22,18 @@ private Q_SLOTS:
     void initTestCase();
     void laidOutFiles_data();
     void laidOutFiles();
+    void programsAreStripped();
     void desktopEntry();
     void metainfo();
     void installedProgramShowsItsFace();
 
 private:
-    QString installed(const QString& relative) const { return m_prefix.filePath(relative); }
-    static QString run(const QString& program, const QStringList& args, int* exitCode);
+    QString installed(const QString& relative) const { return QDir(prefix()).filePath(relative); }
+    QString prefix() const { return m_root.filePath(QStringLiteral("my prefix")); }
+    static QString run(const QString& program, const QStringList& args, int* exitCode,
+                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 
-    QTemporaryDir m_prefix;
+    QTemporaryDir m_root;
 };
 
 namespace {
@@ -61,9 +66,11 @@ bool showsPanel(const QImage& face, const QImage& panel)
 
 } // namespace
 
-QString TestInstall::run(const QString& program, const QStringList& args, int* exitCode)
+QString TestInstall::run(const QString& program, const QStringList& args, int* exitCode,
+                         const QProcessEnvironment& env)
 {
     QProcess process;
+    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, args);
     const bool finished = process.waitForFinished(120000);
@@ -73,11 +80,11 @@ QString TestInstall::run(const QString& program, const QStringList& args, int* e
 
 void TestInstall::initTestCase()
 {
-    QVERIFY(m_prefix.isValid());
+    QVERIFY(m_root.isValid());
     int code = 0;
     const QString out = run(QStringLiteral(KARIMOA_CMAKE),
                             {QStringLiteral("--install"), QStringLiteral(KARIMOA_BUILD_DIR),
-                             QStringLiteral("--prefix"), m_prefix.path()},
+                             QStringLiteral("--prefix"), prefix(), QStringLiteral("--strip")},
                             &code);
     QVERIFY2(code == 0, qPrintable(out));
 }
@@ -97,6 +104,8 @@ void TestInstall::laidOutFiles_data()
     QTest::newRow("sample plug-in") << "share/karimoa/samples/plugins/barcode.4SP" << false;
     QTest::newRow("sample broadcast file") << "share/karimoa/samples/12tp.csv" << false;
     QTest::newRow("plug-in format") << "share/doc/karimoa/ticket-plugin.md" << false;
+    QTest::newRow("licence") << "share/doc/karimoa/LICENSE" << false;
+    QTest::newRow("the README's screenshot") << "share/doc/karimoa/docs/screenshot.png" << false;
     QTest::newRow("desktop entry") << "share/applications/" + kAppId + ".desktop" << false;
     QTest::newRow("metainfo") << "share/metainfo/" + kAppId + ".metainfo.xml" << false;
     QTest::newRow("scalable icon")
@@ -127,6 +136,26 @@ void TestInstall::laidOutFiles()
     }
 }
 
+void TestInstall::programsAreStripped()
+{
+    // readelf comes with the compiler's binutils.
+    const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
+    QVERIFY2(!readelf.isEmpty(), "readelf (binutils) is missing");
+    QStringList programs{QStringLiteral("karimoa")};
+    programs += QStringLiteral(KARIMOA_TOOLS).split(u',', Qt::SkipEmptyParts);
+    for (const QString& program : programs) {
+        int code = 0;
+        const QString sections = run(readelf,
+                                     {QStringLiteral("-S"), QStringLiteral("--wide"),
+                                      installed(QStringLiteral("bin/") + program)},
+                                     &code);
+        QCOMPARE(code, 0);
+        QVERIFY2(sections.contains(QStringLiteral(".text")), qPrintable(sections));
+        QVERIFY2(!sections.contains(QStringLiteral(".symtab")), qPrintable(program));
+        QVERIFY2(!sections.contains(QStringLiteral(".debug_")), qPrintable(program));
+    }
+}
+
 void TestInstall::desktopEntry()
 {
     const QString entry = installed("share/applications/" + kAppId + ".desktop");
@@ -141,14 +170,26 @@ void TestInstall::desktopEntry()
              qPrintable(out));
 
     const QStringList lines = QString::fromUtf8(readAll(entry)).split(u'\n');
-    for (const char* wanted : {"Name=karimoa", "Name[ja]=カリモア", "Exec=karimoa",
-                               "Icon=org.karimoa.Karimoa", "Categories=Education;Simulation;"})
+    for (const char* wanted : {"Name=karimoa", "Name[ja]=カリモア", "Icon=org.karimoa.Karimoa",
+                               "Categories=Education;Simulation;"})
         QVERIFY2(lines.contains(QString::fromUtf8(wanted)), wanted);
     QVERIFY(lines.contains(QStringLiteral("Comment[ja]=路線バスの運賃表示器と集中操作盤")));
     // The launcher starts in the installed samples, where the sample route is found.
     const QString path = installed(QStringLiteral("share/karimoa/samples"));
     QVERIFY2(lines.contains(QStringLiteral("Path=") + path), qPrintable(lines.join(u'\n')));
     QVERIFY(QFileInfo(path + QStringLiteral("/12.hy3")).isFile());
+
+    // The program by its full path, the blank of the prefix quoted in the command line.
+    const QString program = installed(QStringLiteral("bin/karimoa"));
+    QVERIFY(lines.contains(QStringLiteral("TryExec=") + program));
+    QVERIFY2(lines.contains(QStringLiteral("Exec=\"") + program + u'"'),
+             qPrintable(lines.join(u'\n')));
+    // Started as the launcher's command line says, with a PATH that lacks the prefix.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    const QString version = run(program, {QStringLiteral("--version")}, &code, env);
+    QCOMPARE(code, 0);
+    QVERIFY2(version.startsWith(QStringLiteral("karimoa 4.0.0")), qPrintable(version));
 }
 
 void TestInstall::metainfo()
@@ -157,9 +198,24 @@ void TestInstall::metainfo()
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
     QVERIFY2(!validator.isEmpty(), "appstreamcli (appstream) is missing");
     int code = 0;
-    const QString out =
-        run(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"), file}, &code);
+    const QString out = run(validator,
+                            {QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                             QStringLiteral("--no-net"), file},
+                            &code);
     QVERIFY2(code == 0, qPrintable(out));
+    // Pedantic notes (the id's capitals, which the launcher and the bus name share) are
+    // advice; errors, warnings and infos are faults.
+    for (const QString& line : out.split(u'\n')) {
+        QVERIFY2(!line.startsWith(QStringLiteral("E:")) && !line.startsWith(QStringLiteral("W:")) &&
+                     !line.startsWith(QStringLiteral("I:")),
+                 qPrintable(out));
+    }
+    const QString xml = QString::fromUtf8(readAll(file));
+    QVERIFY(xml.contains(QStringLiteral("<project_license>GPL-3.0-or-later</project_license>")));
+    QVERIFY2(xml.contains(QStringLiteral("<image>" KARIMOA_WEB_URL "/docs/screenshot.png</image>")),
+             qPrintable(xml));
+    QVERIFY(
+        QFileInfo(qEnvironmentVariable("KARIMOA_SOURCE_DIR") + "/docs/screenshot.png").isFile());
 }
 
 void TestInstall::installedProgramShowsItsFace()

@@ -50,7 +50,7 @@ void tst_Credits::programLicence()
     QVERIFY(Credits::text().endsWith(licence + QStringLiteral("\r\n")));
     QVERIFY(
         sourceFile(QStringLiteral("LICENSE")).contains(QStringLiteral("Version 3, 29 June 2007")));
-    QVERIFY(sourceFile(QStringLiteral("assets/desktop/org.karimoa.Karimoa.metainfo.xml"))
+    QVERIFY(sourceFile(QStringLiteral("assets/desktop/org.karimoa.Karimoa.metainfo.xml.in"))
                 .contains(QStringLiteral("<project_license>") + licence +
                           QStringLiteral("</project_license>")));
 }
