@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,6 +42,9 @@ public:
 
     int TapeCount() const { return m_count; }
     int TapeIndex() const { return m_index; }
+    // Puts the current row at index (0, before the first row, to TapeCount) without a sound
+    // or a word: the automatic running lines the announcements up with the stop shown.
+    void seek(int index) { m_index = std::clamp(index, 0, m_count); }
     // The row's field, 0 for a row number outside 1 to TapeCount.
     qint16 TapeSoundFlag(int n) const;
     qint16 TapeDataFlag(int n) const;

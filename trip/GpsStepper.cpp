@@ -41,6 +41,7 @@ std::vector<GpsStepper::Decision> GpsStepper::feed(const GeoPoint& position)
             if (distanceTo(m_stop, position) <= m_options.arriveMetres + m_options.marginMetres)
                 return decisions;
             m_left = true;
+            decisions.push_back({Action::Leave, m_stop});
         }
         const int next = m_stop + 1;
         const double d = distanceTo(next, position);

@@ -30,6 +30,7 @@ public:
 
     enum class Action
     {
+        Leave,    // the bus has left `stop`
         Announce, // announce `stop`, the next one
         Arrive,   // step to `stop`: the bus is there
         Pass,     // step to `stop`: the bus went by it

@@ -419,6 +419,7 @@ void frmCtl::enableStepping()
     Command2[0]->setEnabled(true);
     Command2[1]->setEnabled(true);
     Check1->setEnabled(true);
+    Q_EMIT routeSet();
 }
 
 void frmCtl::restoreTsugiwaMode()

@@ -164,6 +164,8 @@ Q_SIGNALS:
     void stopShown(qint16 nIndex);
     // The stop request lit (a press) or went out (a step forward, a route set, the erase).
     void stopRequestChanged(bool lit);
+    // A route set has loaded its files and enables the steps; its first stop is shown next.
+    void routeSet();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -175,8 +175,10 @@ void tst_Hy3Trip::trackIsADriveTheGpsModeSteps()
     GpsStepper stepper(places);
     QList<GpsStepper::Decision> decisions;
     for (const GeoPoint& p : positions) {
-        for (const GpsStepper::Decision& d : stepper.feed(p))
-            decisions << d;
+        for (const GpsStepper::Decision& d : stepper.feed(p)) {
+            if (d.action != GpsStepper::Action::Leave)
+                decisions << d;
+        }
     }
     using A = GpsStepper::Action;
     QCOMPARE(decisions, (QList<GpsStepper::Decision>{{A::Announce, 2},

@@ -100,7 +100,7 @@ namespace QTest {
 template <>
 char* toString(const Decision& d)
 {
-    static const char* const names[] = {"Announce", "Arrive", "Pass", "MakeUp"};
+    static const char* const names[] = {"Leave", "Announce", "Arrive", "Pass", "MakeUp"};
     return qstrdup(QByteArray(names[int(d.action)]) + ' ' + QByteArray::number(d.stop));
 }
 } // namespace QTest
@@ -190,8 +190,11 @@ void tst_GpsStepper::drives()
             stepper.fixLost();
             continue;
         }
-        for (const Decision& d : stepper.feed(*position))
-            made << d;
+        // Leaving is looked at on its own below.
+        for (const Decision& d : stepper.feed(*position)) {
+            if (d.action != Action::Leave)
+                made << d;
+        }
     }
     if (made != decisions)
         for (const Decision& d : made)
@@ -208,10 +211,13 @@ void tst_GpsStepper::announcesAtItsDistanceAfterLeaving()
     for (int s = 0; s < 60; ++s)
         QVERIFY(stepper.feed(at(5, 0)).empty());
     QVERIFY(stepper.feed(at(60, 0)).empty());
-    QCOMPARE(stepper.feed(at(80, 0)), (std::vector<Decision>{{Action::Announce, 2}}));
+    QCOMPARE(stepper.feed(at(80, 0)),
+             (std::vector<Decision>{{Action::Leave, 1}, {Action::Announce, 2}}));
     QVERIFY(stepper.feed(at(150, 0)).empty());
     QCOMPARE(stepper.feed(at(225, 0)), (std::vector<Decision>{{Action::Arrive, 2}}));
-    // On to stop 3, 750 m away: announced at 300 m, not before.
+    // On to stop 3, 750 m away: left at 70 m from stop 2, announced at 300 m, not before.
+    QVERIFY(stepper.feed(at(290, 0)).empty());
+    QCOMPARE(stepper.feed(at(330, 0)), (std::vector<Decision>{{Action::Leave, 2}}));
     QVERIFY(stepper.feed(at(690, 0)).empty());
     QCOMPARE(stepper.feed(at(710, 0)), (std::vector<Decision>{{Action::Announce, 3}}));
 }
