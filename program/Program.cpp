@@ -3,6 +3,7 @@
 #include "base/ProgramSignals.h"
 #include "companion/AfterFirstFrame.h"
 #include "display/JapaneseFaces.h"
+#include "drive/AutoRun.h"
 #include "program/CommandLine.h"
 #include "program/ProgramInfo.h"
 #include "program/QtTranslations.h"
@@ -47,7 +48,9 @@ int runUnit(int argc, char* argv[], const CommandLine::Start& start, const Hooks
         return 0;
     if (start.route && !start.route->fareFolder.isEmpty())
         face.ctl().setFareFolderForThisRun(start.route->fareFolder);
-    RemoteControl remote(face);
+    // The automatic running, off unless the driver left it on.
+    AutoRun autoRun(face.ctl(), face.settingsPath);
+    RemoteControl remote(face, &autoRun.driver());
     if (hooks.started)
         hooks.started(face);
     // Joining the session bus takes a few round trips to the bus: the unit takes remote

@@ -1,21 +1,24 @@
 #include "remote/CallGate.h"
 
 CallGate::CallGate()
-    : m_scope(*this)
+    : m_next(Installed<ModalSection::Observer>::get())
+    , m_scope(*this)
 {
 }
 
 void CallGate::sectionOpened()
 {
     ++m_depth;
+    if (m_next)
+        m_next->sectionOpened();
 }
 
 void CallGate::sectionClosed()
 {
     // A section opened before the gate was installed closes unseen by it: it was never
     // counted, and so is not taken off.
-    if (m_depth == 0)
-        return;
-    if (--m_depth == 0 && onOpened)
+    if (m_depth > 0 && --m_depth == 0 && onOpened)
         onOpened();
+    if (m_next)
+        m_next->sectionClosed();
 }

@@ -9,7 +9,8 @@
 // events in while it runs does so in a blocking call that opens a modal section (a
 // message box, a dialog, the route-selection wait, a sound played to its end); the gate
 // counts the open ones, so that a call arriving meanwhile can be held back until the
-// handler is done.
+// handler is done. It hands every opening and closing on to the observer installed before
+// it (the automatic running's), so that one hears of them as well.
 class CallGate final : public ModalSection::Observer
 {
 public:
@@ -28,5 +29,6 @@ public:
 
 private:
     int m_depth = 0;
+    ModalSection::Observer* m_next;
     ModalSection::Observer::Scoped m_scope;
 };

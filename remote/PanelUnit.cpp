@@ -1,5 +1,6 @@
 #include "remote/PanelUnit.h"
 
+#include "drive/AutoDriver.h"
 #include "remote/BoxCapture.h"
 #include "route/RouteSelection.h"
 #include "windows/Form1.h"
@@ -14,6 +15,7 @@ const QString PanelUnit::SectionDigitsText =
 const QString PanelUnit::DirectionText = QStringLiteral("方向は 1 (送り) か -1 (戻し) です。");
 const QString PanelUnit::BacklightText =
     QStringLiteral("バックライトは 0 (OFF)、1 (ON1)、2 (ON2) のどれかです。");
+const QString PanelUnit::NoAutoText = QStringLiteral("このカリモアには自動運行がありません。");
 
 namespace {
 
@@ -39,12 +41,17 @@ RemoteAnswer answerOf(const BoxCapture& capture)
 
 } // namespace
 
-PanelUnit::PanelUnit(Form1& form, QObject* parent)
+PanelUnit::PanelUnit(Form1& form, AutoDriver* autoDriver, QObject* parent)
     : RemoteUnit(parent)
     , m_face(form)
     , m_program(form)
     , m_ctl(form.ctl())
+    , m_auto(autoDriver)
 {
+    if (m_auto) {
+        connect(m_auto, &AutoDriver::autoStep, this, &RemoteUnit::autoStep);
+        connect(m_auto, &AutoDriver::changed, this, &RemoteUnit::stateChanged);
+    }
     connect(&m_ctl, &frmCtl::stopShown, this,
             [this](qint16 nIndex) { Q_EMIT stopShown(nIndex, m_ctl.data().row(nIndex).StopName); });
     // Connected after the panel's own handler, so the erase has run when this reports it.
@@ -160,6 +167,18 @@ RemoteAnswer PanelUnit::requestStop()
     return press({Target::StopRequest}, QStringLiteral("降車ボタン"));
 }
 
+RemoteAnswer PanelUnit::setAutoMode(int mode, int speed)
+{
+    if (ending())
+        return RemoteAnswer::refused(EndingText);
+    if (!m_auto)
+        return RemoteAnswer::refused(NoAutoText);
+    if (mode < 0 || mode > 2)
+        return RemoteAnswer::refused(AutoDriver::BadModeText);
+    const AutoDriver::Answer answer = m_auto->setMode(AutoDriver::Mode(mode), speed);
+    return answer.ok ? RemoteAnswer{} : RemoteAnswer::refused(answer.why);
+}
+
 UnitState PanelUnit::state() const
 {
     const DataIo& data = m_ctl.data();
@@ -179,5 +198,9 @@ UnitState PanelUnit::state() const
     s.stopRequested = m_ctl.stopRequested();
     for (const qint32 fare : m_face.childFaresShown())
         s.childFares.append(fare);
+    if (m_auto) {
+        s.autoMode = int(m_auto->mode());
+        s.replaySpeed = m_auto->speed();
+    }
     return s;
 }

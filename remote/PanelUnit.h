@@ -3,6 +3,7 @@
 #include "remote/RemoteUnit.h"
 #include "windows/PanelAction.h"
 
+class AutoDriver;
 class Form1;
 class ProgramEnd;
 class UnitFace;
@@ -16,8 +17,8 @@ class PanelUnit final : public RemoteUnit
 {
     Q_OBJECT
 public:
-    // form (and its control panel) must outlive this object.
-    explicit PanelUnit(Form1& form, QObject* parent = nullptr);
+    // form (and its control panel) and autoDriver, if any, must outlive this object.
+    explicit PanelUnit(Form1& form, AutoDriver* autoDriver = nullptr, QObject* parent = nullptr);
 
     RemoteAnswer checkRoute(const QString& routeDigits, const QString& sectionText) const override;
     RemoteAnswer setRoute(const QString& routeDigits, const QString& sectionText) override;
@@ -27,6 +28,7 @@ public:
     RemoteAnswer setErase(bool on) override;
     RemoteAnswer setBacklight(int mode) override;
     RemoteAnswer requestStop() override;
+    RemoteAnswer setAutoMode(int mode, int speed) override;
     UnitState state() const override;
 
     // Texts of the refusals made before anything is pressed.
@@ -35,6 +37,7 @@ public:
     static const QString SectionDigitsText;
     static const QString DirectionText;
     static const QString BacklightText;
+    static const QString NoAutoText;
 
 private:
     // Once the program has begun to end (its settings saved, its sounds closed) nothing is
@@ -46,4 +49,5 @@ private:
     const UnitFace& m_face;
     const ProgramEnd& m_program;
     frmCtl& m_ctl;
+    AutoDriver* m_auto;
 };

@@ -64,6 +64,19 @@ std::optional<Call> parse(const QStringList& args)
         return Call{QStringLiteral("StopSpeech"), {}};
     if (command == QLatin1String("request-stop") && rest.isEmpty())
         return Call{QStringLiteral("RequestStop"), {}};
+    if (command == QLatin1String("auto") && !rest.isEmpty()) {
+        if (rest == QStringList{QStringLiteral("off")})
+            return Call{QStringLiteral("SetAutoMode"), {0, 0}};
+        if (rest == QStringList{QStringLiteral("gps")})
+            return Call{QStringLiteral("SetAutoMode"), {2, 0}};
+        if (rest[0] == QLatin1String("timetable") && rest.size() <= 2) {
+            bool ok = true;
+            const int speed = rest.size() == 2 ? rest[1].toInt(&ok) : 0;
+            // A speed outside 1 to 60 goes to the unit, which says why it refuses it.
+            if (ok && (rest.size() == 1 || speed != 0))
+                return Call{QStringLiteral("SetAutoMode"), {1, speed}};
+        }
+    }
     if (command == QLatin1String("state") && rest.isEmpty())
         return Call{QStringLiteral("GetAll"), {UnitService::Interface}};
     return std::nullopt;
@@ -104,6 +117,8 @@ QString usage()
         "  announce next|back     next | previous announcement\n"
         "  stop-speech            stop the announcement\n"
         "  request-stop           a rider's stop button (降車ボタン)\n"
+        "  auto off|timetable [SPEED]|gps\n"
+        "                         run by hand, by the timetable (speed 1-60), by GPS\n"
         "  state                  print the unit's state\n"
         "  help                   print this text\n"
         "Exit status: 0 done, 1 refused (the unit's message on standard error),\n"
@@ -153,7 +168,8 @@ int run(const QStringList& args, QDBusConnection bus, QTextStream& out, QTextStr
     if (properties) {
         const QVariantMap values = qdbus_cast<QVariantMap>(answer.value(0));
         for (const char* name : {"Route", "Section", "StopIndex", "RowCount", "StopName", "Fares",
-                                 "Erased", "VoiceAvailable", "StopRequested", "ChildFares"})
+                                 "Erased", "VoiceAvailable", "StopRequested", "ChildFares", "AutoMode",
+                                 "ReplaySpeed"})
             out << name << '=' << shown(values.value(QString::fromLatin1(name))) << '\n';
         return Done;
     }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-RemoteControl::RemoteControl(Form1& form)
-    : m_unit(form)
+RemoteControl::RemoteControl(Form1& form, AutoDriver* autoDriver)
+    : m_unit(form, autoDriver)
     , m_service(m_unit, m_gate)
 {
 }

@@ -4,6 +4,7 @@
 #include "remote/PanelUnit.h"
 #include "remote/UnitService.h"
 
+class AutoDriver;
 class Form1;
 
 // Everything the unit needs to take remote calls, for as long as it lives: the gate in
@@ -11,8 +12,8 @@ class Form1;
 class RemoteControl
 {
 public:
-    // form must outlive this object.
-    explicit RemoteControl(Form1& form);
+    // form, and autoDriver when given, must outlive this object.
+    explicit RemoteControl(Form1& form, AutoDriver* autoDriver = nullptr);
 
     // Serves on bus; the empty text when served, else the line that says why not.
     QString serve(QDBusConnection bus);

@@ -27,6 +27,8 @@ struct UnitState
     bool voiceAvailable = false;
     bool stopRequested = false; // a rider's stop request is lit ("次とまります")
     QList<int> childFares;      // fares with each fare cell's child fare
+    int autoMode = 0;           // 0 by hand, 1 by the timetable, 2 by GPS
+    int replaySpeed = 1;        // the timetable's, 1 to 60
 
     friend bool operator==(const UnitState&, const UnitState&) = default;
 };
@@ -61,6 +63,9 @@ public:
     virtual RemoteAnswer setBacklight(int mode) = 0;
     // A rider's "降車ボタン".
     virtual RemoteAnswer requestStop() = 0;
+    // The automatic running: 0 off, 1 by the timetable, 2 by GPS; speed 1 to 60 for the
+    // timetable, 0 to keep it.
+    virtual RemoteAnswer setAutoMode(int mode, int speed) = 0;
 
     virtual UnitState state() const = 0;
 
@@ -69,4 +74,6 @@ Q_SIGNALS:
     void stopShown(int index, const QString& name);
     // Something else that state() reports may have changed.
     void stateChanged();
+    // The automatic running stepped to row index: "announcement", "arrival" or "passing".
+    void autoStep(int index, const QString& reason);
 };

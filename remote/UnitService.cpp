@@ -41,6 +41,11 @@ UnitService::UnitService(RemoteUnit& unit, CallGate& gate, QObject* parent)
         Q_EMIT StopShown(index, name);
     });
     connect(&m_unit, &RemoteUnit::stateChanged, this, &UnitService::announceChanges);
+    // After the StopShown of the step it made.
+    connect(&m_unit, &RemoteUnit::autoStep, this, [this](int index, const QString& reason) {
+        announceChanges();
+        Q_EMIT AutoStep(index, reason);
+    });
 }
 
 UnitService::~UnitService()
@@ -112,6 +117,11 @@ void UnitService::SetBacklight(int mode, bool& ok, QString& message)
 void UnitService::RequestStop(bool& ok, QString& message)
 {
     take([this] { return m_unit.requestStop(); }, ok, message);
+}
+
+void UnitService::SetAutoMode(int mode, int speed, bool& ok, QString& message)
+{
+    take([this, mode, speed] { return m_unit.setAutoMode(mode, speed); }, ok, message);
 }
 
 bool UnitService::mayRunNow() const
@@ -212,6 +222,8 @@ void UnitService::announceChanges()
     note("VoiceAvailable", m_announced.voiceAvailable, now.voiceAvailable);
     note("StopRequested", m_announced.stopRequested, now.stopRequested);
     note("ChildFares", m_announced.childFares, now.childFares);
+    note("AutoMode", m_announced.autoMode, now.autoMode);
+    note("ReplaySpeed", m_announced.replaySpeed, now.replaySpeed);
     const bool stopRequestChanged = m_announced.stopRequested != now.stopRequested;
     m_announced = now;
     if (stopRequestChanged)

@@ -34,6 +34,8 @@ class UnitService final : public QObject, protected QDBusContext
     Q_PROPERTY(bool VoiceAvailable READ VoiceAvailable)
     Q_PROPERTY(bool StopRequested READ StopRequested)
     Q_PROPERTY(QList<int> ChildFares READ ChildFares)
+    Q_PROPERTY(int AutoMode READ AutoMode)
+    Q_PROPERTY(int ReplaySpeed READ ReplaySpeed)
     // The bus finds a property by name in the whole object, inherited ones included: this
     // name hides QObject's writable objectName, and the bus takes no property marked so.
     Q_PROPERTY(QString objectName READ objectName SCRIPTABLE false)
@@ -68,6 +70,8 @@ public:
     bool VoiceAvailable() const { return m_unit.state().voiceAvailable; }
     bool StopRequested() const { return m_unit.state().stopRequested; }
     QList<int> ChildFares() const { return m_unit.state().childFares; }
+    int AutoMode() const { return m_unit.state().autoMode; }
+    int ReplaySpeed() const { return m_unit.state().replaySpeed; }
 
 public Q_SLOTS:
     void SetRoute(const QString& route, const QString& section, bool& ok, QString& message);
@@ -77,11 +81,14 @@ public Q_SLOTS:
     void SetErase(bool on, bool& ok, QString& message);
     void SetBacklight(int mode, bool& ok, QString& message);
     void RequestStop(bool& ok, QString& message);
+    void SetAutoMode(int mode, int speed, bool& ok, QString& message);
 
 Q_SIGNALS:
     void StopShown(int index, const QString& name);
     // The stop request lit (a press) or went out (a step forward, a route set, the erase).
     void StopRequestChanged(bool requested);
+    // After the StopShown of a step the automatic running made.
+    void AutoStep(int index, const QString& reason);
 
 private:
     using Request = std::function<RemoteAnswer()>;

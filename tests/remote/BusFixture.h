@@ -1,6 +1,10 @@
 #pragma once
 
 #include "base/Cp932.h"
+#include "drive/AutoDriver.h"
+#include "drive/ControlPanelAuto.h"
+#include "drive/DriveFixture.h"
+#include "gpsd/GpsdSource.h"
 #include "remote/RemoteControl.h"
 #include "windows/WindowsFixture.h"
 
@@ -33,7 +37,13 @@ inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10'000)
 // really passes through the bus.
 struct BusFixture : WindowsFixture
 {
-    RemoteControl remote{*form};
+    // The automatic running, off as at a first start: its alarms ring only when a test runs
+    // them, its positions come from the test, or from gpsd where the test asks for it.
+    VirtualAlarms alarms;
+    std::unique_ptr<PositionSource> positions;
+    ControlPanelAuto autoPanel{ctl()};
+    AutoDriver autoDriver;
+    RemoteControl remote{*form, &autoDriver};
     QDBusConnection client{QString()};
     QString served;
 
@@ -44,7 +54,19 @@ struct BusFixture : WindowsFixture
                 QStringLiteral("終点")};
     }
 
-    BusFixture()
+    enum class Positions
+    {
+        Test,
+        Gpsd
+    };
+
+    explicit BusFixture(Positions from = Positions::Test, bool withSpeech = true)
+        : WindowsFixture(withSpeech)
+        , positions(from == Positions::Gpsd
+                        ? std::unique_ptr<PositionSource>(std::make_unique<GpsdSource>())
+                        : std::unique_ptr<PositionSource>(std::make_unique<FakePositions>()))
+        , autoDriver(autoPanel, *positions, alarms.maker(),
+                     dir.filePath(QStringLiteral("karimoa.ini")))
     {
         static int connections = 0;
         writeRoute(QStringLiteral("345"), rows(stops()));

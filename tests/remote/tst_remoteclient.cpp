@@ -54,7 +54,7 @@ QString stateText(const QString& route, const QString& section, int stop, int ro
         child << QString::number(ChildFares::of(fare.toInt()));
     return QStringLiteral("Route=%1\nSection=%2\nStopIndex=%3\nRowCount=%4\nStopName=%5\n"
                           "Fares=%6\nErased=%7\nVoiceAvailable=true\nStopRequested=%8\n"
-                          "ChildFares=%9\n")
+                          "ChildFares=%9\nAutoMode=0\nReplaySpeed=1\n")
         .arg(route, section)
         .arg(stop)
         .arg(rows)

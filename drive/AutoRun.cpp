@@ -1,0 +1,28 @@
+#include "drive/AutoRun.h"
+
+#include "drive/AutoLamp.h"
+#include "drive/QtAlarm.h"
+#include "windows/frmCtl.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+const QPoint AutoRun::LampPlace(211, 85);
+
+AutoRun::AutoRun(frmCtl& panel, const QString& settingsFile)
+    : m_panel(panel)
+    , m_driver(m_panel, m_positions, QtAlarm::maker(), iniFile(settingsFile))
+    , m_lamp(new AutoLamp(m_driver, &panel))
+{
+    m_lamp->move(LampPlace);
+    m_lamp->raise();
+    m_lamp->show();
+}
+
+AutoRun::~AutoRun() = default;
+
+QString AutoRun::iniFile(const QString& settingsFile)
+{
+    const QFileInfo file(settingsFile);
+    return QDir(file.absolutePath()).filePath(file.completeBaseName() + QStringLiteral(".ini"));
+}

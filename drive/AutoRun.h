@@ -1,0 +1,38 @@
+#pragma once
+
+#include "drive/AutoDriver.h"
+#include "drive/ControlPanelAuto.h"
+#include "gpsd/GpsdSource.h"
+
+#include <QPoint>
+#include <QString>
+
+class AutoLamp;
+class frmCtl;
+
+// The automatic running of the unit, as the program has it for as long as it runs: the
+// control panel as it is worked, gpsd as the positions come, the driver, and its lamp on
+// the panel. Its settings lie in the INI file beside the settings file.
+class AutoRun
+{
+public:
+    // panel must outlive this object.
+    AutoRun(frmCtl& panel, const QString& settingsFile);
+    ~AutoRun();
+
+    AutoDriver& driver() { return m_driver; }
+    AutoLamp& lamp() { return *m_lamp; }
+
+    // "<folder>/<name>.ini" beside "<folder>/<name>.in4".
+    static QString iniFile(const QString& settingsFile);
+
+    // The lamp's place on the panel: at the right end of the voice group's caption line,
+    // where no control lies.
+    static const QPoint LampPlace;
+
+private:
+    ControlPanelAuto m_panel;
+    GpsdSource m_positions;
+    AutoDriver m_driver;
+    AutoLamp* m_lamp; // a child of the panel
+};
