@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-const QPoint AutoRun::LampPlace(211, 85);
+const QPoint AutoRun::LampPlace(315, 8);
 
 AutoRun::AutoRun(frmCtl& panel, const QString& settingsFile)
     : m_panel(panel)
