@@ -26,8 +26,8 @@ public:
     // "<folder>/<name>.ini" beside "<folder>/<name>.in4".
     static QString iniFile(const QString& settingsFile);
 
-    // The lamp's place on the panel: at the right end of the voice group's caption line,
-    // where no control lies.
+    // The lamp's place on the panel: on its top line, between the backlight frame's caption
+    // and ">>" (which stands on that line too), centred on ">>", where no control lies.
     static const QPoint LampPlace;
 
 private:
