@@ -2,16 +2,14 @@
 
 #include "drive/AutoLamp.h"
 #include "drive/QtAlarm.h"
+#include "settings/ExtraSettingsFile.h"
 #include "windows/frmCtl.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 const QPoint AutoRun::LampPlace(315, 8);
 
 AutoRun::AutoRun(frmCtl& panel, const QString& settingsFile)
     : m_panel(panel)
-    , m_driver(m_panel, m_positions, QtAlarm::maker(), iniFile(settingsFile))
+    , m_driver(m_panel, m_positions, QtAlarm::maker(), ExtraSettingsFile::pathBeside(settingsFile))
     , m_lamp(new AutoLamp(m_driver, &panel))
 {
     m_lamp->move(LampPlace);
@@ -20,9 +18,3 @@ AutoRun::AutoRun(frmCtl& panel, const QString& settingsFile)
 }
 
 AutoRun::~AutoRun() = default;
-
-QString AutoRun::iniFile(const QString& settingsFile)
-{
-    const QFileInfo file(settingsFile);
-    return QDir(file.absolutePath()).filePath(file.completeBaseName() + QStringLiteral(".ini"));
-}

@@ -23,9 +23,6 @@ public:
     AutoDriver& driver() { return m_driver; }
     AutoLamp& lamp() { return *m_lamp; }
 
-    // "<folder>/<name>.ini" beside "<folder>/<name>.in4".
-    static QString iniFile(const QString& settingsFile);
-
     // The lamp's place on the panel: on its top line, between the backlight frame's caption
     // and ">>" (which stands on that line too), centred on ">>", where no control lies.
     static const QPoint LampPlace;

@@ -167,9 +167,9 @@ int run(const QStringList& args, QDBusConnection bus, QTextStream& out, QTextStr
     const QVariantList answer = reply.arguments();
     if (properties) {
         const QVariantMap values = qdbus_cast<QVariantMap>(answer.value(0));
-        for (const char* name : {"Route", "Section", "StopIndex", "RowCount", "StopName", "Fares",
-                                 "Erased", "VoiceAvailable", "StopRequested", "ChildFares", "AutoMode",
-                                 "ReplaySpeed"})
+        for (const char* name :
+             {"Route", "Section", "StopIndex", "RowCount", "StopName", "Fares", "Erased",
+              "VoiceAvailable", "StopRequested", "ChildFares", "AutoMode", "ReplaySpeed"})
             out << name << '=' << shown(values.value(QString::fromLatin1(name))) << '\n';
         return Done;
     }

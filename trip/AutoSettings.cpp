@@ -1,5 +1,7 @@
 #include "trip/AutoSettings.h"
 
+#include "base/RegularFile.h"
+
 #include <QSettings>
 
 namespace {
@@ -18,6 +20,11 @@ int bounded(const QSettings& settings, const QString& key, int fallback, int low
 AutoSettings AutoSettings::load(const QString& path)
 {
     AutoSettings out;
+    // Only a regular file of a sane size: QSettings reads the whole file, and would wait on
+    // a pipe for ever.
+    const RegularFile::Read probe = RegularFile::read(path, 0);
+    if (!probe.ok() || probe.fileSize > MaxFileBytes)
+        return out;
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(Group);
     out.mode = Mode(bounded(settings, QStringLiteral("Mode"), 0, 0, 2));
@@ -35,6 +42,8 @@ AutoSettings AutoSettings::load(const QString& path)
 
 bool AutoSettings::save(const QString& path) const
 {
+    if (RegularFile::existsAsNonRegular(path))
+        return false;
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(Group);
     settings.setValue(QStringLiteral("Mode"), int(mode));

@@ -15,6 +15,8 @@ struct AutoSettings
         Gps = 2
     };
 
+    // Larger than any INI file the program writes by far; a larger one is not read.
+    static constexpr qint64 MaxFileBytes = 64 * 1024;
     static constexpr int MinSpeed = 1;
     static constexpr int MaxSpeed = 60;
 
@@ -27,10 +29,11 @@ struct AutoSettings
 
     friend bool operator==(const AutoSettings&, const AutoSettings&) = default;
 
-    // Reads group [Auto] of the INI file at path; a missing file gives the defaults.
+    // Reads group [Auto] of the INI file at path; a missing file, or one that is no regular
+    // file or is larger than MaxFileBytes, gives the defaults.
     static AutoSettings load(const QString& path);
     // Writes group [Auto] of it, keeping the file's other groups. False when it could not
-    // be written.
+    // be written, or path names something that is not a regular file.
     bool save(const QString& path) const;
 
     // A host name or address that gpsd can be reached at: letters, digits, ".", "-", ":"

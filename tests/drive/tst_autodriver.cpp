@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 using Mode = AutoDriver::Mode;
 
 namespace {
@@ -325,6 +327,13 @@ void tst_AutoDriver::settingsKeptInTheIniFile()
     QCOMPARE(f.driver->mode(), Mode::Off);
     QCOMPARE(f.driver->speed(), 1);
     QCOMPARE(f.driver->settings().gpsdHost, QStringLiteral("localhost"));
+    // A pipe in the file's place is neither read (which would wait for ever) nor written.
+    QVERIFY(QFile::remove(f.settingsPath()));
+    QVERIFY(::mkfifo(QFile::encodeName(f.settingsPath()).constData(), 0600) == 0);
+    f.makeDriver();
+    QCOMPARE(f.driver->mode(), Mode::Off);
+    QVERIFY(f.driver->setMode(Mode::Timetable, 5).ok);
+    QVERIFY(!QFileInfo(f.settingsPath()).isFile());
 }
 
 void tst_AutoDriver::offMeansNothingRunsOrWaits()
