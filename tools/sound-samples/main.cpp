@@ -172,7 +172,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
-    // Note frequencies: C6 1046.5, D6 1174.7, E6 1318.5, G5 784.0, G6 1568.0, A5 880.0.
+    // Note frequencies: C6 1046.5, D6 1174.7, E6 1318.5, G5 784.0, G6 1568.0, A5 880.0,
+    // F6 1396.9, A6 1760.0.
     const bool ok =
         writeWav(dir + "set.wav", chime({{0.0, 880.0, 1.0, 0.12}, {0.12, 1174.7, 1.0, 0.16}})) &&
         writeWav(dir + "key.wav", click()) &&
@@ -186,6 +187,8 @@ int main(int argc, char** argv)
                                              {0.25, 1318.5, 1.0, 0.14},
                                              {0.5, 1046.5, 1.0, 0.14},
                                              {0.75, 784.0, 1.0, 0.22}})) &&
+        // A rider's stop button: a short bright "pin", then a ringing "pon" a third lower.
+        writeWav(dir + "stop.wav", chime({{0.0, 1760.0, 1.0, 0.09}, {0.16, 1396.9, 1.0, 0.28}})) &&
         writeMelody(dir + "melody.mid");
     if (!ok) {
         std::fprintf(stderr, "sound-samples: cannot write into %s\n", argv[1]);
