@@ -57,6 +57,7 @@ public:
     void setGroupEnabled(bool) override {}
     void enableButtons() override {}
     QWidget* dialogOwner() override { return nullptr; }
+    QString englishAnnouncement(int) override { return {}; }
 };
 
 // The voice group with one announcement, spoken by synthesiser (as 調整 keeps it).

@@ -212,8 +212,15 @@ void SoundPlayer::speechAppend(const qint16* pcm, qsizetype frames, int sampleRa
     if (!pcm || frames <= 0)
         return;
     bool appended = false;
-    if (m_mixer && m_speechResampler && sampleRate == m_speechRate) {
+    if (m_mixer && m_speechResampler && sampleRate >= 1000) {
         std::vector<float> samples;
+        if (sampleRate != m_speechRate) {
+            // Another voice goes on where the last one stops (an English name after a
+            // Japanese announcement): the last one's stream ends here, the new one's begins.
+            m_speechResampler->finish(samples);
+            m_speechResampler = std::make_unique<Resampler>(sampleRate, m_mixer->sampleRate(), 1);
+            m_speechRate = sampleRate;
+        }
         const std::vector<float> input = toFloat(pcm, frames);
         m_speechResampler->push(input.data(), frames, samples);
         appended = m_mixer->append(SpeechChannel, samples);

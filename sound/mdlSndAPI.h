@@ -47,7 +47,8 @@ QString SndChannelAlias(const QString& strChannel);
 // Speech channel: mono 16-bit PCM at any sample rate, mixed with the four channels.
 // SndSpeechPlay replaces whatever the speech channel held and starts it from the
 // beginning; SndSpeechAppend adds to the end of the speech that is playing (or starts it
-// when the channel is idle), for engines that deliver their audio in pieces.
+// when the channel is idle), for engines that deliver their audio in pieces; a piece at
+// another rate follows the one before it without cutting it (one voice after another).
 void SndSpeechPlay(const qint16* pcm, qsizetype frames, int sampleRate);
 void SndSpeechAppend(const qint16* pcm, qsizetype frames, int sampleRate);
 // Silences the speech channel at once.

@@ -107,9 +107,30 @@ bool EspeakBackend::synthesize(const QString& kana, const Params& params, const 
             *error = QStringLiteral("eSpeak NG の日本語の声を選べません");
         return false;
     }
-    if (kana.isEmpty())
+    return speak(kana, sink, error);
+}
+
+bool EspeakBackend::synthesizeEnglish(const QString& text, const Params& params, const Sink& sink,
+                                      QString* error)
+{
+    // The Japanese voice is chosen again by the next Japanese text.
+    m_anySelected = false;
+    if (espeak_SetVoiceByName(EnglishVoice) != EE_OK) {
+        if (error)
+            *error = QStringLiteral("eSpeak NG に英語の声がありません");
+        return false;
+    }
+    espeak_SetParameter(espeakRATE, qBound(MinRate, params.rate, MaxRate), 0);
+    espeak_SetParameter(espeakPITCH, qBound(MinPitch, params.pitch, MaxPitch), 0);
+    espeak_SetParameter(espeakVOLUME, qBound(MinVolume, params.volume, MaxVolume), 0);
+    return speak(text, sink, error);
+}
+
+bool EspeakBackend::speak(const QString& text, const Sink& sink, QString* error)
+{
+    if (text.isEmpty())
         return true;
-    const QByteArray utf8 = kana.toUtf8();
+    const QByteArray utf8 = text.toUtf8();
     Synthesis synthesis{&sink};
     const espeak_ERROR result =
         espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,

@@ -11,6 +11,7 @@ class EspeakBackend final : public SpeechBackend
 {
 public:
     static constexpr const char* Language = "ja";
+    static constexpr const char* EnglishVoice = "en";
 
     // nullptr, with a reason, when the library or its Japanese voice cannot be loaded, or
     // when another back end exists. dataFolder: the synthesiser's data folder (empty: the
@@ -23,10 +24,15 @@ public:
     // Speaks kana; a voice the library does not know speaks as the Japanese voice.
     bool synthesize(const QString& kana, const Params& params, const Sink& sink,
                     QString* error) override;
+    // Speaks English text, as written, with the English voice at the speed, pitch and
+    // volume of params; the next synthesize() is Japanese again.
+    bool synthesizeEnglish(const QString& text, const Params& params, const Sink& sink,
+                           QString* error);
 
 private:
     explicit EspeakBackend(int rate);
     bool select(const Params& params);
+    bool speak(const QString& text, const Sink& sink, QString* error);
 
     int m_rate;
     Params m_selected; // what the library was last set to

@@ -24,6 +24,13 @@ public:
     // Starts speaking text, ending whatever was being said. Returns false when the text
     // could not even be handed to the synthesiser.
     virtual bool Speak(const QString& text) = 0;
+    // Speaks text and then, in the same speech, english in an English voice (a stop ends
+    // both). An engine without an English voice speaks text alone.
+    virtual bool SpeakWithEnglish(const QString& text, const QString& english)
+    {
+        (void)english;
+        return Speak(text);
+    }
     // Ends the current speech at once, sound included.
     virtual void StopSpeaking() = 0;
     virtual qint32 QueryStatus() const = 0;

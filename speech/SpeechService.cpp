@@ -154,7 +154,7 @@ void SpeechService::run(const Data& data, std::promise<QString>& started)
         }
         QString failure;
         if (SpeechBackend* backend = backendFor(job, data, &failure))
-            work(job, *reader, *backend);
+            work(job, *reader, *backend, data);
         else
             fail(job, failure);
     }
@@ -174,6 +174,11 @@ SpeechBackend* SpeechService::backendFor(const Job& job, const Data& data, QStri
         }
         return m_openJTalk.get();
     }
+    return espeak(data, error);
+}
+
+EspeakBackend* SpeechService::espeak(const Data& data, QString* error)
+{
     if (!m_espeak && m_espeakFailure.isEmpty()) {
         m_espeak = EspeakBackend::create(&m_espeakFailure, data.voiceFolder);
         if (m_espeak)
@@ -184,7 +189,8 @@ SpeechBackend* SpeechService::backendFor(const Job& job, const Data& data, QStri
     return m_espeak.get();
 }
 
-void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& backend)
+void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& backend,
+                         const Data& data)
 {
     Delivery& delivery = *job.delivery;
     const auto wanted = [&] { return delivery.current.load() == job.generation; };
@@ -198,7 +204,7 @@ void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& back
     // The synthesiser is many times faster than speech. Sound is handed over no further
     // ahead of the clock than the job's lead (LeadMs), so that the UI thread takes it in small
     // pieces as it plays instead of a whole long announcement at once.
-    const int rate = backend.sampleRate(job.params);
+    int rate = backend.sampleRate(job.params);
     double deliveredMs = 0;
     std::chrono::steady_clock::time_point first;
     const auto sink = [&](const qint16* pcm, qsizetype n) {
@@ -244,5 +250,14 @@ void SpeechService::work(const Job& job, KanaReader& reader, SpeechBackend& back
     const bool ok = rate > 0 && backend.synthesize(input, job.params, sink, &why);
     if (rate <= 0)
         why = QStringLiteral("声 %1 を読めません").arg(job.params.voice);
+    // The English follows in the same speech, so that a stop ends both; when it cannot be
+    // spoken, the Japanese stands as it was.
+    if (ok && !job.english.isEmpty() && !m_stopping && wanted()) {
+        QString unused;
+        if (EspeakBackend* english = espeak(data, &unused)) {
+            rate = english->sampleRate(job.params);
+            english->synthesizeEnglish(job.english, job.params, sink, &unused);
+        }
+    }
     post(delivery, [generation, ok, why](VoiceEngine& e) { e.deliverEnd(generation, ok, why); });
 }

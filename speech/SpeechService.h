@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+class EspeakBackend;
 class VoiceEngine;
 
 // The thread that reads and synthesises. It owns the reader and the synthesisers, which
@@ -65,6 +66,9 @@ public:
         OpenJTalkBackend::Setup openJTalk;
         std::shared_ptr<Delivery> delivery;
         double leadMs = LeadMs; // see LeadMs
+        // Spoken after text in the same speech, as written, by eSpeak NG's English voice;
+        // empty for none.
+        QString english;
     };
 
     // The process's service, running or still starting; a new one is started when none has
@@ -94,10 +98,11 @@ private:
     SpeechService() = default;
     static std::shared_ptr<SpeechService> start(const Data& data);
     void run(const Data& data, std::promise<QString>& started);
-    void work(const Job& job, class KanaReader& reader, SpeechBackend& backend);
+    void work(const Job& job, class KanaReader& reader, SpeechBackend& backend, const Data& data);
     // The synthesiser job asks for, started now if it is not yet; nullptr, with the reason,
     // when it cannot be.
     SpeechBackend* backendFor(const Job& job, const Data& data, QString* error);
+    EspeakBackend* espeak(const Data& data, QString* error);
     // Posts job's end, failed for why, to its engine.
     static void fail(const Job& job, const QString& why);
 
@@ -110,7 +115,7 @@ private:
     std::shared_future<QString> m_outcome;
     // The synthesisers, made on the thread by the first text for each. eSpeak NG cannot be
     // started again in a process once it failed, so that failure is kept.
-    std::unique_ptr<SpeechBackend> m_espeak;
+    std::unique_ptr<EspeakBackend> m_espeak;
     QString m_espeakFailure;
     std::unique_ptr<OpenJTalkBackend> m_openJTalk;
     OpenJTalkBackend::Setup m_openJTalkSetup; // what m_openJTalk was made with

@@ -33,4 +33,8 @@ public:
     virtual void enableButtons() = 0;
     // The window that owns the adjustment dialog.
     virtual QWidget* dialogOwner() = 0;
+    // What is said in English after an announcement that steps the fares in direction (1
+    // forward, -1 back): "The next stop is <English name>." of the stop they step on to;
+    // empty for nothing (the English announcement off, no English name, no stop that way).
+    virtual QString englishAnnouncement(int direction) = 0;
 };

@@ -144,6 +144,11 @@ bool VoiceEngine::Speak(const QString& text)
     return speak(text, m_params, m_catalogue);
 }
 
+bool VoiceEngine::SpeakWithEnglish(const QString& text, const QString& english)
+{
+    return speak(text, m_params, m_catalogue, english);
+}
+
 bool VoiceEngine::speakWith(const QString& text, const SpeechBackend::Params& params)
 {
     return speak(text, params, m_catalogue);
@@ -170,7 +175,7 @@ void VoiceEngine::stopSample(quint64 sample)
 }
 
 bool VoiceEngine::speak(const QString& text, const SpeechBackend::Params& params,
-                        const VoiceCatalogue& catalogue)
+                        const VoiceCatalogue& catalogue, const QString& english)
 {
     StopSpeaking();
     if (text.trimmed().isEmpty())
@@ -194,7 +199,8 @@ bool VoiceEngine::speak(const QString& text, const SpeechBackend::Params& params
          resolved,
          {m_config.openJTalkProgram, m_config.openJTalkDictionary, m_config.openJTalkTimeLimitMs},
          m_delivery,
-         m_config.leadMs});
+         m_config.leadMs,
+         english});
     return true;
 }
 

@@ -58,6 +58,7 @@ public:
     ~VoiceEngine() override;
 
     bool Speak(const QString& text) override;
+    bool SpeakWithEnglish(const QString& text, const QString& english) override;
     void StopSpeaking() override;
     qint32 QueryStatus() const override;
     void AdjustDialog(QWidget* owner, const QString& title) override;
@@ -122,7 +123,7 @@ private:
     SpeechService& service();
     // Hands text over to be spoken with params, as catalogue resolves them.
     bool speak(const QString& text, const SpeechBackend::Params& params,
-               const VoiceCatalogue& catalogue);
+               const VoiceCatalogue& catalogue, const QString& english = QString());
 
     std::shared_ptr<SpeechService> m_service;
     std::shared_ptr<SpeechService::Delivery> m_delivery;

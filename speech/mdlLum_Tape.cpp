@@ -71,7 +71,9 @@ void mdlLum_Tape::TapeNext()
         options.always ? options.alwaysSound : flagSound(options, TapeSoundFlag(m_index));
     if (!sound.isEmpty())
         m_actions.SndPlay(sound, QStringLiteral("S3"), options.wait);
-    TapeSpeak(m_index);
+    // An announcement that steps the fares names the stop they step on to.
+    TapeSpeak(m_index,
+              TapeDataFlag(m_index) == 1 ? m_actions.englishAnnouncement(1) : QString());
 }
 
 void mdlLum_Tape::TapeBack()
@@ -86,16 +88,19 @@ void mdlLum_Tape::TapeBack()
     const QString sound = flagSound(options, TapeSoundFlag(m_index));
     if (!sound.isEmpty())
         m_actions.SndPlay(sound, QStringLiteral("S2"), options.wait);
-    TapeSpeak(m_index);
+    TapeSpeak(m_index,
+              TapeDataFlag(m_index) == 1 ? m_actions.englishAnnouncement(-1) : QString());
 }
 
-void mdlLum_Tape::TapeSpeak(int n)
+void mdlLum_Tape::TapeSpeak(int n, const QString& english)
 {
     // Any failure ends the step quietly; the caller's fare step still follows.
     if (!m_engine || !inRange(n))
         return;
     m_engine->StopSpeaking();
-    if (!m_engine->Speak(row(n).Text))
+    const bool handed = english.isEmpty() ? m_engine->Speak(row(n).Text)
+                                          : m_engine->SpeakWithEnglish(row(n).Text, english);
+    if (!handed)
         return;
     if (m_engine->QueryStatus() == SpeechEngine::Failed)
         m_engine->StopSpeaking();

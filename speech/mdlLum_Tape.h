@@ -35,7 +35,8 @@ public:
     void TapeLoad(const QString& folder, const QString& route);
     void TapeNext();
     void TapeBack();
-    void TapeSpeak(int n);
+    // Row n's text, then english in English when it is not empty.
+    void TapeSpeak(int n, const QString& english = QString());
     void TapeStop();
     void TapeAdjust();
     void TapeRelease();

@@ -26,6 +26,8 @@ public:
         QPushButton* adjust = nullptr;
     };
     using OptionsSource = std::function<TapeActions::Options()>;
+    // TapeActions::englishAnnouncement, given by the panel.
+    using EnglishSource = std::function<QString(int direction)>;
 
     VoiceGroup(Controls controls, OptionsSource options, QWidget* owner);
 
@@ -49,6 +51,8 @@ public:
         const mdlLum_Tape::EngineFactory* m_previous;
     };
 
+    void setEnglishSource(EnglishSource english) { m_english = std::move(english); }
+
     void TapeInit() { m_tape.TapeInit(m_factory); }
     void TapeLoad(const QString& folder, const QString& route) { m_tape.TapeLoad(folder, route); }
     void TapeRelease() { m_tape.TapeRelease(); }
@@ -67,9 +71,14 @@ private:
     void setGroupEnabled(bool enabled) override;
     void enableButtons() override;
     QWidget* dialogOwner() override { return m_owner; }
+    QString englishAnnouncement(int direction) override
+    {
+        return m_english ? m_english(direction) : QString();
+    }
 
     Controls m_controls;
     OptionsSource m_options;
+    EnglishSource m_english;
     QWidget* m_owner;
     mdlLum_Tape m_tape;
     mdlLum_Tape::EngineFactory m_factory;

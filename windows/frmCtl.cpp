@@ -64,6 +64,7 @@ frmCtl::frmCtl(UnitFace& face, ProgramEnd& program, frmOption& optionsWindow)
     m_voice = std::make_unique<VoiceGroup>(
         VoiceGroup::Controls{grpLum_Tape, cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet},
         [this] { return tapeOptions(); }, this);
+    m_voice->setEnglishSource([this](int direction) { return englishAnnouncement(direction); });
 
     m_routeBox = new RouteBox(
         {Label9, Label2[0], Label5, List2[0], List2[1], List2[2], List2[3], List2[4]},
@@ -529,6 +530,20 @@ void frmCtl::showStopRequest()
         cmdStopRequest->style()->polish(cmdStopRequest);
         cmdStopRequest->update();
     }
+}
+
+QString frmCtl::englishAnnouncement(int direction) const
+{
+    if (!m_extra.englishAnnouncement || m_data.RowCount() == 0)
+        return {};
+    // The row the fares step on to with the announcement, counted from 1.
+    const int row = m_data.CurIndex() + 1 + direction;
+    if (row < 1 || row > m_data.RowCount())
+        return {};
+    const StopNameForms* forms = m_names.find(m_data.row(row).StopName);
+    if (!forms || forms->english.isEmpty())
+        return {};
+    return QStringLiteral("The next stop is %1.").arg(forms->english);
 }
 
 int frmCtl::clientHeight() const

@@ -88,6 +88,9 @@ public:
     bool stopRequested() const { return m_stopRequest.lit(); }
     // Why a stop request is refused now; nothing when a press is taken.
     std::optional<QString> stopRequestRefusal() const;
+    // "The next stop is <English name>." for the stop an announcement steps the fares on to
+    // in direction (1 forward, -1 back), while "英語放送" is on; empty for nothing.
+    QString englishAnnouncement(int direction) const;
     // The kana and English names of the route last set (empty without its names file).
     const StopNames& stopNames() const { return m_names; }
 

@@ -68,6 +68,7 @@ public:
     }
     void enableButtons() override { m_log.lines << QStringLiteral("buttons on"); }
     QWidget* dialogOwner() override { return reinterpret_cast<QWidget*>(this); }
+    QString englishAnnouncement(int) override { return {}; }
 
     Options options;
 
