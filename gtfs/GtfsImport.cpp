@@ -4,6 +4,7 @@
 #include "gtfs/GtfsFares.h"
 
 #include "route/FareFile.h"
+#include "route/StopNamesFile.h"
 #include "speech/BroadcastFile.h"
 
 #include <algorithm>
@@ -174,10 +175,10 @@ struct StopRecord
     GtfsRoute::StopName name;
 };
 
-// ja-Hrkt readings from translations.txt, in either of its forms: the GTFS one
-// (table_name, field_name, language, translation, record_id or field_value) and the older
-// GTFS-JP one (trans_id, the text itself; lang; translation). Only those of the records
-// and texts being converted are kept.
+// ja-Hrkt readings and English names from translations.txt, in either of its forms: the
+// GTFS one (table_name, field_name, language, translation, record_id or field_value) and the
+// older GTFS-JP one (trans_id, the text itself; lang; translation). Only those of the
+// records and texts being converted are kept.
 class Readings
 {
 public:
@@ -206,13 +207,14 @@ public:
                     return true;
                 if (!row[6].empty()) {
                     const std::string text(row[6]);
-                    if (row[7] == "ja-Hrkt" && m_texts.count(text))
-                        m_byText.emplace(text, qs(translation));
+                    if (isKept(row[7]) && m_texts.count(text))
+                        m_byText.emplace(std::string(row[7]) + '\x1f' + text, qs(translation));
                     return true;
                 }
-                if (row[2] != "ja-Hrkt")
+                if (!isKept(row[2]))
                     return true;
-                const std::string field = std::string(row[0]) + '\x1f' + std::string(row[1]);
+                const std::string field = std::string(row[2]) + '\x1f' + std::string(row[0]) +
+                                          '\x1f' + std::string(row[1]);
                 if (!row[4].empty()) {
                     if (m_records.count(std::string(row[0]) + '\x1f' + std::string(row[4])))
                         m_byRecord.emplace(field + '\x1f' + std::string(row[4]), qs(translation));
@@ -224,21 +226,31 @@ public:
             error);
     }
 
-    // The reading of one field of one record, found by the record's id or by its text.
+    // The reading (or, with language "en", the English name) of one field of one record,
+    // found by the record's id or by its text.
     QString find(const char* table, const char* field, const std::string& recordId,
-                 const std::string& text) const
+                 const std::string& text, const char* language = Reading) const
     {
-        const std::string prefix = std::string(table) + '\x1f' + field + '\x1f';
+        const std::string prefix = std::string(language) + '\x1f' + table + '\x1f' + field + '\x1f';
         if (const auto it = m_byRecord.find(prefix + recordId); it != m_byRecord.end())
             return it->second;
         if (const auto it = m_byValue.find(prefix + text); it != m_byValue.end())
             return it->second;
-        if (const auto it = m_byText.find(text); it != m_byText.end())
+        if (const auto it = m_byText.find(std::string(language) + '\x1f' + text);
+            it != m_byText.end())
             return it->second;
         return {};
     }
 
+    static constexpr const char* Reading = "ja-Hrkt";
+    static constexpr const char* English = "en";
+
 private:
+    static bool isKept(std::string_view language)
+    {
+        return language == Reading || language == English;
+    }
+
     const std::unordered_set<std::string>& m_records;
     const std::unordered_set<std::string>& m_texts;
     std::unordered_map<std::string, QString> m_byRecord;
@@ -920,6 +932,7 @@ QString Conversions::convert(Slot& slot, const std::vector<StopRecord>& records,
 
     // The broadcast lines, spoken by the readings of translations.txt where it has them.
     std::vector<QString> spoken;
+    std::vector<StopNameForms> forms;
     for (Stop& stop : out.stops) {
         stop.reading =
             GtfsRoute::unitText(readings.find("stops", "stop_name", stop.id.toStdString(),
@@ -928,7 +941,16 @@ QString Conversions::convert(Slot& slot, const std::vector<StopRecord>& records,
         if (!stop.reading.isEmpty())
             ++out.readings;
         spoken.push_back(stop.reading.isEmpty() ? stop.name : stop.reading);
+        forms.push_back({stop.name, stop.reading,
+                         readings.find("stops", "stop_name", stop.id.toStdString(),
+                                       stop.feedName.toStdString(), Readings::English)});
     }
+    // The stops' kana and English beside the fare file, for the display and the English
+    // announcement.
+    const std::vector<StopNameForms> named = StopNamesFile::rowsFor(forms);
+    out.namedStops = int(named.size());
+    if (!named.empty())
+        out.namesFile = StopNamesFile::encode(named);
     out.routeName = GtfsRoute::spokenRouteName(route.shortName, route.longName);
     const std::string routeId = route.id.toStdString();
     const QString routeReading =

@@ -37,6 +37,10 @@ struct Conversion
     std::vector<AnnouncementRow> announcements;
     QByteArray fareFile;      // the rows as the fare file
     QByteArray broadcastFile; // the announcements as the broadcast file
+    // The stops' kana and English names as the names file (route/StopNamesFile), empty when
+    // translations.txt gives none; namedStops counts its rows.
+    QByteArray namesFile;
+    int namedStops = 0;
     int tickets = 0;
     int minFare = 0;
     int maxFare = 0;

@@ -3,6 +3,7 @@
 #include "base/RegularFile.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
+#include "route/StopNamesFile.h"
 #include "speech/BroadcastFile.h"
 
 #include <QDir>
@@ -56,10 +57,18 @@ QString ImportFiles::broadcastPath(int number) const
     return resolve(m_broadcastFolder, QStringLiteral("%1tp.csv").arg(number));
 }
 
-QStringList ImportFiles::existing(int number) const
+QString ImportFiles::namesPath(int number) const
+{
+    return resolve(m_fareFolder, QStringLiteral("%1names.csv").arg(number));
+}
+
+QStringList ImportFiles::existing(int number, bool names) const
 {
     QStringList found;
-    for (const QString& path : {farePath(number), broadcastPath(number)}) {
+    QStringList paths{farePath(number), broadcastPath(number)};
+    if (names)
+        paths << namesPath(number);
+    for (const QString& path : std::as_const(paths)) {
         if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
             found << path;
     }
@@ -93,6 +102,16 @@ bool ImportFiles::add(const GtfsImport::Item& item, const GtfsRoute::Conversion&
         *error = QStringLiteral("%1 を読み戻すと違う内容です（%2）").arg(broadcast, lines.error);
         return false;
     }
+    const QString names = namesPath(conversion.number);
+    if (!conversion.namesFile.isEmpty()) {
+        const StopNamesFile::Read read = StopNamesFile::parse(conversion.namesFile);
+        if (!read.error.isEmpty() || !read.rejected.isEmpty() ||
+            int(read.rows.size()) != conversion.namedStops) {
+            *error = QStringLiteral("%1 を読み戻すと違う内容です（%2）")
+                         .arg(names, read.rejected.value(0, read.error));
+            return false;
+        }
+    }
     for (const QString& folder : {m_fareFolder, m_broadcastFolder}) {
         if (!QDir().mkpath(folder)) {
             *error = QStringLiteral("フォルダー %1 を作れません").arg(folder);
@@ -102,11 +121,14 @@ bool ImportFiles::add(const GtfsImport::Item& item, const GtfsRoute::Conversion&
     m_queue.push_back(Queued{fare, conversion.fareFile});
     m_queue.push_back(Queued{broadcast, conversion.broadcastFile});
     m_queuedBytes += conversion.fareFile.size() + conversion.broadcastFile.size();
-    m_made.push_back(SourceNote::Made{{QFileInfo(fare).fileName(), QFileInfo(broadcast).fileName()},
-                                      conversion.routeId,
-                                      conversion.routeTitle,
-                                      item.direction,
-                                      conversion.tripId});
+    QStringList made{QFileInfo(fare).fileName(), QFileInfo(broadcast).fileName()};
+    if (!conversion.namesFile.isEmpty()) {
+        m_queue.push_back(Queued{names, conversion.namesFile});
+        m_queuedBytes += conversion.namesFile.size();
+        made << QFileInfo(names).fileName();
+    }
+    m_made.push_back(SourceNote::Made{made, conversion.routeId, conversion.routeTitle,
+                                      item.direction, conversion.tripId});
     // The bytes wait in memory only so long: a feed of thousands of routes is written as
     // it goes.
     constexpr qint64 MaxQueuedBytes = 32 << 20;

@@ -13,7 +13,8 @@
 #include <vector>
 
 // The files of one import: every converted direction's fare file <n>.hy3 in the fare
-// folder and broadcast file <n>tp.csv in the broadcast folder, each read back with the
+// folder (with its names file <n>names.csv beside it when the feed names its stops in kana
+// or English) and broadcast file <n>tp.csv in the broadcast folder, each read back with the
 // unit's own readers and written whole beside its target (base/FileSave), then SOURCE.txt
 // in each folder; only when every one is written are they all renamed into place.
 // Dropped before commit(), it leaves every folder as it was.
@@ -27,8 +28,9 @@ public:
     // which the unit would find, is the one replaced.
     QString farePath(int number) const;
     QString broadcastPath(int number) const;
-    // Those of the two that exist already.
-    QStringList existing(int number) const;
+    QString namesPath(int number) const;
+    // Those of the files that exist already (the names file too when names says so).
+    QStringList existing(int number, bool names = true) const;
 
     // Stages the conversion's files; false with *error when either cannot be written
     // whole or reads back otherwise than meant.

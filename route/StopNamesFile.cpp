@@ -108,6 +108,32 @@ QString hiragana(const QString& kana)
     return out;
 }
 
+QString usableKana(const QString& reading)
+{
+    const QString kana = hiragana(reading.trimmed());
+    return hasKanji(kana) || !Cp932::encode(kana) || kana.size() > MaxFieldChars ? QString() : kana;
+}
+
+std::vector<StopNameForms> rowsFor(const std::vector<StopNameForms>& stops)
+{
+    std::vector<StopNameForms> rows;
+    QHash<QString, bool> seen;
+    for (const StopNameForms& stop : stops) {
+        StopNameForms row{stop.name, usableKana(stop.kana), plainEnglish(stop.english)};
+        if (row.english.size() > MaxFieldChars)
+            row.english.clear();
+        if (row.name.isEmpty() || row.name.size() > MaxFieldChars ||
+            (row.kana.isEmpty() && row.english.isEmpty()))
+            continue;
+        const QString key = fareFileForm(row.name);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key, true);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 QString plainEnglish(const QString& english)
 {
     QString folded;

@@ -55,6 +55,14 @@ QString filePath(const QString& folder, const QString& route);
 // vowel mark and everything else stay.
 QString hiragana(const QString& kana);
 
+// A reading as the file's kana column takes it: in hiragana, or empty when it holds a kanji
+// or a character code page 932 does not have.
+QString usableKana(const QString& reading);
+
+// The rows of a route's stops for the file: each name once (the first), only those with a
+// kana or an English form, each form as the reader takes it.
+std::vector<StopNameForms> rowsFor(const std::vector<StopNameForms>& stops);
+
 // An English name as the display draws it: accents and full-width forms folded to ASCII;
 // empty when something else is left.
 QString plainEnglish(const QString& english);

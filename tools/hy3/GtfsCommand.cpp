@@ -199,6 +199,8 @@ void conversionReport(const GtfsImport::Item& item, const GtfsRoute::Conversion&
     out << "停留所 " << c.stops.size() << "、整理券番号 " << c.tickets << "、運賃 " << fares(item)
         << " 円\n";
     out << "停留所名 " << c.stops.size() << " のうち " << c.readings << " に読みがあります\n";
+    if (c.namedStops > 0)
+        out << "停留所名 " << c.namedStops << " 件のかなと英語名を names.csv に書きます\n";
     if (c.wholeNames > 0)
         out << "停留所名 " << c.wholeNames
             << " 件の半角文字を全角にしました（表示器で文字が二つのコマに分かれないように）\n";
@@ -253,7 +255,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         [&](const GtfsImport::Item& item, const GtfsRoute::Conversion& conversion) {
             if (!writeError.isEmpty())
                 return;
-            const QStringList existing = files.existing(conversion.number);
+            const QStringList existing =
+                files.existing(conversion.number, !conversion.namesFile.isEmpty());
             if (!existing.isEmpty() && !o.force) {
                 kept << existing;
                 return;

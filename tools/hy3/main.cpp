@@ -2,6 +2,7 @@
 
 #include "FareCsv.h"
 #include "GtfsCommand.h"
+#include "NamesCheck.h"
 #include "TripCommands.h"
 #include "tools/ToolConsole.h"
 
@@ -65,11 +66,15 @@ Usage: hy3 check FILE.hy3 [--section S]
 系統設定と同じように区間 S（省略時 1、0 は 1、301 以上は 300）で読み込み、系統設定が
 出すメッセージを表示します。表示器で文字が二つのコマに分かれる停留所名は、行を挙げて
 警告します（ファイルは変えません）。同じフォルダーに系統の時刻表 Ntrip.csv（N.hy3 なら）
-があれば、それも読んで運賃データと一行ずつ照らし合わせます。設定でき、時刻表があれば
-それも合うとき 0、そうでないとき 1 で終わります。
+があれば、それも読んで運賃データと一行ずつ照らし合わせます。停留所名のかなと英語名の
+ファイル Nnames.csv があれば、それも読んで、使えない行と運賃データにない停留所名を
+挙げます。設定でき、時刻表と停留所名のファイルがあればそれも合うとき 0、そうでないとき
+1 で終わります。
 Loads the file as a route set with section S would and prints its message; warns of
 names the display would split; holds the trip file Ntrip.csv beside it, if any, against
-the rows. Exits 0 when the set would succeed and the trip file matches, else 1.
+the rows; reads the names file Nnames.csv beside it, if any, and names its unusable rows
+and the names that are no stop. Exits 0 when the set would succeed and the files beside
+it match, else 1.
 )";
 
 const char* const ImportHelp = R"(使い方: hy3 import FILE.csv OUT.hy3
@@ -248,7 +253,9 @@ int check(const QStringList& args)
     QStringList names;
     for (const RouteRow& row : file.rows)
         names << row.StopName;
-    return TripCommands::checkBeside(path, names, out()) ? 0 : 1;
+    const bool trip = TripCommands::checkBeside(path, names, out());
+    const bool stopNames = NamesCheck::checkBeside(path, names, out());
+    return trip && stopNames ? 0 : 1;
 }
 
 int importCsv(const QStringList& args)
