@@ -2,13 +2,16 @@
 
 #include "gtfs/FileNumbers.h"
 #include "gtfs/GtfsFares.h"
+#include "gtfs/GtfsTrip.h"
 
 #include "route/FareFile.h"
 #include "route/StopNamesFile.h"
 #include "speech/BroadcastFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -162,6 +165,9 @@ struct Slot
     int trip = -1; // the chosen trip
     int tripsConsidered = 0;
     std::vector<std::pair<qint64, int>> stops; // stop_sequence, stop (pool index)
+    // The arrival and departure (seconds, -1 for none) at each stop_sequence, for the trip
+    // file; sorted with the stops, so that times[k] is the time of stops[k].
+    std::vector<std::pair<qint64, std::array<qint32, 2>>> times;
     QString reason;
 };
 
@@ -170,7 +176,9 @@ struct StopRecord
     bool found = false;
     bool utf8 = true;
     int line = 0;
-    int zone = -1; // -1: none given
+    int zone = -1;                                              // -1: none given
+    double latitude = std::numeric_limits<double>::quiet_NaN(); // NaN: none given
+    double longitude = std::numeric_limits<double>::quiet_NaN();
     QString feedName;
     GtfsRoute::StopName name;
 };
@@ -257,6 +265,17 @@ private:
     std::unordered_map<std::string, QString> m_byValue;
     std::unordered_map<std::string, QString> m_byText;
 };
+
+// A coordinate of stops.txt in decimal degrees; NaN for an empty field or another text
+// (the trip file is then left out, the route converted all the same).
+double degrees(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::numeric_limits<double>::quiet_NaN();
+    return value;
+}
 
 // Why a stop_sequence is no use, or empty when it is one: a whole number from 0 up that
 // fits 32 bits.
@@ -687,7 +706,12 @@ bool Conversions::readChosenStopTimes(std::size_t first, std::size_t end)
     std::string last;
     Slot* lastSlot = nullptr;
     const bool ok = m_feed.readTable(
-        "stop_times.txt", {{"trip_id"}, {"stop_id"}, {"stop_sequence"}},
+        "stop_times.txt",
+        {{"trip_id"},
+         {"stop_id"},
+         {"stop_sequence"},
+         {"arrival_time", false},
+         {"departure_time", false}},
         [&](const Row& row, QString*) {
             if (row[0] != last) {
                 last.assign(row[0]);
@@ -702,9 +726,13 @@ bool Conversions::readChosenStopTimes(std::size_t first, std::size_t end)
                 lastSlot->reason =
                     QStringLiteral("stop_times.txt %1 行目: %2").arg(row.line()).arg(problem);
                 lastSlot->stops.clear();
+                lastSlot->times.clear();
                 return true;
             }
             lastSlot->stops.emplace_back(sequence, m_stopIds.add(row[1]));
+            lastSlot->times.push_back(
+                {sequence,
+                 {GtfsTrip::seconds(row[3]).value_or(-1), GtfsTrip::seconds(row[4]).value_or(-1)}});
             return true;
         },
         &error);
@@ -716,6 +744,8 @@ bool Conversions::readChosenStopTimes(std::size_t first, std::size_t end)
         if (!slot.reason.isEmpty())
             continue;
         std::stable_sort(slot.stops.begin(), slot.stops.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(slot.times.begin(), slot.times.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t k = 1; k < slot.stops.size(); ++k) {
             if (slot.stops[k].first == slot.stops[k - 1].first) {
@@ -735,7 +765,8 @@ bool Conversions::readStops(std::vector<StopRecord>& stops)
     QString error;
     std::string key;
     const bool ok = m_feed.readTable(
-        "stops.txt", {{"stop_id"}, {"stop_name"}, {"zone_id", false}},
+        "stops.txt",
+        {{"stop_id"}, {"stop_name"}, {"zone_id", false}, {"stop_lat", false}, {"stop_lon", false}},
         [&](const Row& row, QString*) {
             key.assign(row[0]);
             const int stop = m_stopIds.find(key);
@@ -748,6 +779,8 @@ bool Conversions::readStops(std::vector<StopRecord>& stops)
             record.feedName = row.text(1);
             record.name = GtfsRoute::stopName(record.feedName);
             record.zone = row[2].empty() ? -1 : m_zones.add(row[2]);
+            record.latitude = degrees(row[3]);
+            record.longitude = degrees(row[4]);
             return true;
         },
         &error);
@@ -1019,6 +1052,24 @@ QString Conversions::convert(Slot& slot, const std::vector<StopRecord>& records,
             .arg(BroadcastFile::MaxFileBytes);
     out.fareFile = fareFile.bytes;
     out.broadcastFile = *broadcastFile;
+
+    // The trip file, where the feed gives every stop its place and the trip its times.
+    std::vector<GtfsTrip::StopTime> times;
+    for (std::size_t k = 0; k < out.stops.size(); ++k) {
+        const StopRecord& record = records[std::size_t(slot.stops[k].second)];
+        const auto time = [](qint32 t) { return t < 0 ? std::nullopt : std::optional<qint32>(t); };
+        const std::array<qint32, 2>& at = slot.times[k].second;
+        const auto place = [](double d) {
+            return std::isnan(d) ? std::nullopt : std::optional<double>(d);
+        };
+        times.push_back({out.stops[k].name, place(record.latitude), place(record.longitude),
+                         time(at[0]), time(at[1])});
+    }
+    const Result<std::vector<TripStop>, QString> timetable = GtfsTrip::make(times);
+    if (timetable.ok())
+        out.tripFile = TripFile::encode(timetable.value());
+    else
+        out.tripProblem = TripFile::message(timetable.refusal());
     return {};
 }
 

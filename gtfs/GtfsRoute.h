@@ -41,6 +41,8 @@ struct Conversion
     // translations.txt gives none; namedStops counts its rows.
     QByteArray namesFile;
     int namedStops = 0;
+    QByteArray tripFile; // the trip file (trip/TripFile.h); empty, with why, without one
+    QString tripProblem;
     int tickets = 0;
     int minFare = 0;
     int maxFare = 0;

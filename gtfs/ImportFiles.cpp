@@ -5,6 +5,7 @@
 #include "route/FareFile.h"
 #include "route/StopNamesFile.h"
 #include "speech/BroadcastFile.h"
+#include "trip/TripFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,12 +63,19 @@ QString ImportFiles::namesPath(int number) const
     return resolve(m_fareFolder, QStringLiteral("%1names.csv").arg(number));
 }
 
-QStringList ImportFiles::existing(int number, bool names) const
+QString ImportFiles::tripPath(int number) const
+{
+    return resolve(m_fareFolder, QStringLiteral("%1trip.csv").arg(number));
+}
+
+QStringList ImportFiles::existing(int number, bool names, bool trip) const
 {
     QStringList found;
     QStringList paths{farePath(number), broadcastPath(number)};
     if (names)
         paths << namesPath(number);
+    if (trip)
+        paths << tripPath(number);
     for (const QString& path : std::as_const(paths)) {
         if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
             found << path;
@@ -112,6 +120,20 @@ bool ImportFiles::add(const GtfsImport::Item& item, const GtfsRoute::Conversion&
             return false;
         }
     }
+    const QString trip = tripPath(conversion.number);
+    if (!conversion.tripFile.isEmpty()) {
+        const TripFile::Read read = TripFile::parse(conversion.tripFile);
+        QStringList stopNames;
+        for (const RouteRow& row : conversion.rows)
+            stopNames << row.StopName;
+        const QStringList differences = read.ok() ? TripFile::compare(read.value(), stopNames)
+                                                  : QStringList{TripFile::message(read.refusal())};
+        if (!differences.isEmpty()) {
+            *error =
+                QStringLiteral("%1 を読み戻すと違う内容です（%2）").arg(trip, differences.first());
+            return false;
+        }
+    }
     for (const QString& folder : {m_fareFolder, m_broadcastFolder}) {
         if (!QDir().mkpath(folder)) {
             *error = QStringLiteral("フォルダー %1 を作れません").arg(folder);
@@ -126,6 +148,11 @@ bool ImportFiles::add(const GtfsImport::Item& item, const GtfsRoute::Conversion&
         m_queue.push_back(Queued{names, conversion.namesFile});
         m_queuedBytes += conversion.namesFile.size();
         made << QFileInfo(names).fileName();
+    }
+    if (!conversion.tripFile.isEmpty()) {
+        m_queue.push_back(Queued{trip, conversion.tripFile});
+        m_queuedBytes += conversion.tripFile.size();
+        made << QFileInfo(trip).fileName();
     }
     m_made.push_back(SourceNote::Made{made, conversion.routeId, conversion.routeTitle,
                                       item.direction, conversion.tripId});

@@ -14,7 +14,8 @@
 
 // The files of one import: every converted direction's fare file <n>.hy3 in the fare
 // folder (with its names file <n>names.csv beside it when the feed names its stops in kana
-// or English) and broadcast file <n>tp.csv in the broadcast folder, each read back with the
+// or English, and its trip file <n>trip.csv when the feed gives the stops' places and the
+// trip's times) and broadcast file <n>tp.csv in the broadcast folder, each read back with the
 // unit's own readers and written whole beside its target (base/FileSave), then SOURCE.txt
 // in each folder; only when every one is written are they all renamed into place.
 // Dropped before commit(), it leaves every folder as it was.
@@ -29,8 +30,10 @@ public:
     QString farePath(int number) const;
     QString broadcastPath(int number) const;
     QString namesPath(int number) const;
-    // Those of the files that exist already (the names file too when names says so).
-    QStringList existing(int number, bool names = true) const;
+    QString tripPath(int number) const;
+    // Those of the files that exist already (the names file and the trip file too when
+    // names and trip say so).
+    QStringList existing(int number, bool names = true, bool trip = true) const;
 
     // Stages the conversion's files; false with *error when either cannot be written
     // whole or reads back otherwise than meant.

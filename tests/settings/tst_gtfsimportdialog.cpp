@@ -133,8 +133,8 @@ void tst_GtfsImportDialog::listsAndImports()
     QTRY_VERIFY(!dialog.busy());
     QVERIFY2(dialog.status()->text().startsWith("取り込みました。"),
              qPrintable(dialog.report()->toPlainText()));
-    QCOMPARE(files(fares()),
-             (QStringList{"12.hy3", "12names.csv", "3.hy3", "3names.csv", "SOURCE.txt"}));
+    QCOMPARE(files(fares()), (QStringList{"12.hy3", "12names.csv", "12trip.csv", "3.hy3",
+                                          "3names.csv", "3trip.csv", "SOURCE.txt"}));
     QCOMPARE(files(tapes()), (QStringList{"12tp.csv", "3tp.csv", "SOURCE.txt"}));
     QVERIFY(host.messages.isEmpty()); // nothing was there to replace
     QVERIFY(dialog.report()->toPlainText().contains("3.hy3、3tp.csv: R1 方向 0（駅前 → 大学）"));
@@ -143,7 +143,8 @@ void tst_GtfsImportDialog::listsAndImports()
     const QString text = QString::fromUtf8(note.readAll());
     QVERIFY2(text.contains("ライセンス: CC BY 4.0\n"), qPrintable(text));
     QVERIFY2(
-        text.contains("  12.hy3、12tp.csv、12names.csv: 系統 R2「12系統 港線」方向 0、便 T900\n"),
+        text.contains(
+            "  12.hy3、12tp.csv、12names.csv、12trip.csv: 系統 R2「12系統 港線」方向 0、便 T900\n"),
         qPrintable(text));
 
     // The same fare file as the tool makes.
@@ -188,10 +189,13 @@ void tst_GtfsImportDialog::asksBeforeReplacing()
     QFile again(fares() + "/3.HY3");
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll() == "old", !replace);
-    // The others are imported either way; route 3's broadcast file only when replaced.
-    QStringList made{"10003.hy3", "10003names.csv", "12.hy3", "12names.csv", "3.HY3"};
+    // The others are imported either way; route 3's broadcast, names and trip files only
+    // when replaced.
+    QStringList made{"10003.hy3",   "10003names.csv", "10003trip.csv", "12.hy3",
+                     "12names.csv", "12trip.csv",     "3.HY3"};
     if (replace)
-        made << "3names.csv";
+        made << "3names.csv"
+             << "3trip.csv";
     QCOMPARE(files(fares()), made << "SOURCE.txt");
     QCOMPARE(QFile::exists(tapes() + "/3tp.csv"), replace);
 }
@@ -217,8 +221,9 @@ void tst_GtfsImportDialog::cancelWritesNothing()
     QVERIFY(dialog.importButton()->isEnabled()); // and the list is there to try again
     QTest::mouseClick(dialog.importButton(), Qt::LeftButton);
     QTRY_VERIFY(!dialog.busy());
-    QCOMPARE(files(fares()), (QStringList{"10003.hy3", "10003names.csv", "12.hy3", "12names.csv",
-                                          "3.hy3", "3names.csv", "SOURCE.txt"}));
+    QCOMPARE(files(fares()),
+             (QStringList{"10003.hy3", "10003names.csv", "10003trip.csv", "12.hy3", "12names.csv",
+                          "12trip.csv", "3.hy3", "3names.csv", "3trip.csv", "SOURCE.txt"}));
 }
 
 void tst_GtfsImportDialog::zipOfSeveralFeeds()

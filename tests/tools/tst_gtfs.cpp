@@ -481,7 +481,7 @@ void TestGtfs::convert()
     QCOMPARE(tape.rows[4], (AnnouncementRow{"次は、公園南，東口です。", 1, 1}));
     QCOMPARE(tape.rows[6], (AnnouncementRow{"次は、終点、だいがくです。", 1, 1}));
     QCOMPARE(QDir(path("out")).entryList(QDir::Files),
-             QStringList({"3.hy3", "3names.csv", "3tp.csv", "SOURCE.txt"}));
+             QStringList({"3.hy3", "3names.csv", "3tp.csv", "3trip.csv", "SOURCE.txt"}));
     // Beside the fare file, the stops' kana and English from translations.txt, as the unit
     // reads them.
     const StopNamesFile::Read names = StopNamesFile::readFile(path("out/3names.csv"));
@@ -733,8 +733,9 @@ void TestGtfs::all()
     Run run = hy3({"gtfs", feed, out, "--all"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
     QCOMPARE(QDir(out).entryList(QDir::Files),
-             QStringList({"10003.hy3", "10003names.csv", "10003tp.csv", "12.hy3", "12names.csv",
-                          "12tp.csv", "3.hy3", "3names.csv", "3tp.csv", "SOURCE.txt"}));
+             QStringList({"10003.hy3", "10003names.csv", "10003tp.csv", "10003trip.csv", "12.hy3",
+                          "12names.csv", "12tp.csv", "12trip.csv", "3.hy3", "3names.csv", "3tp.csv",
+                          "3trip.csv", "SOURCE.txt"}));
     // Each route and direction its own file, the same as one --route gives.
     QCOMPARE(fareTable(out + "/3.hy3"), QString::fromUtf8(RouteR1));
     QCOMPARE(fareTable(out + "/10003.hy3"),
@@ -851,7 +852,8 @@ void TestGtfs::attribution()
          {QString("データ: feed\n"), QString("発行者: みどり市（https://example.org/）\n"),
           QString("事業者: みどり市交通局（http://localhost/）\n"), QString("版: 2024.04\n"),
           QString("有効期間: 2024-04-01 ～ 2025-03-31\n"), QString("ライセンス: CC BY 4.0\n"),
-          QString("  3.hy3、3tp.csv、3names.csv: 系統 R1「3: 駅前・大学線 (駅前, 大学)」方向 0、便 "
+          QString("  3.hy3、3tp.csv、3names.csv、3trip.csv: 系統 R1「3: 駅前・大学線 (駅前, "
+                  "大学)」方向 0、便 "
                   "T105\n")})
         QVERIFY2(note.contains(line), qPrintable(note));
 
@@ -862,7 +864,8 @@ void TestGtfs::attribution()
     QVERIFY(later.startsWith(note));
     QVERIFY2(later.contains("ライセンス: フィードにも取込にも記載がありません"), qPrintable(later));
     QVERIFY2(
-        later.contains("  12.hy3、12tp.csv、12names.csv: 系統 R2「12系統 港線」方向 0、便 T900\n"),
+        later.contains(
+            "  12.hy3、12tp.csv、12names.csv、12trip.csv: 系統 R2「12系統 港線」方向 0、便 T900\n"),
         qPrintable(later));
 }
 

@@ -2,6 +2,7 @@
 // the fare file's rows, and "hy3 track" makes a drive along a trip that the GPS mode
 // steps through.
 
+#include "gtfs/GtfsTrip.h"
 #include "route/FareFile.h"
 #include "tests/support/ToolRun.h"
 #include "trip/GpsStepper.h"
@@ -82,6 +83,9 @@ private Q_SLOTS:
     void trackIsADriveTheGpsModeSteps();
     void trackRefuses_data();
     void trackRefuses();
+    void tripFromStopTimes_data();
+    void tripFromStopTimes();
+    void gtfsWritesTheTripFile();
 
 private:
     QString file(const QString& name) const { return m_dir->filePath(name); }
@@ -219,6 +223,99 @@ void tst_Hy3Trip::trackRefuses()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
     QVERIFY(!QFile::exists(file(QStringLiteral("7.nmea"))));
+}
+
+using StopTimes = std::vector<GtfsTrip::StopTime>;
+Q_DECLARE_METATYPE(StopTimes)
+
+void tst_Hy3Trip::tripFromStopTimes_data()
+{
+    QTest::addColumn<StopTimes>("stopTimes");
+    QTest::addColumn<QList<int>>("times"); // arrival, departure of each stop; empty: refused
+    QTest::addColumn<QString>("why");
+
+    const auto at = [](const char* text) { return GtfsTrip::seconds(text); };
+    // Three stops 1 km apart going north, then one 3 km on.
+    const auto stop = [](int km, std::optional<qint32> arrival, std::optional<qint32> departure) {
+        return GtfsTrip::StopTime{QStringLiteral("停%1").arg(km), 35.0 + 0.009 * km, 135.0, arrival,
+                                  departure};
+    };
+    QTest::newRow("every time given") << StopTimes{stop(0, at("8:59:00"), at("09:00:00")),
+                                                   stop(1, at("09:03:00"), at("09:03:30")),
+                                                   stop(2, at("09:06:00"), at("09:06:00"))}
+                                      << QList<int>{0, 0, 180, 210, 360, 360} << "";
+    QTest::newRow("one time given stands for both")
+        << StopTimes{stop(0, std::nullopt, at("09:00:00")), stop(1, at("09:03:00"), std::nullopt),
+                     stop(2, at("09:06:00"), std::nullopt)}
+        << QList<int>{0, 0, 180, 180, 360, 360} << "";
+    // Stops 1 and 2 are no timepoints: 1 km and 2 km of the 5 km between 0 and 5.
+    QTest::newRow("between timepoints by the distance")
+        << StopTimes{stop(0, at("09:00:00"), at("09:00:00")), stop(1, std::nullopt, std::nullopt),
+                     stop(2, std::nullopt, std::nullopt), stop(5, at("09:10:00"), at("09:10:00"))}
+        << QList<int>{0, 0, 120, 120, 240, 240, 600, 600} << "";
+    QTest::newRow("past midnight") << StopTimes{stop(0, at("23:58:00"), at("23:58:00")),
+                                                stop(1, at("24:03:00"), at("24:03:00"))}
+                                   << QList<int>{0, 0, 300, 300} << "";
+    QTest::newRow("a stop without its place")
+        << StopTimes{stop(0, at("09:00:00"), at("09:00:00")),
+                     GtfsTrip::StopTime{QStringLiteral("停1"), std::nullopt, 135.0, at("09:02:00"),
+                                        at("09:02:00")}}
+        << QList<int>{} << "2行目: 停留所「停1」の緯度・経度がありません";
+    QTest::newRow("no time at the last stop")
+        << StopTimes{stop(0, at("09:00:00"), at("09:00:00")), stop(1, std::nullopt, std::nullopt)}
+        << QList<int>{} << "最初か最後の停留所に時刻がありません";
+    QTest::newRow("times going back") << StopTimes{stop(0, at("09:00:00"), at("09:00:00")),
+                                                   stop(1, at("08:59:00"), at("08:59:00"))}
+                                      << QList<int>{} << "2行目: 停留所「停1」で時刻が逆に進みます";
+    QTest::newRow("a time of another form is none")
+        << StopTimes{stop(0, at("09:00:00"), at("09:00:00")), stop(1, at("9:5:00"), at("09:60:00"))}
+        << QList<int>{} << "最初か最後の停留所に時刻がありません";
+}
+
+void tst_Hy3Trip::tripFromStopTimes()
+{
+    QFETCH(StopTimes, stopTimes);
+    QFETCH(QList<int>, times);
+    QFETCH(QString, why);
+    const Result<std::vector<TripStop>, QString> trip = GtfsTrip::make(stopTimes);
+    if (times.isEmpty()) {
+        QVERIFY(!trip.ok());
+        QCOMPARE(TripFile::message(trip.refusal()), why);
+        return;
+    }
+    QVERIFY2(trip.ok(), qPrintable(TripFile::message(trip.refusal())));
+    QList<int> made;
+    for (const TripStop& s : trip.value())
+        made << s.arrival << s.departure;
+    QCOMPARE(made, times);
+    // What is made is a trip file the unit reads.
+    QVERIFY(TripFile::parse(TripFile::encode(trip.value())).ok());
+}
+
+void tst_Hy3Trip::gtfsWritesTheTripFile()
+{
+    const QString feed = QStringLiteral(KARIMOA_SOURCE_DIR "/tests/data/gtfs/feed");
+    const QString out = file(QStringLiteral("out"));
+    const ToolRun run =
+        hy3({QStringLiteral("gtfs"), feed, out, QStringLiteral("--route"), QStringLiteral("R1")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(
+        run.out.contains(
+            QStringLiteral(
+                "%1/3.hy3、%1/3tp.csv、%1/3names.csv と %1/3trip.csv を系統 3 として書きました")
+                .arg(out)),
+        qPrintable(run.out));
+    // The trip T105 leaves 駅前 at 09:10 and reaches 大学 at 09:16.
+    const TripFile::Read trip = TripFile::readFile(out + QStringLiteral("/3trip.csv"));
+    QVERIFY(trip.ok());
+    QCOMPARE(trip.value().size(), std::size_t(7));
+    QCOMPARE(trip.value().front().name, QStringLiteral("駅前"));
+    QCOMPARE(trip.value().back().arrival, 360);
+    QCOMPARE(trip.value()[3].latitude, 35.0004);
+    const ToolRun check = hy3({QStringLiteral("check"), out + QStringLiteral("/3.hy3")});
+    QCOMPARE(check.exitCode, 0);
+    QVERIFY(
+        check.out.contains(QStringLiteral("3trip.csv: 7 停留所、運賃データと一行ずつ一致します")));
 }
 
 QTEST_GUILESS_MAIN(tst_Hy3Trip)

@@ -211,6 +211,8 @@ void conversionReport(const GtfsImport::Item& item, const GtfsRoute::Conversion&
         out << "名前と放送文 " << c.cleanedTexts << " 件の制御文字を空白にしました\n";
     if (c.shortenedLines > 0)
         out << "放送文 " << c.shortenedLines << " 件を放送用データの一行に収まるよう短くしました\n";
+    if (c.tripFile.isEmpty())
+        out << "時刻表ファイル（自動運行用）は書きません: " << c.tripProblem << '\n';
 }
 
 } // namespace
@@ -248,6 +250,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     QStringList kept;
     QStringList replaced;
     QString writeError;
+    int trips = 0; // directions written with a trip file
     QString report;
     QTextStream reportStream(&report);
     const GtfsImport::Outcome outcome = GtfsImport::run(
@@ -255,14 +258,15 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         [&](const GtfsImport::Item& item, const GtfsRoute::Conversion& conversion) {
             if (!writeError.isEmpty())
                 return;
-            const QStringList existing =
-                files.existing(conversion.number, !conversion.namesFile.isEmpty());
+            const QStringList existing = files.existing(
+                conversion.number, !conversion.namesFile.isEmpty(), !conversion.tripFile.isEmpty());
             if (!existing.isEmpty() && !o.force) {
                 kept << existing;
                 return;
             }
             if (!files.add(item, conversion, &writeError))
                 return;
+            trips += conversion.tripFile.isEmpty() ? 0 : 1;
             replaced << existing;
             if (!o.all)
                 conversionReport(item, conversion, !o.request.trip.isEmpty(), reportStream);
@@ -294,10 +298,19 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     out << report << tablesRead(outcome, *feed) << '\n';
     if (!o.all) {
         const GtfsImport::Item& item = outcome.items.front();
-        out << written.value(0) << " と " << written.value(1) << " を系統 " << item.number
+        // The route's files, in the order written: "A と B", "A、B と C".
+        QStringList files;
+        for (const QString& path : std::as_const(written)) {
+            if (QFileInfo(path).fileName() != QLatin1String("SOURCE.txt"))
+                files << path;
+        }
+        const QString last = files.takeLast();
+        out << files.join(QStringLiteral("、")) << " と " << last << " を系統 " << item.number
             << " として書きました\n";
     } else {
         out << made << " 系統方向の運賃データと放送用データを書きました\n";
+        if (trips > 0)
+            out << "うち " << trips << " 系統方向には時刻表ファイル（自動運行用）も書きました\n";
     }
     if (!replaced.isEmpty())
         out << "置き換えたファイル: " << replaced.join(QStringLiteral("、")) << '\n';
