@@ -135,6 +135,17 @@ void tst_RemoteClient::commands_data()
     QTest::newRow("backlight beyond the buttons")
         << QStringList() << "backlight on3" << 1 << "" << usage;
     QTest::newRow("set with three arguments") << QStringList() << "set 3 4 5" << 1 << "" << usage;
+    QTest::newRow("auto off") << QStringList() << "auto off" << 0 << ""
+                              << "";
+    QTest::newRow("auto timetable before a set") << QStringList() << "auto timetable 30" << 1 << ""
+                                                 << AutoDriver::NoRouteText + QLatin1Char('\n');
+    QTest::newRow("auto gps on a route without a trip file")
+        << QStringList{"set 345 1"} << "auto gps" << 1 << ""
+        << QStringLiteral(
+               "時刻表ファイル 345trip.csv がありません (運賃データと同じフォルダーに置きます)\n");
+    QTest::newRow("auto timetable at speed 0")
+        << QStringList() << "auto timetable 0" << 1 << "" << usage;
+    QTest::newRow("auto fast") << QStringList() << "auto fast" << 1 << "" << usage;
 }
 
 void tst_RemoteClient::commands()
