@@ -317,7 +317,7 @@ void AutoDriver::carryOut(const GpsStepper::Decision& decision)
 
 void AutoDriver::work()
 {
-    if (m_working || !m_gate.open())
+    if (m_working || m_gate.closed())
         return;
     m_working = true;
     if (m_replayDue && m_replay) {
@@ -329,7 +329,7 @@ void AutoDriver::work()
         }
         armReplay();
     }
-    while (!m_pending.empty() && m_gate.open()) {
+    while (!m_pending.empty() && !m_gate.closed()) {
         const GpsStepper::Decision decision = m_pending.front();
         m_pending.pop_front();
         carryOut(decision);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ModalGate.h"
 #include "drive/Alarm.h"
-#include "drive/SectionGate.h"
 #include "trip/AutoSettings.h"
 #include "trip/GpsStepper.h"
 #include "trip/PositionSource.h"
@@ -117,7 +117,7 @@ private:
 
     AutoPanel& m_panel;
     PositionSource& m_positions;
-    SectionGate m_gate;
+    ModalGate m_gate;
     std::unique_ptr<Alarm> m_replayAlarm;
     std::unique_ptr<Alarm> m_staleAlarm;
     QString m_settingsPath;
