@@ -7,7 +7,7 @@
 
 namespace {
 
-// One iconv conversion descriptor, opened for one conversion and closed on every path.
+// One iconv conversion descriptor, closed with it.
 class Iconv
 {
 public:
@@ -24,11 +24,33 @@ public:
     Iconv& operator=(const Iconv&) = delete;
 
     bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return m_cd; }
+    // The descriptor in its initial state, whatever the last conversion left.
+    iconv_t fresh() const
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
 
 private:
     iconv_t m_cd;
 };
+
+// Each thread's converters, opened at its first conversion and closed when the thread ends.
+// Opening one looks both code pages up by name and loads their tables, which costs more
+// than converting a stop name; conversions come by the thousand (a fare file's names, every
+// text of a feed). A descriptor holds the state of one conversion at a time, so no two
+// threads share one.
+const Iconv& toText()
+{
+    thread_local const Iconv cd("UTF-16LE", "CP932");
+    return cd;
+}
+
+const Iconv& toCp932()
+{
+    thread_local const Iconv cd("CP932", "UTF-16LE");
+    return cd;
+}
 
 } // namespace
 
@@ -38,9 +60,10 @@ QString decode(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return {};
-    Iconv cd("UTF-16LE", "CP932");
-    if (!cd.valid())
+    const Iconv& converter = toText();
+    if (!converter.valid())
         return QString(bytes.size(), QChar::ReplacementCharacter);
+    const iconv_t cd = converter.fresh();
 
     QString out;
     out.reserve(bytes.size());
@@ -50,7 +73,7 @@ QString decode(const QByteArray& bytes)
     while (inLeft > 0) {
         char* outPtr = reinterpret_cast<char*>(buffer);
         size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+        const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         out.append(reinterpret_cast<const QChar*>(buffer),
                    static_cast<qsizetype>((sizeof buffer - outLeft) / sizeof(char16_t)));
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
@@ -58,7 +81,7 @@ QString decode(const QByteArray& bytes)
             out.append(QChar::ReplacementCharacter);
             ++in;
             --inLeft;
-            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
     return out;
@@ -71,11 +94,12 @@ QByteArray encodeImpl(const QString& text, bool lossy, bool* ok)
     *ok = true;
     if (text.isEmpty())
         return {};
-    Iconv cd("CP932", "UTF-16LE");
-    if (!cd.valid()) {
+    const Iconv& converter = toCp932();
+    if (!converter.valid()) {
         *ok = false;
         return {};
     }
+    const iconv_t cd = converter.fresh();
     QByteArray out;
     out.reserve(text.size() * 2);
     char buffer[512];
@@ -84,7 +108,7 @@ QByteArray encodeImpl(const QString& text, bool lossy, bool* ok)
     while (inLeft > 0) {
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+        const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         out.append(buffer, static_cast<qsizetype>(sizeof buffer - outLeft));
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
             *ok = false;
@@ -96,7 +120,7 @@ QByteArray encodeImpl(const QString& text, bool lossy, bool* ok)
             out.append('?');
             in += skip;
             inLeft -= std::min(skip, inLeft);
-            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
     return out;

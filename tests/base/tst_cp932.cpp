@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <thread>
+#include <vector>
+
 class TestCp932 : public QObject
 {
     Q_OBJECT
@@ -19,6 +22,8 @@ private Q_SLOTS:
     void readBack();
     void utf8OrCp932_data();
     void utf8OrCp932();
+    void failedConversionLeavesNoState();
+    void threadsConvertApart();
 };
 
 void TestCp932::roundTrip_data()
@@ -152,6 +157,42 @@ void TestCp932::utf8OrCp932()
     QCOMPARE(decoded.line(), badLine);
     if (decoded.ok())
         QCOMPARE(decoded.text, text);
+}
+
+// A thread keeps its converters from one call to the next: a conversion that stopped at a
+// bad byte or character must not colour the next one.
+void TestCp932::failedConversionLeavesNoState()
+{
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(Cp932::decode(QByteArray("A\x82")), QStringLiteral("A\uFFFD"));
+        QCOMPARE(Cp932::decode(QByteArray("\x82\xCD")), QStringLiteral("は"));
+        QVERIFY(!Cp932::encode(QStringLiteral("駅\U0001F68C")).has_value());
+        QCOMPARE(Cp932::encode(QStringLiteral("次は")).value_or(QByteArray()),
+                 QByteArray("\x8E\x9F\x82\xCD"));
+    }
+}
+
+// Threads convert at the same time and each gets its own text back; threads that end take
+// their converters with them (a leak shows in the sanitizer run).
+void TestCp932::threadsConvertApart()
+{
+    const QStringList texts{QStringLiteral("市役所前"), QStringLiteral("駅前～本町①"),
+                            QStringLiteral("ｱｲｳ丨"), QStringLiteral("次は")};
+    std::vector<int> wrong(8, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < wrong.size(); ++t) {
+        threads.emplace_back([&texts, &wrong, t] {
+            for (int i = 0; i < 2000; ++i) {
+                const QString& text = texts.at((qsizetype(t) + i) % texts.size());
+                const std::optional<QByteArray> bytes = Cp932::encode(text);
+                if (!bytes || Cp932::decode(*bytes) != text)
+                    ++wrong[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    QCOMPARE(wrong, std::vector<int>(wrong.size(), 0));
 }
 
 QTEST_GUILESS_MAIN(TestCp932)
