@@ -3,7 +3,6 @@
 #include "speech/HtsVoices.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
@@ -42,10 +41,17 @@ bool isClauseEnd(QChar c)
     return QStringView(u"。、．，！？!?,").contains(c);
 }
 
-// The child's error output, made short enough to show in a dialog.
+// The child's error output holds its messages, then (once it has spoken) its trace, which
+// begins with this line.
+constexpr char TraceStart[] = "[Text analysis result]";
+
+// The messages of the child's error output, made short enough to show in a dialog.
 QString reasonFrom(const QByteArray& errorOutput)
 {
-    QString text = QString::fromUtf8(errorOutput).simplified();
+    const qsizetype trace =
+        errorOutput.startsWith(TraceStart) ? 0 : errorOutput.indexOf(QByteArray("\n") + TraceStart);
+    QString text =
+        QString::fromUtf8(trace < 0 ? errorOutput : errorOutput.left(trace)).simplified();
     if (text.size() > MaxReasonLength)
         text = text.left(MaxReasonLength - 1) + u'…';
     return text;
@@ -112,9 +118,8 @@ QString number(double value)
 
 } // namespace
 
-OpenJTalkBackend::OpenJTalkBackend(Setup setup, std::unique_ptr<QTemporaryDir> folder)
+OpenJTalkBackend::OpenJTalkBackend(Setup setup)
     : m_setup(std::move(setup))
-    , m_folder(std::move(folder))
 {
 }
 
@@ -129,14 +134,7 @@ std::unique_ptr<OpenJTalkBackend> OpenJTalkBackend::create(const Setup& setup, Q
                          : QStringLiteral("Open JTalk（%1）を実行できません").arg(setup.program);
         return nullptr;
     }
-    auto folder = std::make_unique<QTemporaryDir>();
-    if (!folder->isValid()) {
-        if (error)
-            *error = QStringLiteral("Open JTalk の作業フォルダーを作れません: %1")
-                         .arg(folder->errorString());
-        return nullptr;
-    }
-    return std::unique_ptr<OpenJTalkBackend>(new OpenJTalkBackend(setup, std::move(folder)));
+    return std::unique_ptr<OpenJTalkBackend>(new OpenJTalkBackend(setup));
 }
 
 int OpenJTalkBackend::sampleRate(const Params& params) const
@@ -200,8 +198,6 @@ OpenJTalkBackend::Outcome OpenJTalkBackend::run(const QString& clause, const Par
     if (rate == 0)
         return fail(QStringLiteral("声 %1 を読めません").arg(params.voice));
 
-    const QString tracePath = m_folder->filePath(QStringLiteral("trace.txt"));
-    QFile::remove(tracePath);
     const Controls c = controls(params);
     QProcess child;
     child.setProgram(m_setup.program);
@@ -209,8 +205,9 @@ OpenJTalkBackend::Outcome OpenJTalkBackend::run(const QString& clause, const Par
                         params.voice, QStringLiteral("-r"), number(c.speed), QStringLiteral("-fm"),
                         number(c.halfTones), QStringLiteral("-g"), number(c.gainDb - HeadroomDb),
                         QStringLiteral("-ow"), QStringLiteral("/dev/stdout"), QStringLiteral("-ot"),
-                        tracePath});
-    child.setWorkingDirectory(m_folder->path());
+                        QStringLiteral("/dev/stderr")});
+    // Both the sound and the trace come back through pipes: the child writes no file, so
+    // nothing it writes is cut short by a file-size limit or fills a disk.
     // The kernel ends the child when the thread that started it ends, however it ends.
     const pid_t parent = getpid();
     child.setChildProcessModifier([parent] {
@@ -229,7 +226,9 @@ OpenJTalkBackend::Outcome OpenJTalkBackend::run(const QString& clause, const Par
     // One line: the engine reads its first line only.
     child.write(clause.toUtf8() + '\n');
     child.closeWriteChannel();
+    QByteArray errors;
     while (!child.waitForFinished(PollMs)) {
+        errors += child.readAllStandardError();
         if (child.state() == QProcess::NotRunning)
             break;
         if (!sink(nullptr, 0)) {
@@ -241,14 +240,15 @@ OpenJTalkBackend::Outcome OpenJTalkBackend::run(const QString& clause, const Par
             return fail(QStringLiteral("Open JTalk が %1 ミリ秒以内に終わらず、止めました")
                             .arg(m_setup.timeLimitMs));
         }
-        if (child.bytesAvailable() > MaxOutputBytes) {
+        if (child.bytesAvailable() > MaxOutputBytes || errors.size() > MaxOutputBytes) {
             end(child);
             return fail(QStringLiteral("Open JTalk の出力が %1 MiB を超えたので止めました")
                             .arg(MaxOutputBytes / (1024 * 1024)));
         }
     }
     const QByteArray wave = child.readAllStandardOutput();
-    const QString reason = reasonFrom(child.readAllStandardError());
+    errors += child.readAllStandardError();
+    const QString reason = reasonFrom(errors);
     if (child.exitStatus() == QProcess::CrashExit)
         return fail(QStringLiteral("Open JTalk が異常終了しました%1")
                         .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
@@ -264,10 +264,10 @@ OpenJTalkBackend::Outcome OpenJTalkBackend::run(const QString& clause, const Par
     std::optional<std::vector<qint16>> samples = pcmOf(wave, rate);
     if (!samples)
         return fail(QStringLiteral("Open JTalk の音が %1 Hz の WAV ではありません").arg(rate));
-    QFile traceFile(tracePath);
-    std::optional<OpenJTalkTrace::Trace> trace;
-    if (traceFile.open(QIODevice::ReadOnly))
-        trace = OpenJTalkTrace::parse(QString::fromUtf8(traceFile.readAll()));
+    const qsizetype traceStart = errors.indexOf(TraceStart);
+    const std::optional<OpenJTalkTrace::Trace> trace =
+        traceStart < 0 ? std::nullopt
+                       : OpenJTalkTrace::parse(QString::fromUtf8(errors.sliced(traceStart)));
     if (!trace)
         return fail(QStringLiteral("Open JTalk の解析結果を読めません"));
     out.trace = std::move(*trace);

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -14,10 +13,10 @@
 // Open JTalk, which Debian ships as a program only: each clause of a text is spoken by one
 // run of it as a child process, with a fixed argument list (no shell), the clause on its
 // standard input, the sound back on its standard output and its trace (what it analysed
-// and pronounced) in a file of a private folder. A child is bounded in time, its exit
-// status and standard error make the failure's reason, it is ended as soon as the sink
-// stops the synthesis, it never outlives the thread that started it (the kernel ends it
-// when that thread ends), and it is always waited for (no zombie).
+// and pronounced) after its messages on its standard error: it writes no file. A child is bounded
+// in time, its exit status and standard error make the failure's reason, it is ended as soon as the
+// sink stops the synthesis, it never outlives the thread that started it (the kernel ends it when
+// that thread ends), and it is always waited for (no zombie).
 //
 // The clauses are cut after 。 and 、 and synthesised one after the other, so that the
 // first clause sounds while the next is made; the silence the engine puts before each
@@ -41,8 +40,7 @@ public:
         bool operator==(const Setup&) const = default;
     };
 
-    // nullptr, with a reason, when the program is no executable file or the private folder
-    // cannot be made. Starts nothing.
+    // nullptr, with a reason, when the program is no executable file. Starts nothing.
     static std::unique_ptr<OpenJTalkBackend> create(const Setup& setup, QString* error);
 
     int sampleRate(const Params& params) const override;
@@ -86,12 +84,11 @@ private:
         OpenJTalkTrace::Trace trace;
     };
 
-    OpenJTalkBackend(Setup setup, std::unique_ptr<QTemporaryDir> folder);
+    explicit OpenJTalkBackend(Setup setup);
     Outcome run(const QString& clause, const Params& params, const Sink& sink, Clause& out,
                 QString* error);
 
     Setup m_setup;
-    std::unique_ptr<QTemporaryDir> m_folder; // the children's working folder, ours only
     QList<OpenJTalkTrace::Trace> m_traces;
     // The last voice file read for its rate.
     mutable QString m_rateFile;

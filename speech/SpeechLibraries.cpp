@@ -66,6 +66,24 @@ espeak_ERROR espeak_Terminate(void)
     return ESPEAK_REAL(espeak_Terminate)();
 }
 
+// --- eSpeak NG's audio device ---------------------------------------------------------------
+// eSpeak NG (1.51) makes an audio device object through its audio library whenever it is
+// initialised, even for synchronous output, which hands every sample to our callback and
+// plays none: that opens a sound server client (a connection and 64 MiB of shared memory)
+// or a sound card for nothing, before any text is spoken. Past a file-size limit the shared
+// memory alone ends the process. The program plays speech through its own mixer and the
+// tools write files, so the library gets no device: this definition is exported from every
+// executable that links it (CMakeLists.txt) and, the program coming first in the dynamic
+// loader's search, is found before the audio library's own. The library keeps working
+// without a device in every mode but playback, which the program never asks for.
+struct audio_object;
+struct audio_object* create_audio_device_object(const char* /*device*/,
+                                                const char* /*applicationName*/,
+                                                const char* /*description*/)
+{
+    return nullptr;
+}
+
 } // extern "C"
 
 // --- MeCab ---------------------------------------------------------------------------------

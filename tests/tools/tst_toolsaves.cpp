@@ -42,11 +42,17 @@ Command command(const QString& tool)
         return {QStringLiteral(HY3_EXECUTABLE), {"export", source("samples/12.hy3")}};
     if (tool == QStringLiteral("tp say"))
         return {QStringLiteral(TP_EXECUTABLE), {"say", "次は、市役所前です。"}};
+    // eSpeak NG, which speaks where Open JTalk has no voice: its start opens no audio device
+    // (whose shared memory a file-size limit would end the process for).
+    if (tool == QStringLiteral("tp say --engine espeak"))
+        return {QStringLiteral(TP_EXECUTABLE),
+                {"say", "--engine", "espeak", "次は、市役所前です。"}};
     return {QStringLiteral(TICKET_EXECUTABLE),
             {"draw", "--scale", "4", source("samples/plugins/barcode.4SP")}};
 }
 
-const QStringList Tools{"hy3 import", "hy3 export", "tp say", "ticket draw"};
+const QStringList Tools{"hy3 import", "hy3 export", "tp say", "tp say --engine espeak",
+                        "ticket draw"};
 
 // What a tool says of a target it will not replace; hy3 answers in Japanese.
 QString refusal(const QString& tool, bool link)
@@ -148,9 +154,6 @@ void TestToolSaves::refusedOrCutShortLeavesTheOldFile()
         QVERIFY(writeAll(out, OldBytes));
     }
     if (target.startsWith(QStringLiteral("size limit"))) {
-        if (tool == QStringLiteral("tp say") && !target.contains(QStringLiteral("ignored")))
-            QSKIP("the speech engine's audio client, started before anything is written, "
-                  "is ended by SIGXFSZ as it sizes its shared memory");
         const bool ignored = target.contains(QStringLiteral("ignored"));
         process.setChildProcessModifier([ignored] {
             std::signal(SIGXFSZ, ignored ? SIG_IGN : SIG_DFL);
