@@ -41,5 +41,5 @@ private:
 
     Clock& m_clock;
     Alternation m_alternation;
-    QTimer m_timer;
+    QTimer m_timer{this}; // a child, so that what it wakes can be counted
 };
