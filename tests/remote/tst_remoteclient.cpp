@@ -6,6 +6,7 @@
 #include "remote/PanelUnit.h"
 #include "remote/RemoteClient.h"
 #include "route/ChildFares.h"
+#include "route/StopRequest.h"
 
 #include <QDir>
 #include <QProcess>
@@ -80,6 +81,7 @@ class tst_RemoteClient : public QObject
 private Q_SLOTS:
     void commands_data();
     void commands();
+    void requestStopFromTheShell();
     void noUnitRunning_data();
     void noUnitRunning();
     void unitWithoutABusSaysSoOnceAndRunsOn();
@@ -126,6 +128,10 @@ void tst_RemoteClient::commands_data()
     QTest::newRow("announce refused")
         << QStringList() << "announce next" << 1 << ""
         << PanelUnit::unusableText(QStringLiteral("送り")) + QLatin1Char('\n');
+    // The stop request's own table is tst_stoprequest's; the client carries its refusal.
+    QTest::newRow("request-stop while 降車ボタン表示 is off")
+        << QStringList{"set 345 1"} << "request-stop" << 1 << ""
+        << StopRequest::text(StopRequest::Refusal::Off) + QLatin1Char('\n');
     QTest::newRow("bad route digits") << QStringList() << "set 3x5 1" << 1 << ""
                                       << PanelUnit::RouteDigitsText + QLatin1Char('\n');
     QTest::newRow("help") << QStringList() << "help" << 0 << usage << "";
@@ -167,6 +173,25 @@ void tst_RemoteClient::commands()
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.exitCode, exitCode);
     QCOMPARE(f.host.messages.size(), 0);
+}
+
+void tst_RemoteClient::requestStopFromTheShell()
+{
+    BusFixture f;
+    QCOMPARE(f.served, QString());
+    ExtraOptions on;
+    on.stopRequest = true;
+    f.option().setExtraOptions(on);
+    const Outcome early = remote(QStringLiteral("request-stop"));
+    QCOMPARE(early.exitCode, 1);
+    QCOMPARE(early.err, StopRequest::text(StopRequest::Refusal::NoRoute) + QLatin1Char('\n'));
+    QCOMPARE(remote(QStringLiteral("set 345 1")).exitCode, 0);
+    QCOMPARE(remote(QStringLiteral("request-stop")).exitCode, 0);
+    QCOMPARE(remote(QStringLiteral("request-stop")).exitCode, 0); // lit already: taken
+    QCOMPARE(remote(QStringLiteral("state")).out,
+             stateText("345", "1", 1, 4, QStringLiteral("駅前"), fareRow(1), false, true));
+    QCOMPARE(remote(QStringLiteral("step")).exitCode, 0);
+    QVERIFY(remote(QStringLiteral("state")).out.contains(QStringLiteral("StopRequested=false")));
 }
 
 void tst_RemoteClient::noUnitRunning_data()
