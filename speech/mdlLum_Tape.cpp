@@ -72,8 +72,7 @@ void mdlLum_Tape::TapeNext()
     if (!sound.isEmpty())
         m_actions.SndPlay(sound, QStringLiteral("S3"), options.wait);
     // An announcement that steps the fares names the stop they step on to.
-    TapeSpeak(m_index,
-              TapeDataFlag(m_index) == 1 ? m_actions.englishAnnouncement(1) : QString());
+    TapeSpeak(m_index, TapeDataFlag(m_index) == 1 ? m_actions.englishAnnouncement(1) : QString());
 }
 
 void mdlLum_Tape::TapeBack()
@@ -88,8 +87,7 @@ void mdlLum_Tape::TapeBack()
     const QString sound = flagSound(options, TapeSoundFlag(m_index));
     if (!sound.isEmpty())
         m_actions.SndPlay(sound, QStringLiteral("S2"), options.wait);
-    TapeSpeak(m_index,
-              TapeDataFlag(m_index) == 1 ? m_actions.englishAnnouncement(-1) : QString());
+    TapeSpeak(m_index, TapeDataFlag(m_index) == 1 ? m_actions.englishAnnouncement(-1) : QString());
 }
 
 void mdlLum_Tape::TapeSpeak(int n, const QString& english)

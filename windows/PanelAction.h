@@ -20,7 +20,7 @@ struct PanelAction
         // The route list, which has no button of its own: it opens while the reset of
         // the face in front could be pressed.
         RouteList,
-        StopRequest,  // cmdStopRequest "降車ボタン", a rider's stop request
+        StopRequest, // cmdStopRequest "降車ボタン", a rider's stop request
     };
 
     Target target;
