@@ -30,6 +30,41 @@ struct Read
 // Reads the first maxBytes bytes of path.
 Read read(const QString& path, qint64 maxBytes);
 
+// A regular file open for reading, by the same checks as read(): for a reader that takes
+// the file in pieces (a seek, a stream of chunks) or hands it to a library by its
+// descriptor. The descriptor is closed with it unless released.
+class Opened
+{
+public:
+    Opened() = default;
+    ~Opened();
+    Opened(Opened&& other) noexcept;
+    Opened& operator=(Opened&& other) noexcept;
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+
+    Status status() const { return m_status; }
+    bool ok() const { return m_status == Status::Ok; }
+    // The system's description of a failed open.
+    const QString& errorString() const { return m_errorString; }
+    // The file's size when it was opened.
+    qint64 size() const { return m_size; }
+    // The descriptor (-1 unless ok()), blocking, still this object's to close.
+    int descriptor() const { return m_fd; }
+    // The descriptor, from now on the caller's to close.
+    int release();
+
+private:
+    friend Opened open(const QString& path);
+    Status m_status = Status::Missing;
+    QString m_errorString;
+    qint64 m_size = 0;
+    int m_fd = -1;
+};
+
+// Opens path for reading when it is a regular file (a link to one counts).
+Opened open(const QString& path);
+
 // True when path names something that exists and is not a regular file (links are
 // followed). A missing file is no such thing: a save may create it.
 bool existsAsNonRegular(const QString& path);

@@ -1,5 +1,7 @@
 #include "gtfs/GtfsFeed.h"
 
+#include "base/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,34 +39,6 @@ QString zipErrorText(int code)
     return text;
 }
 
-// A file descriptor closed on every way out.
-class Fd
-{
-public:
-    explicit Fd(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
 QString systemErrorText(const QString& path, int code)
 {
     if (code == ENOENT)
@@ -74,25 +47,25 @@ QString systemErrorText(const QString& path, int code)
         .arg(path, QString::fromLocal8Bit(std::strerror(code)));
 }
 
-// Opens a path for reading only when it is a regular file. O_NONBLOCK keeps a FIFO from
-// holding the open; fstat then looks at what was really opened.
-int openRegular(const QString& path, QString* error)
+// Opens a path for reading only when it is a regular file.
+RegularFile::Opened openRegular(const QString& path, QString* error)
 {
-    const QByteArray native = QFile::encodeName(path);
-    Fd fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
-        *error = systemErrorText(path, errno);
-        return -1;
-    }
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    RegularFile::Opened file = RegularFile::open(path);
+    switch (file.status()) {
+    case RegularFile::Status::Ok:
+        break;
+    case RegularFile::Status::Missing:
+        *error = QStringLiteral("%1 がありません").arg(path);
+        break;
+    case RegularFile::Status::NotRegular:
         *error = QStringLiteral("%1 は通常のファイルではありません").arg(path);
-        return -1;
+        break;
+    case RegularFile::Status::OpenFailed:
+    case RegularFile::Status::ReadFailed:
+        *error = QStringLiteral("%1 を開けません（%2）").arg(path, file.errorString());
+        break;
     }
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    return fd.release();
+    return file;
 }
 
 } // namespace
@@ -183,17 +156,17 @@ QString folderList(const QStringList& folders)
 
 zip_t* openZip(const QString& path, QString* error)
 {
-    Fd fd(openRegular(path, error));
-    if (fd.get() < 0)
+    RegularFile::Opened file = openRegular(path, error);
+    if (!file.ok())
         return nullptr;
     int code = 0;
-    zip_t* archive = zip_fdopen(fd.get(), 0, &code);
+    zip_t* archive = zip_fdopen(file.descriptor(), 0, &code);
     if (!archive) {
         *error = QStringLiteral("%1 は ZIP ファイルでもフォルダーでもありません（%2）")
                      .arg(path, zipErrorText(code));
         return nullptr;
     }
-    fd.release(); // libzip owns it now
+    file.release(); // libzip owns it now
     return archive;
 }
 
@@ -428,7 +401,7 @@ bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> 
     // Pulls the next chunk into buffer: its length, 0 at the end, -1 on a read error.
     std::function<qint64(char*)> pull;
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> zipFile(nullptr, zip_fclose);
-    Fd fd(-1);
+    RegularFile::Opened file;
     if (m_zip) {
         const auto it = m_zip->entries.find(name);
         if (it == m_zip->entries.end()) {
@@ -458,12 +431,12 @@ bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> 
             *error = QStringLiteral("%1 に %2 がありません").arg(m_path, table);
             return false;
         }
-        fd.reset(openRegular(path, error));
-        if (fd.get() < 0)
+        file = openRegular(path, error);
+        if (!file.ok())
             return false;
         pull = [&](char* buffer) -> qint64 {
             for (;;) {
-                const ssize_t n = ::read(fd.get(), buffer, std::size_t(ChunkBytes));
+                const ssize_t n = ::read(file.descriptor(), buffer, std::size_t(ChunkBytes));
                 if (n >= 0 || errno != EINTR)
                     return n;
             }

@@ -1,12 +1,12 @@
 #include "route/RouteList.h"
 
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -50,13 +50,17 @@ Entry readEntry(const QString& path, qint32 number)
         return entry;
     };
 
-    // Only a regular file: a pipe or a device would block the read or never end.
-    if (!QFileInfo(path).isFile())
+    // Only a regular file: a pipe or a device would block the read or never end. Of the
+    // file only the count, the record lengths and two names are read.
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (opened.status() == RegularFile::Status::Missing ||
+        opened.status() == RegularFile::Status::NotRegular)
         return fail(QStringLiteral("ファイルではありません。"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file; // goes before the descriptor it reads, which the handle closes
+    if (!opened.ok() ||
+        !file.open(opened.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return fail(QStringLiteral("ファイルにアクセスできません。"));
-    const qint64 size = file.size();
+    const qint64 size = opened.size();
 
     char field[2];
     if (!readExactly(file, field, 2))

@@ -110,6 +110,11 @@ SNDFILE* sf_open(const char* path, int mode, SF_INFO* sfinfo)
     return SNDFILE_REAL(sf_open)(path, mode, sfinfo);
 }
 
+SNDFILE* sf_open_fd(int fd, int mode, SF_INFO* sfinfo, int close_desc)
+{
+    return SNDFILE_REAL(sf_open_fd)(fd, mode, sfinfo, close_desc);
+}
+
 SNDFILE* sf_open_virtual(SF_VIRTUAL_IO* sfvirtual, int mode, SF_INFO* sfinfo, void* user_data)
 {
     return SNDFILE_REAL(sf_open_virtual)(sfvirtual, mode, sfinfo, user_data);

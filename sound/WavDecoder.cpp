@@ -1,8 +1,7 @@
 #include "sound/WavDecoder.h"
 
+#include "base/RegularFile.h"
 #include "sound/Resampler.h"
-
-#include <QFile>
 
 #include <sndfile.h>
 
@@ -59,9 +58,14 @@ std::optional<PcmBuffer> decodeOpened(std::unique_ptr<SNDFILE, SndfileCloser> fi
 
 std::optional<PcmBuffer> WavDecoder::decode(const QString& path, int targetRate)
 {
+    // Only a regular file: a pipe or a device would hold the read or feed it without end.
+    RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened.ok())
+        return std::nullopt;
     SF_INFO info{};
-    const QByteArray localPath = QFile::encodeName(path);
-    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(localPath.constData(), SFM_READ, &info));
+    // The decoder closes the descriptor with the file, or at once when it cannot open it.
+    std::unique_ptr<SNDFILE, SndfileCloser> file(
+        sf_open_fd(opened.release(), SFM_READ, &info, SF_TRUE));
     return decodeOpened(std::move(file), info, targetRate);
 }
 

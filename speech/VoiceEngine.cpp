@@ -1,6 +1,7 @@
 #include "speech/VoiceEngine.h"
 
 #include "base/ModalSection.h"
+#include "base/RegularFile.h"
 #include "sound/mdlSndAPI.h"
 #include "speech/VoiceAdjustDialog.h"
 
@@ -9,6 +10,20 @@
 #include <QStandardPaths>
 
 namespace {
+
+// The voice settings are a small file of ours. QSettings reads it whole, before a write
+// too, and would wait on a pipe for ever: anything there but a regular file of a sane size
+// (or nothing yet) is neither read nor written.
+constexpr qint64 MaxSettingsBytes = 64 * 1024;
+
+bool settingsUsable(const QString& file)
+{
+    if (file.isEmpty())
+        return false;
+    const RegularFile::Read probe = RegularFile::read(file, 0);
+    return probe.status == RegularFile::Status::Missing ||
+           (probe.ok() && probe.fileSize <= MaxSettingsBytes);
+}
 
 const QString RateKey = QStringLiteral("Voice/Rate");
 const QString PitchKey = QStringLiteral("Voice/Pitch");
@@ -71,7 +86,7 @@ VoiceEngine::~VoiceEngine()
 SpeechBackend::Params VoiceEngine::loadParams(const QString& settingsFile)
 {
     SpeechBackend::Params p;
-    if (settingsFile.isEmpty())
+    if (!settingsUsable(settingsFile))
         return p;
     const QSettings settings(settingsFile, QSettings::IniFormat);
     const auto number = [&](const QString& key, int fallback, int low, int high) {
@@ -89,7 +104,7 @@ SpeechBackend::Params VoiceEngine::loadParams(const QString& settingsFile)
 
 QString VoiceEngine::loadChosenVoiceFolder(const QString& settingsFile)
 {
-    if (settingsFile.isEmpty())
+    if (!settingsUsable(settingsFile))
         return {};
     return QSettings(settingsFile, QSettings::IniFormat).value(FolderKey).toString();
 }
@@ -97,7 +112,7 @@ QString VoiceEngine::loadChosenVoiceFolder(const QString& settingsFile)
 void VoiceEngine::setParams(const SpeechBackend::Params& params)
 {
     m_params = params;
-    if (m_config.settingsFile.isEmpty())
+    if (!settingsUsable(m_config.settingsFile))
         return;
     QSettings settings(m_config.settingsFile, QSettings::IniFormat);
     settings.setValue(RateKey, params.rate);
@@ -113,7 +128,7 @@ void VoiceEngine::setChosenVoiceFolder(const QString& folder)
         m_chosenFolder = folder;
         m_catalogue = catalogue(folder);
     }
-    if (m_config.settingsFile.isEmpty())
+    if (!settingsUsable(m_config.settingsFile))
         return;
     QSettings settings(m_config.settingsFile, QSettings::IniFormat);
     settings.setValue(FolderKey, folder);

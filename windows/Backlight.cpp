@@ -1,19 +1,32 @@
 #include "windows/Backlight.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "base/RegularFile.h"
+
+#include <QBuffer>
 #include <QImageReader>
 
 namespace Backlight {
 
 int loadUserPanel(const QString& path, QImage& picture)
 {
-    if (!QFileInfo(path).isFile())
+    const RegularFile::Read file = RegularFile::read(path, MaxPictureBytes);
+    switch (file.status) {
+    case RegularFile::Status::Ok:
+        break;
+    case RegularFile::Status::Missing:
+    case RegularFile::Status::NotRegular:
         return 53;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    case RegularFile::Status::OpenFailed:
+    case RegularFile::Status::ReadFailed:
         return 75;
-    return readUserPanel(file, picture);
+    }
+    // Not read whole, it is no picture this panel can show.
+    if (file.truncated())
+        return 481;
+    QBuffer buffer;
+    buffer.setData(file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readUserPanel(buffer, picture);
 }
 
 int readUserPanel(QIODevice& device, QImage& picture)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void failedTextFailsAndTheNextTriesAgain();
     void childEndsOnStopAndOnItsTimeLimit();
     void voiceSettingsKeptInTheUserConfiguration();
+    void voiceSettingsOnlyInARegularFile();
     void adjustDialog();
     void adjustDialogEndsOnlyItsOwnSample();
     void adjustDialogOffersTheVoicesOfAFolder();
@@ -472,6 +475,21 @@ void tst_VoiceEngine::voiceSettingsKeptInTheUserConfiguration()
     const SpeechBackend::Params held = VoiceEngine::loadParams(file);
     QCOMPARE(held.rate, SpeechBackend::MaxRate);
     QCOMPARE(held.pitch, SpeechBackend::Params{}.pitch);
+}
+
+// A pipe where the settings file should be is neither read nor written: either would wait
+// for a writer or a reader for ever.
+void tst_VoiceEngine::voiceSettingsOnlyInARegularFile()
+{
+    const QString file = m_dir.filePath(QStringLiteral("voice.conf"));
+    QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    QCOMPARE(VoiceEngine::loadParams(file), SpeechBackend::Params{});
+    QCOMPARE(VoiceEngine::loadChosenVoiceFolder(file), QString());
+    const std::unique_ptr<VoiceEngine> engine = makeEngine();
+    QVERIFY(engine);
+    engine->setParams({200, 70, 150, QStringLiteral("mei_happy"), OpenJTalk});
+    engine->setChosenVoiceFolder(QStringLiteral("/srv/voices"));
+    QVERIFY(QFileInfo(file).exists() && !QFileInfo(file).isFile());
 }
 
 void tst_VoiceEngine::adjustDialog()

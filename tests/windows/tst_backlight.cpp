@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class tst_Backlight : public QObject
 {
     Q_OBJECT
@@ -59,6 +61,9 @@ void tst_Backlight::loadUserPanel_data()
     QTest::addRow("empty file") << "empty" << 481;
     QTest::addRow("missing") << "missing" << 53;
     QTest::addRow("folder") << "folder" << 53;
+    QTest::addRow("pipe") << "pipe" << 53;
+    // A bitmap with more bytes after it than a panel picture may have is not read.
+    QTest::addRow("larger than a panel picture") << "padded bitmap" << 481;
 }
 
 void tst_Backlight::loadUserPanel()
@@ -86,6 +91,13 @@ void tst_Backlight::loadUserPanel()
         // A file's kind comes from its bytes, not its name.
         path += QStringLiteral(".gif");
         QVERIFY(picture.save(path, "BMP"));
+    } else if (kind == QLatin1String("padded bitmap")) {
+        QVERIFY(picture.save(path, "BMP"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(Backlight::MaxPictureBytes + 1));
+    } else if (kind == QLatin1String("pipe")) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (kind == QLatin1String("folder")) {
         path = dir.path();
     } else if (kind != QLatin1String("missing")) {
