@@ -42,3 +42,11 @@ private:
     std::optional<T> m_value;
     Refusal<Reason> m_refusal;
 };
+
+// A refusal of a reader that counts lines, as a person reads it: "7 行目: the reason", or
+// the reason alone for the input as a whole.
+inline QString lineMessage(const Refusal<QString>& refusal)
+{
+    return refusal.where > 0 ? QStringLiteral("%1 行目: %2").arg(refusal.where).arg(refusal.reason)
+                             : refusal.reason;
+}

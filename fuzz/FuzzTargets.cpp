@@ -52,13 +52,14 @@ void fareFile(const QByteArray& bytes)
     const FareFile::Records records = FareFile::readRecords(bytes, *count);
     if (!records.ok())
         return;
-    expect(int(records.rows.size()) == std::max<int>(*count, 0), "one row per counted record");
+    expect(int(records.value().size()) == std::max<int>(*count, 0), "one row per counted record");
     // What was read writes back to a file that reads the same rows.
-    const FareFile::Encoded encoded = FareFile::encode(records.rows);
+    const FareFile::Encoded encoded = FareFile::encode(records.value());
     if (!encoded.ok())
         return; // a name whose bytes had no exact character form
-    const FareFile::Records again = FareFile::readRecords(encoded.bytes, int(records.rows.size()));
-    expect(again.ok() && again.rows == records.rows, "fare file read, written, read again");
+    const FareFile::Records again =
+        FareFile::readRecords(encoded.bytes, int(records.value().size()));
+    expect(again.ok() && again.value() == records.value(), "fare file read, written, read again");
 }
 
 void fareCsv(const QByteArray& bytes)
@@ -77,7 +78,7 @@ void fareCsv(const QByteArray& bytes)
     if (encoded.ok()) {
         const FareFile::Records read =
             FareFile::readRecords(encoded.bytes, int(parsed.rows.size()));
-        expect(read.ok() && read.rows == parsed.rows, "CSV imported, fare file read back");
+        expect(read.ok() && read.value() == parsed.rows, "CSV imported, fare file read back");
     }
 }
 
@@ -271,10 +272,10 @@ void ticketPlugin(const QByteArray& bytes)
 {
     const TicketPluginRead read = parseTicketPlugin(bytes);
     if (!read.ok()) {
-        expect(!read.reason.isEmpty(), "a refused plug-in says why");
+        expect(!read.refusal().reason.isEmpty(), "a refused plug-in says why");
         return;
     }
-    const TicketPlugin& plugin = *read.plugin;
+    const TicketPlugin& plugin = read.value();
     expect(plugin.size.width() >= 1 && plugin.size.width() <= TicketPlugin::MaxSide &&
                plugin.size.height() >= 1 && plugin.size.height() <= TicketPlugin::MaxSide,
            "the ticket size within its bounds");

@@ -101,8 +101,9 @@ bool ImportFiles::add(const GtfsImport::Item& item, const GtfsRoute::Conversion&
     // What the unit will read is what was meant: the bytes through its own readers.
     const FareFile::Records rows = FareFile::readRecords(
         conversion.fareFile, FareFile::readCount(conversion.fareFile).value_or(-1));
-    if (!rows.ok() || rows.rows != conversion.rows) {
-        *error = QStringLiteral("%1 を読み戻すと違う内容です（%2）").arg(fare, rows.error);
+    if (!rows.ok() || rows.value() != conversion.rows) {
+        *error = QStringLiteral("%1 を読み戻すと違う内容です（%2）")
+                     .arg(fare, rows.ok() ? QString() : rows.refusal().reason);
         return false;
     }
     const BroadcastFile::Read lines = BroadcastFile::parse(conversion.broadcastFile);

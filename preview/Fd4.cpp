@@ -10,7 +10,7 @@ qint32 FD4_GetPlgInfo(const QString& strPlgFile, PlgInfo& info)
     const auto read = TicketPluginFile::shared().read(strPlgFile);
     if (!read->ok())
         return 0;
-    info = PlgInfo::of(*read->plugin);
+    info = PlgInfo::of(read->value());
     return 1;
 }
 
@@ -18,14 +18,14 @@ void FD4_SetPlgComment(const QString& strPlgFile, QString& remarks)
 {
     const auto read = TicketPluginFile::shared().read(strPlgFile);
     if (read->ok())
-        remarks = read->plugin->remarks.join(QLatin1Char('\n'));
+        remarks = read->value().remarks.join(QLatin1Char('\n'));
 }
 
 void FD4_SetCorpAddList(const QString& strPlgFile, QStringList& list)
 {
     const auto read = TicketPluginFile::shared().read(strPlgFile);
     if (read->ok())
-        list += read->plugin->companies;
+        list += read->value().companies;
 }
 
 void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString& strStopName,
@@ -36,7 +36,7 @@ void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString&
         return;
     const auto read = TicketPluginFile::shared().read(strPlgFile);
     if (!read->ok()) {
-        TicketPainter::drawRefusal(surface, read->message());
+        TicketPainter::drawRefusal(surface, lineMessage(read->refusal()));
         return;
     }
     FarePanel::TicketPreviewData data;
@@ -47,11 +47,11 @@ void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString&
     data.ticketNo = nTicketNo;
     data.nIndex = nIndex;
     data.companyIndex = nCorp;
-    TicketPainter::draw(*read->plugin, surface, data);
+    TicketPainter::draw(read->value(), surface, data);
 }
 
 QString ticketPluginRefusal(const QString& strPlgFile)
 {
     const auto read = TicketPluginFile::shared().read(strPlgFile);
-    return read->ok() ? QString() : read->message();
+    return read->ok() ? QString() : lineMessage(read->refusal());
 }

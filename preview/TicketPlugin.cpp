@@ -118,7 +118,7 @@ LineCode codeOf(QByteArrayView line)
 // whole file is UTF-8 (a byte-order mark is skipped), else CP932. A file in EUC-JP, one
 // of lines in more than one encoding and one that is neither is refused at the first line
 // that shows it, saying what was found there.
-QStringList decodeLines(QByteArrayView bytes, TicketPluginRead& out)
+QStringList decodeLines(QByteArrayView bytes, std::optional<Refusal<QString>>& refused)
 {
     QByteArrayView body = bytes;
     const bool marked = body.startsWith("\xEF\xBB\xBF");
@@ -136,8 +136,7 @@ QStringList decodeLines(QByteArrayView bytes, TicketPluginRead& out)
         start = end + 1;
     }
     const auto reject = [&](qsizetype index, const QString& reason) {
-        out.line = int(index) + 1;
-        out.reason = reason;
+        refused = Refusal<QString>{reason, int(index) + 1};
         return QStringList();
     };
 
@@ -415,31 +414,22 @@ public:
     }
 
     // Checks that need the whole file; lastLine names the end of the file.
-    void finish(int lastLine, TicketPluginRead& out)
+    TicketPluginRead finish(int lastLine)
     {
-        if (!m_headerSeen) {
-            out.line = lastLine;
-            out.reason = QStringLiteral("\"ticket-plugin 1\" の文がありません");
-            return;
-        }
-        if (m_plugin.size.isEmpty()) {
-            out.line = lastLine;
-            out.reason = QStringLiteral("\"size\" の文がないまま終わっています");
-            return;
-        }
+        using Refused = Refusal<QString>;
+        if (!m_headerSeen)
+            return Refused{QStringLiteral("\"ticket-plugin 1\" の文がありません"), lastLine};
+        if (m_plugin.size.isEmpty())
+            return Refused{QStringLiteral("\"size\" の文がないまま終わっています"), lastLine};
         const bool hasBarcode = m_plugin.barcodeCount() > 0;
-        if (hasBarcode && !m_plugin.coding) {
-            out.line = m_firstBarcodeLine;
-            out.reason = QStringLiteral("バーコードには、何を載せられるかを言う \"coding\" の文が"
-                                        "要ります");
-            return;
-        }
-        if (!hasBarcode && m_plugin.coding) {
-            out.line = m_codingLine;
-            out.reason = QStringLiteral("バーコードがないのに \"coding\" があります");
-            return;
-        }
-        out.plugin = std::move(m_plugin);
+        if (hasBarcode && !m_plugin.coding)
+            return Refused{QStringLiteral("バーコードには、何を載せられるかを言う \"coding\" の文が"
+                                          "要ります"),
+                           m_firstBarcodeLine};
+        if (!hasBarcode && m_plugin.coding)
+            return Refused{QStringLiteral("バーコードがないのに \"coding\" があります"),
+                           m_codingLine};
+        return std::move(m_plugin);
     }
 
 private:
@@ -833,11 +823,6 @@ int TicketPlugin::barcodeCount() const
     return count;
 }
 
-int TicketPlugin::lineOf(const Item& item)
-{
-    return std::visit([](const auto& i) { return i.line; }, item);
-}
-
 QRect TicketPlugin::boxOf(const Item& item)
 {
     if (const auto* line = std::get_if<Line>(&item)) {
@@ -859,21 +844,15 @@ QRect TicketPlugin::boxOf(const Item& item)
         item);
 }
 
-QString TicketPluginRead::message() const
-{
-    return line > 0 ? QStringLiteral("%1 行目: %2").arg(line).arg(reason) : reason;
-}
-
 TicketPluginRead parseTicketPlugin(QByteArrayView bytes)
 {
-    TicketPluginRead out;
-    if (bytes.size() > MaxFileBytes) {
-        out.reason = QStringLiteral("ファイルが %1 バイトを超えています").arg(MaxFileBytes);
-        return out;
-    }
-    const QStringList lines = decodeLines(bytes, out);
-    if (!out.reason.isEmpty())
-        return out;
+    if (bytes.size() > MaxFileBytes)
+        return Refusal<QString>{
+            QStringLiteral("ファイルが %1 バイトを超えています").arg(MaxFileBytes)};
+    std::optional<Refusal<QString>> refused;
+    const QStringList lines = decodeLines(bytes, refused);
+    if (refused)
+        return *refused;
     Reader reader;
     int lineNo = 0;
     int lastLine = 0;
@@ -894,11 +873,8 @@ TicketPluginRead parseTicketPlugin(QByteArrayView bytes)
             Statement statement(splitWords(line));
             reader.statement(statement, lineNo);
         } catch (const Reject& reject) {
-            out.line = lineNo;
-            out.reason = reject.reason;
-            return out;
+            return Refusal<QString>{reject.reason, lineNo};
         }
     }
-    reader.finish(qMax(1, lastLine), out);
-    return out;
+    return reader.finish(qMax(1, lastLine));
 }

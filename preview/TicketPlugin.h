@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "preview/TicketTemplate.h"
 
 #include <QByteArrayView>
@@ -161,24 +162,14 @@ struct TicketPlugin
     // Whether any text or barcode of the drawing uses one of these placeholders.
     bool uses(std::initializer_list<TicketTemplate::Field> fields) const;
     int barcodeCount() const;
-    // The line an item was written on.
-    static int lineOf(const Item& item);
     // The box an item draws in; a line's is the rectangle its width covers.
     static QRect boxOf(const Item& item);
 };
 
-// The outcome of reading a plug-in: the plug-in, or the line (from 1; 0 for the file as a
-// whole) and the reason it was rejected.
-struct TicketPluginRead
-{
-    std::optional<TicketPlugin> plugin;
-    int line = 0;
-    QString reason;
-
-    bool ok() const { return plugin.has_value(); }
-    // "7 行目: 知らない文「txt」です", or the reason alone for line 0.
-    QString message() const;
-};
+// The outcome of reading a plug-in: the plug-in, or the reason it was rejected and where
+// (the line, from 1; 0 for the file as a whole). lineMessage() tells it as
+// "7 行目: 知らない文「txt」です".
+using TicketPluginRead = Result<TicketPlugin, QString>;
 
 // Reads a plug-in from its bytes (UTF-8, with or without a byte-order mark, or CP932).
 // Never throws; every rejection names its line. Plain function over bytes so that it can

@@ -9,12 +9,9 @@
 
 namespace {
 
-std::shared_ptr<const TicketPluginRead> rejected(const QString& reason, int line = 0)
+std::shared_ptr<const TicketPluginRead> rejected(const QString& reason)
 {
-    auto read = std::make_shared<TicketPluginRead>();
-    read->line = line;
-    read->reason = reason;
-    return read;
+    return std::make_shared<const TicketPluginRead>(Refusal<QString>{reason});
 }
 
 // What a file is now, to tell later whether it changed.
@@ -116,17 +113,14 @@ std::shared_ptr<const TicketPluginRead> TicketPluginFile::read(const QString& pa
     TicketPluginRead parsed = parseTicketPlugin(bytes.bytes);
     Entry entry{info.lastModified(), info.size(), {}, nullptr};
     if (parsed.ok()) {
-        for (TicketPlugin::Item& item : parsed.plugin->items) {
+        for (TicketPlugin::Item& item : parsed.value().items) {
             auto* image = std::get_if<TicketPlugin::Image>(&item);
             if (!image)
                 continue;
             const Stamp stamp = stampOf(QFileInfo(folder.filePath(image->fileName)));
             entry.pictures[image->fileName] = {stamp.modified, stamp.size};
             if (const QString why = loadPicture(folder, *image); !why.isEmpty()) {
-                const int line = image->line;
-                parsed.plugin.reset();
-                parsed.line = line;
-                parsed.reason = why;
+                parsed = Refusal<QString>{why, image->line};
                 break;
             }
         }

@@ -133,8 +133,8 @@ FareFileRead DataIo::readFareFile(const QString& path, qint16 section)
 
     FareFile::Records records = FareFile::readRecords(bytes, *count);
     if (!records.ok())
-        return fail(LoadFailure::Malformed, records.error);
-    return FareFileRows{*count, std::move(records.rows)};
+        return fail(LoadFailure::Malformed, records.refusal().reason);
+    return FareFileRows{*count, std::move(records.value())};
 }
 
 namespace {

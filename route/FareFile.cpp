@@ -58,36 +58,25 @@ std::optional<qint16> readCount(const QByteArray& bytes)
 
 Records readRecords(const QByteArray& bytes, int count)
 {
-    Records out;
-    if (count > MaxRows) {
-        out.error = indexOutOfRangeText();
-        return out;
-    }
-    if (count < 0) {
-        out.error = QStringLiteral("レコード数が負の値です（%1）。").arg(count);
-        return out;
-    }
+    if (count > MaxRows)
+        return Refusal<QString>{indexOutOfRangeText()};
+    if (count < 0)
+        return Refusal<QString>{QStringLiteral("レコード数が負の値です（%1）。").arg(count)};
+    std::vector<RouteRow> out;
     const qsizetype size = bytes.size();
     const qsizetype available = std::max<qsizetype>(0, size - 2);
     // Never trust the count further than the bytes present can carry.
-    out.rows.reserve(
-        static_cast<std::size_t>(std::min<qsizetype>(count, available / FixedRecordBytes)));
+    out.reserve(static_cast<std::size_t>(std::min<qsizetype>(count, available / FixedRecordBytes)));
 
     const char* const data = bytes.constData();
     qsizetype pos = 2;
     for (int record = 1; record <= count; ++record) {
-        if (size - pos < 2) {
-            out.rows.clear();
-            out.error = recordPastEnd(record, count);
-            return out;
-        }
+        if (size - pos < 2)
+            return Refusal<QString>{recordPastEnd(record, count), record};
         const int length = u16(data + pos);
         pos += 2;
-        if (size - pos < qsizetype(length) + 2 + 2 * RouteRow::ValueCount) {
-            out.rows.clear();
-            out.error = recordPastEnd(record, count);
-            return out;
-        }
+        if (size - pos < qsizetype(length) + 2 + 2 * RouteRow::ValueCount)
+            return Refusal<QString>{recordPastEnd(record, count), record};
         RouteRow row;
         row.StopName = decodeName(data + pos, length);
         pos += length;
@@ -97,7 +86,7 @@ Records readRecords(const QByteArray& bytes, int count)
             v = s16(data + pos);
             pos += 2;
         }
-        out.rows.push_back(std::move(row));
+        out.push_back(std::move(row));
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "route/RouteRow.h"
 
 #include <QByteArray>
@@ -27,12 +28,9 @@ QString indexOutOfRangeText(); // more rows than the table holds
 // The count at the start of the file; std::nullopt when the file holds fewer than 2 bytes.
 std::optional<qint16> readCount(const QByteArray& bytes);
 
-struct Records
-{
-    std::vector<RouteRow> rows;
-    QString error; // empty on success; names the record when the file ends inside it
-    bool ok() const { return error.isEmpty(); }
-};
+// The rows of a fare file, or why not (the platform's words, with the record the file
+// ends inside) and where (that record, from 1; 0 for the count).
+using Records = Result<std::vector<RouteRow>, QString>;
 
 // Reads count records that follow the count field. A count above MaxRows fails with the
 // index error; a negative count fails too. Memory is reserved only for as many records

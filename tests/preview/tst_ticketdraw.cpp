@@ -68,8 +68,8 @@ TicketPlugin plugin(const QByteArray& bytes)
 {
     const TicketPluginRead read = parseTicketPlugin(bytes);
     if (!read.ok())
-        qFatal("%s", qPrintable(read.message()));
-    return *read.plugin;
+        qFatal("%s", qPrintable(lineMessage(read.refusal())));
+    return read.value();
 }
 
 FarePanel::TicketPreviewData stop(qint16 ticket = 34, qint32 route = 12)
@@ -453,9 +453,9 @@ void TestTicketDraw::pictureKeepsItsShape()
     f.write("ticket-plugin 1\nsize 60 60\nimage 10 10 40 40 \"wide.png\"\n");
     f.close();
     const auto read = TicketPluginFile().read(path);
-    QVERIFY2(read->ok(), qPrintable(read->message()));
+    QVERIFY2(read->ok(), qPrintable(lineMessage(read->refusal())));
     for (qreal ratio : {1.0, 2.0}) {
-        const QImage image = drawn(*read->plugin, stop(), ratio);
+        const QImage image = drawn(read->value(), stop(), ratio);
         // 40 × 20 in the middle of the 40 × 40 box.
         QRect red;
         for (int y = 0; y < image.height(); ++y) {
@@ -650,15 +650,15 @@ void TestTicketDraw::worstPluginWithinTheLimits()
     QFETCH(int, fontPixels);
     const QString path = writeWorstTicketPlugin(m_dir.path(), fontPixels);
     const auto read = TicketPluginFile().read(path);
-    QVERIFY2(read->ok(), qPrintable(read->message()));
-    QCOMPARE(read->plugin->items.size() > 20, true);
-    QImage image = white(read->plugin->size, 1.0);
+    QVERIFY2(read->ok(), qPrintable(lineMessage(read->refusal())));
+    QCOMPARE(read->value().items.size() > 20, true);
+    QImage image = white(read->value().size, 1.0);
     FarePanel::TicketPreviewData data = stop(300, 99999);
     data.stopName = worstTicketStopName();
     data.companyIndex = 31;
     QElapsedTimer timer;
     timer.start();
-    TicketPainter::draw(*read->plugin, image, data);
+    TicketPainter::draw(read->value(), image, data);
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(inkOf(image, QRect(0, 0, 1000, 1000)).width() > 900);
 }

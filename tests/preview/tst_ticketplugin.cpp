@@ -106,11 +106,11 @@ void TestTicketPlugin::samplePropertyLines()
     QFETCH(QStringList, lines);
     QFETCH(QStringList, companies);
     const TicketPluginRead read = parseTicketPlugin(readAll(sample(file)));
-    QVERIFY2(read.ok(), qPrintable(read.message()));
-    QCOMPARE(PlgInfo::of(*read.plugin).propertyLines(), lines);
-    QCOMPARE(read.plugin->companies, companies);
-    QCOMPARE(read.plugin->size, QSize(220, 93));
-    QVERIFY(!read.plugin->remarks.isEmpty());
+    QVERIFY2(read.ok(), qPrintable(lineMessage(read.refusal())));
+    QCOMPARE(PlgInfo::of(read.value()).propertyLines(), lines);
+    QCOMPARE(read.value().companies, companies);
+    QCOMPARE(read.value().size, QSize(220, 93));
+    QVERIFY(!read.value().remarks.isEmpty());
 }
 
 void TestTicketPlugin::plgInfoBytes()
@@ -134,7 +134,7 @@ void TestTicketPlugin::plgInfoBytes()
                                 "\x02\x00\x00\x00" // 52 CorpCount 2
                                 ,
                                 56);
-    QCOMPARE(PlgInfo::of(*read.plugin).toBytes(), expected);
+    QCOMPARE(PlgInfo::of(read.value()).toBytes(), expected);
     QCOMPARE(PlgInfo().toBytes(), QByteArray(56, '\0'));
 }
 
@@ -163,8 +163,8 @@ void TestTicketPlugin::routeModeAndCapabilitiesFollowTheDrawing()
                                   "coding route-max 99999 route-mode route-flag stops 0 300\n"
                                   "barcode itf 0 20 100 30 \"{route:5}{ticket:3}\"\n"
                                   "barcode qr 0 0 50 50 \"{route}\"\n"));
-    QVERIFY2(read.ok(), qPrintable(read.message()));
-    const PlgInfo info = PlgInfo::of(*read.plugin);
+    QVERIFY2(read.ok(), qPrintable(lineMessage(read.refusal())));
+    const PlgInfo info = PlgInfo::of(read.value());
     QCOMPARE(info.CanDate, 0);
     QCOMPARE(info.CanTime, 1);
     QCOMPARE(info.CanRoute, 1);
@@ -229,13 +229,13 @@ void TestTicketPlugin::encodings()
     const TicketPluginRead bom = parseTicketPlugin("\xEF\xBB\xBF" + text.toUtf8());
     const TicketPluginRead sjis = parseTicketPlugin(*Cp932::encode(text));
     for (const TicketPluginRead* read : {&utf8, &bom, &sjis}) {
-        QVERIFY2(read->ok(), qPrintable(read->message()));
-        QCOMPARE(read->plugin->companies, QStringList{QStringLiteral("～丨①バス")});
+        QVERIFY2(read->ok(), qPrintable(lineMessage(read->refusal())));
+        QCOMPARE(read->value().companies, QStringList{QStringLiteral("～丨①バス")});
     }
     // A byte that is neither: the line is named.
     const TicketPluginRead bad =
         parseTicketPlugin("ticket-plugin 1\nsize 10 10\nremark \"\x81\x20\"\n");
-    QCOMPARE(bad.line, 3);
+    QCOMPARE(bad.refusal().where, 3);
     QVERIFY(!bad.ok());
 }
 
@@ -269,8 +269,8 @@ void TestTicketPlugin::encodingsRefused()
     QFETCH(QString, reason);
     const TicketPluginRead read = parseTicketPlugin(bytes);
     QVERIFY(!read.ok());
-    QVERIFY2(read.reason.contains(reason), qPrintable(read.message()));
-    QCOMPARE(read.line, line);
+    QVERIFY2(read.refusal().reason.contains(reason), qPrintable(lineMessage(read.refusal())));
+    QCOMPARE(read.refusal().where, line);
 }
 
 void TestTicketPlugin::rejected_data()
@@ -397,10 +397,10 @@ void TestTicketPlugin::rejected()
     QFETCH(QString, reason);
     const TicketPluginRead read = parseTicketPlugin(bytes);
     QVERIFY(!read.ok());
-    QVERIFY2(read.reason.contains(reason), qPrintable(read.message()));
-    QCOMPARE(read.line, line);
+    QVERIFY2(read.refusal().reason.contains(reason), qPrintable(lineMessage(read.refusal())));
+    QCOMPARE(read.refusal().where, line);
     if (line > 0)
-        QVERIFY(read.message().startsWith(QStringLiteral("%1 行目: ").arg(line)));
+        QVERIFY(lineMessage(read.refusal()).startsWith(QStringLiteral("%1 行目: ").arg(line)));
 }
 
 void TestTicketPlugin::fileReadOnceUntilItChanges()
@@ -426,7 +426,7 @@ void TestTicketPlugin::fileReadOnceUntilItChanges()
     write(minimal("company \"b\"\n"), 50);
     const auto second = store.read(path);
     QCOMPARE(store.parses(), 2);
-    QCOMPARE(second->plugin->companies, QStringList{QStringLiteral("b")});
+    QCOMPARE(second->value().companies, QStringList{QStringLiteral("b")});
 
     // Same time, new size; a rejection is kept as well.
     write(minimal("company \"bbb\n"), 50);
@@ -439,19 +439,20 @@ void TestTicketPlugin::fileRejections()
 {
     QTemporaryDir dir;
     TicketPluginFile store;
-    QCOMPARE(store.read(dir.filePath(QStringLiteral("missing.4SP")))->reason,
+    QCOMPARE(store.read(dir.filePath(QStringLiteral("missing.4SP")))->refusal().reason,
              QStringLiteral("ファイルがありません"));
-    QCOMPARE(store.read(dir.path())->reason, QStringLiteral("普通のファイルではありません"));
+    QCOMPARE(store.read(dir.path())->refusal().reason,
+             QStringLiteral("普通のファイルではありません"));
     const QString fifo = dir.filePath(QStringLiteral("fifo.4SP"));
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QCOMPARE(store.read(fifo)->reason,
+    QCOMPARE(store.read(fifo)->refusal().reason,
              QStringLiteral("普通のファイルではありません")); // never blocks
     const QString big = dir.filePath(QStringLiteral("big.4SP"));
     QFile f(big);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(minimal(QByteArray(70000, '#')));
     f.close();
-    QVERIFY(store.read(big)->reason.contains(QStringLiteral("65536 バイトを超えて")));
+    QVERIFY(store.read(big)->refusal().reason.contains(QStringLiteral("65536 バイトを超えて")));
     QCOMPARE(store.parses(), 0);
 }
 
@@ -485,8 +486,8 @@ void TestTicketPlugin::pictureBesideThePlugin()
     }
     TicketPluginFile store;
     const auto read = store.read(plugin);
-    QVERIFY2(read->ok(), qPrintable(read->message()));
-    const auto& image = std::get<TicketPlugin::Image>(read->plugin->items.front());
+    QVERIFY2(read->ok(), qPrintable(lineMessage(read->refusal())));
+    const auto& image = std::get<TicketPlugin::Image>(read->value().items.front());
     QCOMPARE(image.picture.size(), QSize(8, 4));
     QCOMPARE(image.picture.pixelColor(0, 0), QColor(Qt::red));
 
@@ -496,7 +497,7 @@ void TestTicketPlugin::pictureBesideThePlugin()
     QVERIFY(blue.save(dir.filePath(QStringLiteral("picture.png"))));
     const auto again = store.read(plugin);
     QVERIFY(again->ok());
-    QCOMPARE(std::get<TicketPlugin::Image>(again->plugin->items.front()).picture.size(),
+    QCOMPARE(std::get<TicketPlugin::Image>(again->value().items.front()).picture.size(),
              QSize(8, 5));
     QCOMPARE(store.parses(), 2);
 }
@@ -559,8 +560,8 @@ void TestTicketPlugin::pictureRefused()
     TicketPluginFile store;
     const auto read = store.read(plugin);
     QVERIFY(!read->ok());
-    QCOMPARE(read->line, 3);
-    QVERIFY2(read->reason.contains(reason), qPrintable(read->message()));
+    QCOMPARE(read->refusal().where, 3);
+    QVERIFY2(read->refusal().reason.contains(reason), qPrintable(lineMessage(read->refusal())));
 }
 
 QTEST_GUILESS_MAIN(TestTicketPlugin)

@@ -397,7 +397,7 @@ void TestDataIo::encodeRoundTrip()
 
     const FareFile::Records back = FareFile::readRecords(encoded.bytes, 3);
     QVERIFY(back.ok());
-    QVERIFY(back.rows == rows);
+    QVERIFY(back.value() == rows);
 }
 
 void TestDataIo::encodeRejects()

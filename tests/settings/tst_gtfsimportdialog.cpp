@@ -153,8 +153,8 @@ void tst_GtfsImportDialog::listsAndImports()
     const QByteArray bytes = fare.readAll();
     const FareFile::Records records = FareFile::readRecords(bytes, *FareFile::readCount(bytes));
     QVERIFY(records.ok());
-    QCOMPARE(records.rows.size(), std::size_t(7));
-    QCOMPARE(records.rows[4].StopName, QStringLiteral("公園南，東口"));
+    QCOMPARE(records.value().size(), std::size_t(7));
+    QCOMPARE(records.value()[4].StopName, QStringLiteral("公園南，東口"));
 }
 
 void tst_GtfsImportDialog::asksBeforeReplacing_data()

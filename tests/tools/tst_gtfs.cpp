@@ -153,9 +153,9 @@ QString TestGtfs::fareTable(const QString& hy3File)
         return QStringLiteral("(no file)");
     const FareFile::Records records = FareFile::readRecords(bytes, *count);
     if (!records.ok())
-        return records.error;
+        return records.refusal().reason;
     QString table;
-    for (const RouteRow& row : records.rows) {
+    for (const RouteRow& row : records.value()) {
         int last = RouteRow::ValueCount;
         while (last > 0 && row.Value(last) == 0)
             --last;

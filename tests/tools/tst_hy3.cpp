@@ -85,18 +85,18 @@ void TestHy3::roundTrip()
     const QByteArray bytes = read(file("a.hy3"));
     const FareFile::Records records = FareFile::readRecords(bytes, *FareFile::readCount(bytes));
     QVERIFY(records.ok());
-    QCOMPARE(records.rows.size(), std::size_t(3));
-    QCOMPARE(records.rows[0].StopName, QString("駅前,北口"));
-    QCOMPARE(records.rows[0].Value(1), qint16(-1));
-    QCOMPARE(records.rows[1].StopName, QString("ｼﾃｨﾎｰﾙ前"));
-    QCOMPARE(records.rows[1].Value(1), qint16(170));
-    QCOMPARE(records.rows[1].Value(3), qint16(0)); // padded
-    QCOMPARE(records.rows[2].StopName, QString("  山の手 "));
-    QCOMPARE(records.rows[2].TicketNo, qint16(3));
-    QCOMPARE(records.rows[2].Value(3), qint16(0)); // empty field
-    QCOMPARE(records.rows[2].Value(4), qint16(32767));
-    QCOMPARE(records.rows[2].Value(5), qint16(-32768));
-    QCOMPARE(records.rows[2].Value(150), qint16(0));
+    QCOMPARE(records.value().size(), std::size_t(3));
+    QCOMPARE(records.value()[0].StopName, QString("駅前,北口"));
+    QCOMPARE(records.value()[0].Value(1), qint16(-1));
+    QCOMPARE(records.value()[1].StopName, QString("ｼﾃｨﾎｰﾙ前"));
+    QCOMPARE(records.value()[1].Value(1), qint16(170));
+    QCOMPARE(records.value()[1].Value(3), qint16(0)); // padded
+    QCOMPARE(records.value()[2].StopName, QString("  山の手 "));
+    QCOMPARE(records.value()[2].TicketNo, qint16(3));
+    QCOMPARE(records.value()[2].Value(3), qint16(0)); // empty field
+    QCOMPARE(records.value()[2].Value(4), qint16(32767));
+    QCOMPARE(records.value()[2].Value(5), qint16(-32768));
+    QCOMPARE(records.value()[2].Value(150), qint16(0));
 
     run = hy3({"export", file("a.hy3"), file("out.csv")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));

@@ -179,10 +179,10 @@ std::optional<std::vector<RouteRow>> readRows(const QString& path, QString* erro
     }
     FareFile::Records records = FareFile::readRecords(*bytes, *count);
     if (!records.ok()) {
-        *error = QStringLiteral("%1: %2").arg(path, records.error);
+        *error = QStringLiteral("%1: %2").arg(path, records.refusal().reason);
         return std::nullopt;
     }
-    return std::move(records.rows);
+    return std::move(records.value());
 }
 
 int show(const QStringList& args)

@@ -97,7 +97,7 @@ std::shared_ptr<const TicketPluginRead> readPlugin(const QString& path)
 {
     auto read = TicketPluginFile::shared().read(path);
     if (!read->ok())
-        fail(path + QStringLiteral(": ") + read->message());
+        fail(path + QStringLiteral(": ") + lineMessage(read->refusal()));
     return read;
 }
 
@@ -113,7 +113,7 @@ int info(const QStringList& args)
     const auto read = readPlugin(args.first());
     if (!read->ok())
         return 1;
-    const TicketPlugin& plugin = *read->plugin;
+    const TicketPlugin& plugin = read->value();
     for (const QString& line : PlgInfo::of(plugin).propertyLines())
         out() << line << '\n';
     out() << "\n特記事項:\n";
@@ -143,7 +143,7 @@ int check(const QStringList& args)
     const auto read = readPlugin(args.first());
     if (!read->ok())
         return 1;
-    const QStringList warnings = TicketCheck::warnings(*read->plugin);
+    const QStringList warnings = TicketCheck::warnings(read->value());
     for (const QString& warning : warnings)
         out() << args.first() << ": " << warning << '\n';
     if (warnings.isEmpty()) {
@@ -308,7 +308,7 @@ int draw(const QStringList& args)
     const auto read = readPlugin(pluginPath);
     if (!read->ok())
         return 1;
-    const TicketPlugin& plugin = *read->plugin;
+    const TicketPlugin& plugin = read->value();
     // The panel's company list selects its first name when a plug-in is chosen.
     if (!request.companyGiven)
         data.companyIndex = plugin.companies.isEmpty() ? -1 : 0;
