@@ -214,13 +214,16 @@ void tst_RemoteAuto::gpsFromGpsfake()
     // Taken before gpsd is there: the lamp says so, and it connects once gpsd comes.
     QCOMPARE(answered(f.call(QStringLiteral("SetAutoMode"), {2, 0})), QStringLiteral("true"));
 
-    // At 36 km/h, 5 s at each stop and 30 s at the first, while gpsd finds its way into the
-    // sentences: about 180 positions, played 20 ms apart.
+    // At 36 km/h, 15 s at each stop and about four minutes at the first: about 400
+    // positions, played 20 ms apart. The unit took the mode before gpsd was there, so it
+    // connects at one of its retries (1 s, then 2 s later); on a busy machine that can be
+    // three seconds into the play, and the stand at the first stop lasts longer than that,
+    // so the whole drive is seen from the first stop on.
     TrackWriter::Options drive;
     drive.speedKmh = 36;
-    drive.dwellSeconds = 5;
+    drive.dwellSeconds = 15;
     std::vector<TrackWriter::Point> points = TrackWriter::drive(autoTrip(), drive);
-    for (int s = 1; s <= 25; ++s) {
+    for (int s = 1; s <= 220; ++s) {
         TrackWriter::Point early = points.front();
         early.time = early.time.addSecs(-s);
         points.insert(points.begin(), early);
