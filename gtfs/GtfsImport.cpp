@@ -579,7 +579,7 @@ bool Conversions::makeSlots()
         }
         m_slotItem.push_back(m_out.items.size());
         m_out.items.push_back(item);
-        m_slots.push_back(Slot{r, d, -1, 0, {}, {}});
+        m_slots.push_back(Slot{r, d, -1, 0, {}, {}, {}});
     };
 
     if (m_chosenRoute >= 0) {

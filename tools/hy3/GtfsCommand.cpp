@@ -299,13 +299,13 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!o.all) {
         const GtfsImport::Item& item = outcome.items.front();
         // The route's files, in the order written: "A と B", "A、B と C".
-        QStringList files;
+        QStringList routeFiles;
         for (const QString& path : std::as_const(written)) {
             if (QFileInfo(path).fileName() != QLatin1String("SOURCE.txt"))
-                files << path;
+                routeFiles << path;
         }
-        const QString last = files.takeLast();
-        out << files.join(QStringLiteral("、")) << " と " << last << " を系統 " << item.number
+        const QString last = routeFiles.takeLast();
+        out << routeFiles.join(QStringLiteral("、")) << " と " << last << " を系統 " << item.number
             << " として書きました\n";
     } else {
         out << made << " 系統方向の運賃データと放送用データを書きました\n";
