@@ -298,10 +298,15 @@ Analysis KanaReader::analyse(const QString& text)
                std::strncmp(feature, "名詞,固有名詞,一般,", std::strlen("名詞,固有名詞,一般,")) ==
                    0;
     };
+    const auto isCommonNoun = [](const char* feature) {
+        return std::strncmp(feature, "名詞,一般,", std::strlen("名詞,一般,")) == 0;
+    };
     for (std::size_t i = 0; i < analysis.path.size(); ++i) {
         const std::size_t byte = std::size_t(begins[i] - utf8.constData());
+        const bool numeral = analysis.path[i].isNumber();
         for (const MeCab::Node* node = lattice.begin_nodes(byte); node; node = node->bnext) {
-            if (node->stat == MECAB_NOR_NODE && node->length > 0 && isPlaceName(node->feature))
+            if (node->stat == MECAB_NOR_NODE && node->length > 0 &&
+                (isPlaceName(node->feature) || (numeral && isCommonNoun(node->feature))))
                 analysis.placeNamesAt[i].push_back(morpheme(*node));
         }
     }

@@ -81,6 +81,20 @@ std::optional<std::pair<std::size_t, const Morpheme*>> wholeName(const Analysis&
         if (!best || j > best->first || (j == best->first && word.cost < best->second->cost))
             best = std::make_pair(j, &word);
     }
+    // A name that starts with a numeral and is a common word too (百合 ユリ) is read as that
+    // word where one of the names has its reading, not as the rarer place (百合 モマエ).
+    if (best && a.path[i].isNumber()) {
+        const qsizetype end = best->second->end();
+        for (const Morpheme& noun : a.placeNamesAt[i]) {
+            if (!noun.isNoun() || noun.feature(1) != u"一般" || noun.end() != end)
+                continue;
+            for (const Morpheme& name : a.placeNamesAt[i]) {
+                if (name.isPlaceName() && name.end() == end &&
+                    name.pronunciation == noun.pronunciation)
+                    best->second = &name;
+            }
+        }
+    }
     return best;
 }
 
@@ -171,6 +185,10 @@ std::vector<Piece> read(const Analysis& a)
                 kana = QStringLiteral("ミチ");
             else if (written == u"前" && pronunciation == u"ゼン")
                 kana = QStringLiteral("マエ");
+            // The dictionary has 口 after a name right; the rule makes the reading ours, since
+            // Open JTalk's own analysis takes the two as one Sino-Japanese word (峠口 トウゲコウ).
+            else if (written == u"口" && word.isSuffix() && pronunciation == u"グチ")
+                kana = QStringLiteral("グチ");
             else if ((written == u"通り" || written == u"通") && pronunciation == u"トーリ")
                 kana = QStringLiteral("ドーリ");
             else if (written == u"下" && word.isSuffix() && pronunciation == u"カ" &&

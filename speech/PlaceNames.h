@@ -33,7 +33,7 @@ struct Morpheme
 
 // The dictionary's analysis of a piece of text: its best reading word by word, and the
 // place names of the dictionary that begin where each of those words begins, whatever the
-// best reading took.
+// best reading took (where that word is a numeral, the common nouns as well).
 struct Analysis
 {
     QString text;
@@ -47,12 +47,13 @@ struct Analysis
 //   split it (旭 + 橋 キョウ → 旭橋 アサヒバシ, 錦糸 + 町 マチ → 錦糸町 キンシチョウ), which
 //   settles 町 as マチ or チョウ wherever the dictionary knows the whole name; so is a
 //   numeral with what follows it (九 + 段 → 九段 クダン), unless that is a counter of time
-//   or quantity (一日 stays イチニチ);
+//   or quantity (一日 stays イチニチ), as the common word it writes where it is one too
+//   (百 + 合 → 百合 ユリ, not the rare place モマエ);
 // - 上丁, 中丁, 下丁 カミチョウ, ナカチョウ, シモチョウ;
 // - after a name: 橋 バシ (ハシ after の, ノ, ケ, ヶ; バシ after kana, also where the
-//   dictionary has キョウ: はりまや橋), 前 マエ, 入口 イリグチ, 通り ドオリ, ヶ ガ (鶴ヶ城); 道
-//   ミチ after a temple, shrine, station or the like (銀閣寺道, 八幡宮道); 下 シタ at the end
-//   of a name (兼六園下).
+//   dictionary has キョウ: はりまや橋), 前 マエ, 口 グチ, 入口 イリグチ, 通り ドオリ, ヶ ガ
+//   (鶴ヶ城); 道 ミチ after a temple, shrine, station or the like (銀閣寺道, 八幡宮道); 下 シタ at
+//   the end of a name (兼六園下).
 // What the dictionary does not know of a name (小伝馬町) the user's reading table settles.
 namespace PlaceNames {
 

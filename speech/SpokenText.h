@@ -6,8 +6,9 @@
 // What the reader makes of an announcement: the text cut into spans, each with the kana it
 // is spoken as and where that reading came from. A synthesiser with a language analysis of
 // its own is given the kana of the fixed spans (our tables and rules know those better)
-// and the written text of the others, so that ordinary words keep their natural accent. A
-// synthesiser that speaks kana only is given kana(), the spans' kana one after another.
+// and the written text of those the dictionary read, so that ordinary words keep their
+// natural accent (SpeechInput). A synthesiser that speaks kana only is given kana(), the
+// spans' kana one after another.
 struct SpokenSpan
 {
     enum class Source

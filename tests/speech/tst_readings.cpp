@@ -5,7 +5,10 @@
 #include "speech/KanaReader.h"
 #include "speech/KanaText.h"
 #include "speech/NumberReading.h"
+#include "speech/OpenJTalkBackend.h"
 #include "speech/ReadingTable.h"
+#include "speech/SpeechInput.h"
+#include "speech/VoiceEngine.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -133,7 +137,13 @@ private Q_SLOTS:
     void speakable();
 
 private:
+    // What Open JTalk pronounced, from its own trace, for text as the unit hands it over;
+    // nullopt when Open JTalk or a voice for it is not installed.
+    std::optional<QString> openJTalkSays(const QString& text);
+
     std::unique_ptr<KanaReader> m_reader;
+    std::unique_ptr<OpenJTalkBackend> m_openJTalk;
+    SpeechBackend::Params m_openJTalkVoice;
     // How many stop names agree with their published readings, alone and in a sentence.
     std::array<int, 2> m_stopNamesAgreed{};
     std::array<int, 2> m_stopNamesRead{};
@@ -144,6 +154,27 @@ void tst_Readings::initTestCase()
     QString error;
     m_reader = KanaReader::create(QString(), &error);
     QVERIFY2(m_reader, qPrintable(error));
+    const VoiceEngine::Config config;
+    const VoiceCatalogue found = VoiceEngine::lookFor(config, QString());
+    if (found.engine(Synthesiser::OpenJTalk).unusable.isEmpty()) {
+        m_openJTalk =
+            OpenJTalkBackend::create({config.openJTalkProgram, config.openJTalkDictionary}, &error);
+        QVERIFY2(m_openJTalk, qPrintable(error));
+        m_openJTalkVoice.voice = found.voice(Synthesiser::OpenJTalk, QString())->file;
+    }
+}
+
+std::optional<QString> tst_Readings::openJTalkSays(const QString& text)
+{
+    if (!m_openJTalk)
+        return std::nullopt;
+    QString error;
+    const std::optional<QString> said = m_openJTalk->pronunciation(
+        SpeechInput::forSynthesiser(*m_reader, text, Synthesiser::OpenJTalk), m_openJTalkVoice,
+        &error);
+    if (!said)
+        qWarning("Open JTalk failed on %s: %s", qPrintable(text), qPrintable(error));
+    return said.value_or(QStringLiteral("(failed)"));
 }
 
 void tst_Readings::cleanupTestCase()
@@ -268,13 +299,22 @@ void tst_Readings::wordsNoDictionaryHasKeepTheRest_data()
     QTest::newRow("two of them, then a number")
         << QStringLiteral("貯木場前から貯木場前まで3分")
         << QStringLiteral("チョボクジョーマエカラチョボクジョーマエマデサンプン");
+    // 硴 is a word of neither our dictionary nor Open JTalk's, which would pass over it.
+    QTest::newRow("unknown to Open JTalk too, alone")
+        << QStringLiteral("硴") << QStringLiteral("カキ");
+    QTest::newRow("unknown to Open JTalk too, in a sentence")
+        << QStringLiteral("次は硴です") << QStringLiteral("ツギワカキデス");
 }
 
+// Nothing of the text is lost, by our reader nor by Open JTalk, which is given our reading
+// of a word its dictionary may not hold.
 void tst_Readings::wordsNoDictionaryHasKeepTheRest()
 {
     QFETCH(QString, text);
     QFETCH(QString, reading);
     QCOMPARE(m_reader->read(text), reading);
+    if (const std::optional<QString> said = openJTalkSays(text))
+        QCOMPARE(heard(*said), heard(reading));
 }
 
 void tst_Readings::spans_data()
@@ -356,6 +396,9 @@ void tst_Readings::placeNameRules_data()
     row("一ノ瀬", u"一ノ瀬", u"イチノセ");
     row("九段", u"九段", u"クダン");
     row("九段 in a sentence", u"次は九段です", u"ツギワクダンデス");
+    // 百合 is also a rare place モマエ: the place read as the common word it writes.
+    row("百合ヶ丘", u"百合ヶ丘", u"ユリガオカ");
+    row("百合ヶ丘 in a sentence", u"次は百合ヶ丘です", u"ツギワユリガオカデス");
     row("八丁堀", u"八丁堀", u"ハッチョーボリ");
     row("四条 in kanji is a name", u"四条河原町", u"シジョーカワラマチ");
     row("一番町 is a name", u"一番町", u"イチバンチョー");
@@ -470,11 +513,15 @@ void tst_Readings::sampleRouteReadsRight_data()
     QCOMPARE(names, int(expected.size()));
 }
 
+// As read for eSpeak NG, and as Open JTalk, which reads the spans our rules did not decide
+// with its own dictionary, pronounces them.
 void tst_Readings::sampleRouteReadsRight()
 {
     QFETCH(QString, text);
     QFETCH(QString, reading);
     QCOMPARE(m_reader->read(text), reading);
+    if (const std::optional<QString> said = openJTalkSays(text))
+        QCOMPARE(heard(*said), heard(reading));
 }
 
 void tst_Readings::everyCommonKanjiIsSpoken()
