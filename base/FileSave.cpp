@@ -1,5 +1,7 @@
 #include "base/FileSave.h"
 
+#include "base/SystemError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -26,7 +27,7 @@ constexpr int MaxLinkHops = 40;
 
 QString systemText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemError::text(error);
 }
 
 Result failure(Status status, int error, const QString& text = QString())
@@ -34,9 +35,9 @@ Result failure(Status status, int error, const QString& text = QString())
     return {status, error, text.isEmpty() ? systemText(error) : text};
 }
 
-Result notRegular(const QString& what)
+Result notRegular(const QString& why)
 {
-    return {Status::NotRegular, 0, what + QStringLiteral("; not replaced")};
+    return {Status::NotRegular, 0, why};
 }
 
 // The name the save replaces: the target itself, or with Links::Follow the file at the end
@@ -63,9 +64,9 @@ Result resolve(const QString& target, Links links, QString* final)
             return {};
         }
         if (!S_ISLNK(info.st_mode))
-            return notRegular(QStringLiteral("not a regular file"));
+            return notRegular(QStringLiteral("通常のファイルではないので置き換えません"));
         if (links == Links::Refuse)
-            return notRegular(QStringLiteral("a symbolic link"));
+            return notRegular(QStringLiteral("リンクなので置き換えません"));
         if (hop == MaxLinkHops)
             return failure(Status::OpenFailed, ELOOP);
         name = QFileInfo(name).symLinkTarget();
@@ -144,9 +145,10 @@ Result writeAll(int fd, const QByteArray& bytes)
     if (::fstat(fd, &info) != 0)
         return failure(Status::WriteFailed, errno);
     if (info.st_size != bytes.size())
-        return failure(
-            Status::WriteFailed, EIO,
-            QStringLiteral("%1 of %2 bytes written").arg(info.st_size).arg(bytes.size()));
+        return failure(Status::WriteFailed, EIO,
+                       QStringLiteral("%1 バイトのうち %2 バイトしか書けませんでした")
+                           .arg(bytes.size())
+                           .arg(info.st_size));
     return {};
 }
 
@@ -200,7 +202,7 @@ Result Pending::write(const QByteArray& bytes)
 Result Pending::commit()
 {
     if (m_temporary.isEmpty())
-        return failure(Status::RenameFailed, ENOENT, QStringLiteral("nothing written"));
+        return failure(Status::RenameFailed, ENOENT, QStringLiteral("まだ何も書いていません"));
     if (::rename(QFile::encodeName(m_temporary).constData(),
                  QFile::encodeName(m_final).constData()) != 0) {
         const Result r = failure(Status::RenameFailed, errno);
@@ -209,6 +211,14 @@ Result Pending::commit()
     }
     m_temporary.clear();
     return {};
+}
+
+QString failureText(const QString& path, const Result& result)
+{
+    if (result.status == Status::NotRegular)
+        return path + QStringLiteral(" は") + result.errorString;
+    return QStringLiteral("%1: %2（書けませんでした。元のファイルはそのままです）")
+        .arg(path, result.errorString);
 }
 
 Result save(const QString& path, const QByteArray& bytes, Links links)

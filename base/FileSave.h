@@ -33,7 +33,7 @@ struct Result
 {
     Status status = Status::Ok;
     int systemError = 0; // errno of the failed step, 0 when none was involved
-    QString errorString; // why, in a few words, for a message
+    QString errorString; // why, in a few words, for a message: "ディスクに空きがありません"
     bool ok() const { return status == Status::Ok; }
 };
 
@@ -64,6 +64,10 @@ private:
     QString m_final;
     QString m_temporary;
 };
+
+// A failed save as the program tells it: "out.wav はリンクなので置き換えません", or
+// "out.wav: ディスクに空きがありません（書けませんでした。元のファイルはそのままです）".
+QString failureText(const QString& path, const Result& result);
 
 // Writes and commits one file.
 Result save(const QString& path, const QByteArray& bytes, Links links = Links::Refuse);

@@ -1,10 +1,11 @@
 #include "base/RegularFile.h"
 
+#include "base/SystemError.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -17,7 +18,7 @@ namespace {
 
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemError::text(error);
 }
 
 } // namespace
@@ -132,6 +133,23 @@ Read read(const QString& path, qint64 maxBytes)
     }
     result.bytes.truncate(got);
     return result;
+}
+
+QString failureText(Status status, const QString& errorString)
+{
+    switch (status) {
+    case Status::Ok:
+        break;
+    case Status::Missing:
+        return QStringLiteral("ファイルがありません");
+    case Status::NotRegular:
+        return QStringLiteral("通常のファイルではありません");
+    case Status::OpenFailed:
+        return QStringLiteral("開けません（%1）").arg(errorString);
+    case Status::ReadFailed:
+        return QStringLiteral("読めません（%1）").arg(errorString);
+    }
+    return {};
 }
 
 bool existsAsNonRegular(const QString& path)

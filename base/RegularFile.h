@@ -22,7 +22,7 @@ struct Read
     Status status = Status::Missing;
     QByteArray bytes;    // at most the bound
     qint64 fileSize = 0; // the file's own size, which may exceed the bound
-    QString errorString; // the system's description of a failed open or read
+    QString errorString; // the system's reason for a failed open or read (SystemError)
     bool ok() const { return status == Status::Ok; }
     bool truncated() const { return ok() && fileSize > bytes.size(); }
 };
@@ -45,7 +45,7 @@ public:
 
     Status status() const { return m_status; }
     bool ok() const { return m_status == Status::Ok; }
-    // The system's description of a failed open.
+    // The system's reason for a failed open (SystemError).
     const QString& errorString() const { return m_errorString; }
     // The file's size when it was opened.
     qint64 size() const { return m_size; }
@@ -64,6 +64,11 @@ private:
 
 // Opens path for reading when it is a regular file (a link to one counts).
 Opened open(const QString& path);
+
+// Why an open or read failed, as the program tells it after the file's name: "ファイルが
+// ありません", "通常のファイルではありません", "開けません（理由）", "読めません（理由）"; empty
+// for Ok.
+QString failureText(Status status, const QString& errorString);
 
 // True when path names something that exists and is not a regular file (links are
 // followed). A missing file is no such thing: a save may create it.

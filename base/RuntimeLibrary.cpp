@@ -9,8 +9,8 @@ namespace {
 
 [[noreturn]] void missing(const QString& what, const QString& detail)
 {
-    std::fprintf(stderr, "karimoa: cannot load the library %s: %s\n", qPrintable(what),
-                 qPrintable(detail));
+    std::fprintf(stderr, "karimoa: ライブラリー %s を読み込めません: %s\n",
+                 what.toUtf8().constData(), detail.toUtf8().constData());
     std::abort();
 }
 

@@ -1,6 +1,7 @@
 #include "gtfs/GtfsFeed.h"
 
 #include "base/RegularFile.h"
+#include "base/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +31,46 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
+// libzip's reason in the words the import shows: Japanese for what a damaged or unusual
+// archive does, the system's reason where it failed underneath, libzip's own words else.
+QString zipErrorText(const zip_error_t* error)
+{
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("ZIP ファイルではありません");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("ZIP ファイルの中身が食い違っています");
+    case ZIP_ER_CRC:
+        return QStringLiteral("中身の検査値（CRC）が合いません");
+    case ZIP_ER_EOF:
+        return QStringLiteral("ZIP ファイルが途中で終わっています");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("使えない圧縮方式です");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("暗号化されています");
+    case ZIP_ER_ZLIB:
+        return QStringLiteral("圧縮されたデータが壊れています");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("メモリーが足りません");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_OPEN:
+        if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+            return SystemError::text(zip_error_code_system(error));
+        break;
+    default:
+        break;
+    }
+    return QString::fromUtf8(zip_error_strerror(const_cast<zip_error_t*>(error)));
+}
+
 QString zipErrorText(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    const QString text = zipErrorText(&error);
     zip_error_fini(&error);
     return text;
 }
@@ -43,8 +79,7 @@ QString systemErrorText(const QString& path, int code)
 {
     if (code == ENOENT)
         return QStringLiteral("%1 がありません").arg(path);
-    return QStringLiteral("%1 を開けません（%2）")
-        .arg(path, QString::fromLocal8Bit(std::strerror(code)));
+    return QStringLiteral("%1 を開けません（%2）").arg(path, SystemError::text(code));
 }
 
 // Opens a path for reading only when it is a regular file.
@@ -162,8 +197,10 @@ zip_t* openZip(const QString& path, QString* error)
     int code = 0;
     zip_t* archive = zip_fdopen(file.descriptor(), 0, &code);
     if (!archive) {
-        *error = QStringLiteral("%1 は ZIP ファイルでもフォルダーでもありません（%2）")
-                     .arg(path, zipErrorText(code));
+        *error = code == ZIP_ER_NOZIP
+                     ? QStringLiteral("%1 は ZIP ファイルでもフォルダーでもありません").arg(path)
+                     : QStringLiteral("%1 を ZIP ファイルとして読めません（%2）")
+                           .arg(path, zipErrorText(code));
         return nullptr;
     }
     file.release(); // libzip owns it now
@@ -418,8 +455,7 @@ bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> 
         zipFile.reset(zip_fopen_index(m_zip->archive, it->second, 0));
         if (!zipFile) {
             *error = QStringLiteral("%1 を読めません（%2）")
-                         .arg(table,
-                              QString::fromUtf8(zip_error_strerror(zip_get_error(m_zip->archive))));
+                         .arg(table, zipErrorText(zip_get_error(m_zip->archive)));
             return false;
         }
         pull = [&](char* buffer) -> qint64 {
@@ -449,8 +485,8 @@ bool GtfsFeed::readTable(const std::string& name, std::initializer_list<Column> 
         const qint64 n = pull(buffer.data());
         if (n < 0) {
             *error = QStringLiteral("%1 を読めません（%2）")
-                         .arg(table, m_zip ? QString::fromUtf8(zip_file_strerror(zipFile.get()))
-                                           : QString::fromLocal8Bit(std::strerror(errno)));
+                         .arg(table, m_zip ? zipErrorText(zip_file_get_error(zipFile.get()))
+                                           : SystemError::text(errno));
             return false;
         }
         if (n == 0)

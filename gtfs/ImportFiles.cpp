@@ -83,16 +83,6 @@ QStringList ImportFiles::existing(int number, bool names, bool trip) const
     return found;
 }
 
-QString ImportFiles::failureText(const QString& path, const FileSave::Result& result)
-{
-    if (result.status == FileSave::Status::NotRegular)
-        return QFileInfo(path).isSymLink()
-                   ? QStringLiteral("%1 はリンクなので置き換えません").arg(path)
-                   : QStringLiteral("%1 は通常のファイルではないので置き換えません").arg(path);
-    return QStringLiteral("%1: %2（書けませんでした。元のファイルはそのままです）")
-        .arg(path, result.errorString);
-}
-
 bool ImportFiles::add(const GtfsImport::Item& item, const GtfsRoute::Conversion& conversion,
                       QString* error)
 {
@@ -186,7 +176,7 @@ bool ImportFiles::writeQueued(QString* error)
     m_queuedBytes = 0;
     for (std::size_t i = 0; i < results.size(); ++i) {
         if (!results[i].ok()) {
-            *error = failureText(queue[i].target, results[i]);
+            *error = FileSave::failureText(queue[i].target, results[i]);
             m_pending.clear(); // their temporaries go
             return false;
         }
@@ -222,7 +212,7 @@ bool ImportFiles::putInPlace(QStringList* written, QString* error)
     for (std::size_t i = 0; i < m_pending.size(); ++i) {
         const FileSave::Result result = m_pending[i]->commit();
         if (!result.ok()) {
-            *error = failureText(m_pending[i]->target(), result);
+            *error = FileSave::failureText(m_pending[i]->target(), result);
             m_pending.clear();
             return false;
         }

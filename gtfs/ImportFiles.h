@@ -53,10 +53,6 @@ public:
         return finish(feedName, feed, licence, date, error) && putInPlace(written, error);
     }
 
-    // Why a save failed, as the tools and the import say it; a failed write in the
-    // system's own words.
-    static QString failureText(const QString& path, const FileSave::Result& result);
-
 private:
     struct Queued
     {

@@ -109,18 +109,22 @@ QString shown(const QVariant& value)
 QString usage()
 {
     return QStringLiteral(
+        "使い方: karimoa --remote コマンド [引数]\n"
         "usage: karimoa --remote COMMAND [ARGS]\n"
-        "  set ROUTE [SECTION]    set a route (up to 5 digits) from a section (up to 3)\n"
-        "  step | back            step the data forward | back\n"
-        "  erase on|off           display erase\n"
-        "  backlight off|on1|on2  backlight mode\n"
-        "  announce next|back     next | previous announcement\n"
-        "  stop-speech            stop the announcement\n"
-        "  request-stop           a rider's stop button (降車ボタン)\n"
+        "  set ROUTE [SECTION]    系統（5 桁まで）を区間（3 桁まで）から設定 / set a route\n"
+        "                         (up to 5 digits) from a section (up to 3)\n"
+        "  step | back            データ送り | データ戻し / step the data forward | back\n"
+        "  erase on|off           表示消去 / display erase\n"
+        "  backlight off|on1|on2  バックライト / backlight mode\n"
+        "  announce next|back     放送の送り | 戻し / next | previous announcement\n"
+        "  stop-speech            放送を止める（■）/ stop the announcement\n"
+        "  request-stop           降車ボタン / a rider's stop button\n"
         "  auto off|timetable [SPEED]|gps\n"
-        "                         run by hand, by the timetable (speed 1-60), by GPS\n"
-        "  state                  print the unit's state\n"
-        "  help                   print this text\n"
+        "                         手動、時刻表（速さ 1-60）、GPS で運行 / run by hand, by\n"
+        "                         the timetable (speed 1-60), by GPS\n"
+        "  state                  本体の状態を表示 / print the unit's state\n"
+        "  help                   この説明を表示 / print this text\n"
+        "終了コード: 0 正常、1 拒否（本体のメッセージを標準エラーに）、2 本体が動いていない\n"
         "Exit status: 0 done, 1 refused (the unit's message on standard error),\n"
         "2 no unit running.\n");
 }
@@ -139,11 +143,11 @@ int run(const QStringList& args, QDBusConnection bus, QTextStream& out, QTextStr
         return Refused;
     }
     if (!bus.isConnected()) {
-        err << "karimoa: no session bus, so no unit is running\n";
+        err << "karimoa: セッションバスがないので、動いている本体はありません\n";
         return NoUnit;
     }
     if (!bus.interface()->isServiceRegistered(UnitService::ServiceName)) {
-        err << "karimoa: no unit is running\n";
+        err << "karimoa: 動いている本体がありません\n";
         return NoUnit;
     }
     const bool properties = call->method == QLatin1String("GetAll");
@@ -158,10 +162,11 @@ int run(const QStringList& args, QDBusConnection bus, QTextStream& out, QTextStr
 
     if (reply.type() == QDBusMessage::ErrorMessage) {
         if (noUnit(reply)) {
-            err << "karimoa: no unit is running\n";
+            err << "karimoa: 動いている本体がありません\n";
             return NoUnit;
         }
-        err << "karimoa: " << reply.errorMessage() << '\n';
+        // The bus's own words (a timeout, a call the unit does not know) follow.
+        err << "karimoa: 本体を呼び出せません（" << reply.errorMessage() << "）\n";
         return Refused;
     }
     const QVariantList answer = reply.arguments();
@@ -174,7 +179,7 @@ int run(const QStringList& args, QDBusConnection bus, QTextStream& out, QTextStr
         return Done;
     }
     if (answer.size() != 2) {
-        err << "karimoa: the unit gave an answer of an unknown form\n";
+        err << "karimoa: 本体の答えが知らない形をしています\n";
         return Refused;
     }
     if (!answer[0].toBool()) {

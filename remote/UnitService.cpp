@@ -61,14 +61,16 @@ UnitService::~UnitService()
 QString UnitService::serve(QDBusConnection bus)
 {
     if (!bus.isConnected())
-        return QStringLiteral("karimoa: no session bus, remote control is off");
+        return QStringLiteral("karimoa: セッションバスがないので、リモート操作は使えません");
     if (!bus.registerObject(ObjectPath, this,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                 QDBusConnection::ExportScriptableProperties))
-        return QStringLiteral("karimoa: the bus refused the unit's object, remote control is off");
+        return QStringLiteral(
+            "karimoa: バスが本体のオブジェクトを受け付けないので、リモート操作は使えません");
     if (!bus.registerService(ServiceName)) {
         bus.unregisterObject(ObjectPath);
-        return QStringLiteral("karimoa: another program holds %1, remote control is off")
+        return QStringLiteral(
+                   "karimoa: %1 をほかのプログラムが使っているので、リモート操作は使えません")
             .arg(ServiceName);
     }
     m_bus = bus;

@@ -68,11 +68,11 @@ std::optional<qint16> flag(const QString& field, QString* error)
     bool ok = false;
     const qlonglong value = field.toLongLong(&ok, 10);
     if (!ok) {
-        *error = QStringLiteral("\"%1\" is not a whole number").arg(field);
+        *error = QStringLiteral("「%1」は整数ではありません").arg(field);
         return std::nullopt;
     }
     if (value < -32768 || value > 32767) {
-        *error = QStringLiteral("%1 is outside -32768 to 32767").arg(value);
+        *error = QStringLiteral("%1 は -32768 から 32767 までの範囲を外れています").arg(value);
         return std::nullopt;
     }
     return static_cast<qint16>(value);
@@ -93,13 +93,13 @@ Lines splitLines(const QByteArray& bytes)
     const qsizetype n = bytes.size();
     const auto take = [&](qsizetype end) {
         if (end - start > MaxLineBytes) {
-            out.error = QStringLiteral("line %1: longer than %2 bytes")
+            out.error = QStringLiteral("%1 行目: %2 バイトより長い行です")
                             .arg(out.lines.size() + 1)
                             .arg(MaxLineBytes);
             return false;
         }
         if (int(out.lines.size()) >= MaxLines) {
-            out.error = QStringLiteral("more than %1 lines").arg(MaxLines);
+            out.error = QStringLiteral("%1 行を超えています").arg(MaxLines);
             return false;
         }
         out.lines.push_back(bytes.mid(start, end - start));
@@ -159,7 +159,7 @@ Read parse(const QByteArray& bytes)
     read.stage = Stage::Counted;
     read.count = int(lines.lines.size());
     if (read.count == 0) {
-        read.error = QStringLiteral("the file has no lines");
+        read.error = QStringLiteral("ファイルに行がありません");
         return read;
     }
     read.rows.assign(std::size_t(read.count), AnnouncementRow{});
@@ -172,7 +172,7 @@ Read parse(const QByteArray& bytes)
             read.utf8Line = i + 1;
         AnnouncementRow& row = read.rows[std::size_t(i)];
         const auto failLine = [&](const QString& why) {
-            read.error = QStringLiteral("line %1: %2").arg(read.index).arg(why);
+            read.error = QStringLiteral("%1 行目: %2").arg(read.index).arg(why);
             return read;
         };
         // A line of blanks only is an announcement with nothing to say.
@@ -183,26 +183,26 @@ Read parse(const QByteArray& bytes)
         QString why;
         const std::optional<QString> data = fields.next();
         if (!data)
-            return failLine(QStringLiteral("the data flag is missing (text, data flag, sound "
-                                           "flag)"));
+            return failLine(QStringLiteral("データフラグがありません（一行は 文,データフラグ,"
+                                           "サウンドフラグ の三項目です）"));
         const std::optional<qint16> dataFlag = flag(*data, &why);
         if (!dataFlag)
-            return failLine(QStringLiteral("data flag: ") + why);
+            return failLine(QStringLiteral("データフラグ: ") + why);
         row.DataFlag = *dataFlag;
         const std::optional<QString> sound = fields.next();
         if (!sound)
-            return failLine(QStringLiteral("the sound flag is missing (text, data flag, sound "
-                                           "flag)"));
+            return failLine(QStringLiteral("サウンドフラグがありません（一行は 文,データフラグ,"
+                                           "サウンドフラグ の三項目です）"));
         const std::optional<qint16> soundFlag = flag(*sound, &why);
         if (!soundFlag)
-            return failLine(QStringLiteral("sound flag: ") + why);
+            return failLine(QStringLiteral("サウンドフラグ: ") + why);
         row.SoundFlag = *soundFlag;
         // Anything after the third field would be read as the next announcement's text
         // and put every later line out of step: the line is refused instead.
         while (const std::optional<QString> extra = fields.next()) {
             if (!extra->trimmed().isEmpty())
-                return failLine(QStringLiteral("more than three fields (quote a text that "
-                                               "holds a comma)"));
+                return failLine(QStringLiteral("項目が三つより多くあります（コンマを含む文は "
+                                               "\"...\" で囲みます）"));
         }
     }
     read.stage = Stage::Done;
@@ -215,22 +215,12 @@ Read readFile(const QString& path)
     Read read;
     // A pipe or a device would block the read or never end.
     const RegularFile::Read file = RegularFile::read(path, MaxFileBytes);
-    switch (file.status) {
-    case RegularFile::Status::Ok:
-        break;
-    case RegularFile::Status::Missing:
-        read.error = QStringLiteral("no such file");
-        return read;
-    case RegularFile::Status::NotRegular:
-        read.error = QStringLiteral("not a regular file");
-        return read;
-    case RegularFile::Status::OpenFailed:
-    case RegularFile::Status::ReadFailed:
-        read.error = file.errorString;
+    if (!file.ok()) {
+        read.error = RegularFile::failureText(file.status, file.errorString);
         return read;
     }
     if (file.truncated()) {
-        read.error = QStringLiteral("larger than %1 bytes").arg(MaxFileBytes);
+        read.error = QStringLiteral("%1 バイトを超えています").arg(MaxFileBytes);
         return read;
     }
     return parse(file.bytes);

@@ -123,7 +123,7 @@ std::unique_ptr<KanaReader> KanaReader::create(const QString& userTablePath, QSt
     QString why;
     if (!SpeechLibraries::mecab().load(&why)) {
         if (error)
-            *error = QStringLiteral("the dictionary library cannot be loaded: %1").arg(why);
+            *error = QStringLiteral("形態素解析のライブラリーを読み込めません: %1").arg(why);
         return nullptr;
     }
     const QByteArray args = "-d " + QFile::encodeName(dictionaryFolder);
@@ -135,7 +135,7 @@ std::unique_ptr<KanaReader> KanaReader::create(const QString& userTablePath, QSt
     }
     if (!dictionary->tagger || !dictionary->lattice) {
         if (error)
-            *error = QStringLiteral("the dictionary %1 cannot be loaded: %2")
+            *error = QStringLiteral("辞書 %1 を読み込めません: %2")
                          .arg(dictionaryFolder, QString::fromUtf8(MeCab::getTaggerError()));
         return nullptr;
     }

@@ -97,7 +97,7 @@ ReadingTable ReadingTable::parse(const QByteArray& bytes, QStringList* problems)
 {
     const auto problem = [problems](qsizetype line, const QString& what) {
         if (problems)
-            problems->append(QStringLiteral("line %1: %2").arg(line + 1).arg(what));
+            problems->append(QStringLiteral("%1 行目: %2").arg(line + 1).arg(what));
     };
     ReadingTable table;
     const QStringList lines = linesOf(bytes);
@@ -106,7 +106,7 @@ ReadingTable ReadingTable::parse(const QByteArray& bytes, QStringList* problems)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines.at(i);
         if (line.isNull()) {
-            problem(i, QStringLiteral("not valid text in the file's encoding"));
+            problem(i, QStringLiteral("ファイルの文字コードでは読めない文字があります"));
             continue;
         }
         if (line.endsWith(u'\r'))
@@ -120,12 +120,11 @@ ReadingTable ReadingTable::parse(const QByteArray& bytes, QStringList* problems)
         const QString reading =
             tab < 0 ? QString() : KanaText::toKatakana(line.mid(tab + 1).trimmed());
         if (written.isEmpty() || !isKanaReading(reading))
-            problem(i, QStringLiteral("expected \"written<TAB>reading in kana\""));
+            problem(i, QStringLiteral("「表記<TAB>読み（かな）」の形ではありません"));
         else if (written.size() > MaxWrittenLength)
-            problem(i, QStringLiteral("the written form is longer than %1 characters")
-                           .arg(MaxWrittenLength));
+            problem(i, QStringLiteral("表記が %1 文字を超えています").arg(MaxWrittenLength));
         else if (reading.size() > MaxReadingLength)
-            problem(i, QStringLiteral("the reading is longer than %1 kana").arg(MaxReadingLength));
+            problem(i, QStringLiteral("読みが %1 文字を超えています").arg(MaxReadingLength));
         else
             table.insert(written, reading);
     }
@@ -144,16 +143,13 @@ ReadingTable ReadingTable::readFile(const QString& path, QStringList* problems)
         break;
     case RegularFile::Status::OpenFailed:
     case RegularFile::Status::ReadFailed:
-        if (problems)
-            problems->append(path + QStringLiteral(": ") + file.errorString);
-        return {};
     case RegularFile::Status::NotRegular:
-        break;
+        if (problems)
+            problems->append(RegularFile::failureText(file.status, file.errorString));
+        return {};
     }
     if (problems)
-        problems->append(QStringLiteral("%1: not a regular file of at most %2 bytes")
-                             .arg(path)
-                             .arg(MaxFileBytes));
+        problems->append(QStringLiteral("%1 バイトを超えています").arg(MaxFileBytes));
     return {};
 }
 

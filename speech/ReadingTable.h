@@ -39,7 +39,8 @@ public:
     // Reads the text form. Lines that are not entries are listed in problems (with their
     // line number) and left out; the rest is kept. Time linear in the size of bytes.
     static ReadingTable parse(const QByteArray& bytes, QStringList* problems = nullptr);
-    // A regular file of at most MaxFileBytes; an absent file gives an empty table.
+    // A regular file of at most MaxFileBytes; an absent file gives an empty table. A file
+    // that cannot be read is one problem, told without the file's name.
     static ReadingTable readFile(const QString& path, QStringList* problems = nullptr);
 
     // False, and nothing added, when either text is empty or beyond its bound.

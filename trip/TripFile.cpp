@@ -232,14 +232,9 @@ Read parse(QByteArrayView bytes)
 Read readFile(const QString& path)
 {
     const RegularFile::Read file = RegularFile::read(path, MaxFileBytes + 1);
-    if (!file.ok()) {
-        return Refusal<QString>{
-            file.status == RegularFile::Status::Missing
-                ? QStringLiteral("%1 がありません").arg(path)
-            : file.status == RegularFile::Status::NotRegular
-                ? QStringLiteral("%1 は普通のファイルではありません").arg(path)
-                : QStringLiteral("%1 を読めません: %2").arg(path, file.errorString)};
-    }
+    // The caller names the file.
+    if (!file.ok())
+        return Refusal<QString>{RegularFile::failureText(file.status, file.errorString)};
     return parse(file.bytes);
 }
 

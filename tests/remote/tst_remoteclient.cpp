@@ -198,8 +198,9 @@ void tst_RemoteClient::noUnitRunning_data()
 {
     QTest::addColumn<bool>("bus");
     QTest::addColumn<QString>("err");
-    QTest::newRow("a bus, but no unit on it") << true << "karimoa: no unit is running\n";
-    QTest::newRow("no bus at all") << false << "karimoa: no session bus, so no unit is running\n";
+    QTest::newRow("a bus, but no unit on it") << true << "karimoa: 動いている本体がありません\n";
+    QTest::newRow("no bus at all")
+        << false << "karimoa: セッションバスがないので、動いている本体はありません\n";
 }
 
 void tst_RemoteClient::noUnitRunning()
@@ -235,7 +236,8 @@ void tst_RemoteClient::unitWithoutABusSaysSoOnceAndRunsOn()
     unit.start(QStringLiteral(KARIMOA_EXECUTABLE), QStringList());
     QVERIFY(unit.waitForStarted());
     QByteArray err;
-    const QByteArray line = "karimoa: no session bus, remote control is off\n";
+    const QByteArray line =
+        QStringLiteral("karimoa: セッションバスがないので、リモート操作は使えません\n").toUtf8();
     spinUntil(
         [&] {
             err += unit.readAllStandardError();
@@ -245,7 +247,7 @@ void tst_RemoteClient::unitWithoutABusSaysSoOnceAndRunsOn()
     QCOMPARE(unit.state(), QProcess::Running);
     // Once: the line is there a single time, and nothing else mentions the bus.
     QCOMPARE(err.count(line), 1);
-    QCOMPARE(err.count("bus"), 1);
+    QCOMPARE(err.count(QStringLiteral("バス").toUtf8()), 1);
     // Ended without the close question, so nothing is saved anywhere.
     unit.kill();
     QVERIFY(unit.waitForFinished());

@@ -656,7 +656,7 @@ void tst_UnitService::withoutABusTheUnitRunsOn()
     QCOMPARE(
         noBus.serve(QDBusConnection::connectToBus(
             QStringLiteral("unix:path=/nonexistent/karimoa-test-bus"), QStringLiteral("none"))),
-        QStringLiteral("karimoa: no session bus, remote control is off"));
+        QStringLiteral("karimoa: セッションバスがないので、リモート操作は使えません"));
     QDBusConnection::disconnectFromBus(QStringLiteral("none"));
 
     const QDBusConnection other =
@@ -664,8 +664,8 @@ void tst_UnitService::withoutABusTheUnitRunsOn()
     {
         RemoteControl second(*f.form);
         QCOMPARE(second.serve(other),
-                 QStringLiteral("karimoa: another program holds org.karimoa.Karimoa, "
-                                "remote control is off"));
+                 QStringLiteral("karimoa: org.karimoa.Karimoa をほかのプログラムが使っているので、"
+                                "リモート操作は使えません"));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("other"));
 

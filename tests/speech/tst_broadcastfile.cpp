@@ -89,34 +89,34 @@ void tst_BroadcastFile::failures_data()
     QTest::addColumn<QStringList>("reached");
 
     QTest::newRow("no lines") << QByteArray() << BroadcastFile::Stage::Counted << 0 << 0
-                              << "the file has no lines" << QStringList();
+                              << "ファイルに行がありません" << QStringList();
     QTest::newRow("a flag that is no number")
         << QByteArray("a,1,1\r\nb,x,1\r\nc,0,0\r\n") << BroadcastFile::Stage::Counted << 3 << 2
-        << "line 2: data flag: \"x\" is not a whole number" << QStringList{"a/1/1", "b/0/0"};
+        << "2 行目: データフラグ: 「x」は整数ではありません" << QStringList{"a/1/1", "b/0/0"};
     QTest::newRow("a sound flag beyond 16 bits")
         << QByteArray("a,1,32768\r\n") << BroadcastFile::Stage::Counted << 1 << 1
-        << "line 1: sound flag: 32768 is outside -32768 to 32767" << QStringList{"a/1/0"};
+        << "1 行目: サウンドフラグ: 32768 は -32768 から 32767 までの範囲を外れています"
+        << QStringList{"a/1/0"};
     QTest::newRow("an unquoted comma in the text")
         << QByteArray("a,b,1,1\r\n") << BroadcastFile::Stage::Counted << 1 << 1
-        << "line 1: data flag: \"b\" is not a whole number" << QStringList{"a/0/0"};
+        << "1 行目: データフラグ: 「b」は整数ではありません" << QStringList{"a/0/0"};
     QTest::newRow("a fourth field")
         << QByteArray("a,1,1,2\r\n") << BroadcastFile::Stage::Counted << 1 << 1
-        << "line 1: more than three fields (quote a text that holds a comma)"
+        << "1 行目: 項目が三つより多くあります（コンマを含む文は \"...\" で囲みます）"
         << QStringList{"a/1/1"};
     QTest::newRow("fields missing")
         << QByteArray("ok,0,0\r\nonly text\r\n") << BroadcastFile::Stage::Counted << 2 << 2
-        << "line 2: the data flag is missing (text, data flag, "
-           "sound flag)"
+        << "2 行目: データフラグがありません（一行は 文,データフラグ,サウンドフラグ の三項目です）"
         << QStringList{"ok/0/0", "only text/0/0"};
     QTest::newRow("a line beyond the line bound")
         << (QByteArray("a,1,1\r\n") + QByteArray(BroadcastFile::MaxLineBytes + 1, 'x'))
         << BroadcastFile::Stage::Opened << 0 << 0
-        << QStringLiteral("line 2: longer than %1 bytes").arg(BroadcastFile::MaxLineBytes)
+        << QStringLiteral("2 行目: %1 バイトより長い行です").arg(BroadcastFile::MaxLineBytes)
         << QStringList();
     QTest::newRow("more lines than any route")
         << QByteArray("a,0,0\n").repeated(BroadcastFile::MaxLines + 1)
         << BroadcastFile::Stage::Opened << 0 << 0
-        << QStringLiteral("more than %1 lines").arg(BroadcastFile::MaxLines) << QStringList();
+        << QStringLiteral("%1 行を超えています").arg(BroadcastFile::MaxLines) << QStringList();
 }
 
 void tst_BroadcastFile::failures()
@@ -156,12 +156,13 @@ void tst_BroadcastFile::boundsRefuseWithoutReading()
     }
     BroadcastFile::Read read = BroadcastFile::readFile(big);
     QCOMPARE(read.stage, BroadcastFile::Stage::Opened);
-    QCOMPARE(read.error, QStringLiteral("larger than %1 bytes").arg(BroadcastFile::MaxFileBytes));
+    QCOMPARE(read.error,
+             QStringLiteral("%1 バイトを超えています").arg(BroadcastFile::MaxFileBytes));
 
     read = BroadcastFile::readFile(dir.path());
-    QCOMPARE(read.error, QStringLiteral("not a regular file"));
+    QCOMPARE(read.error, QStringLiteral("通常のファイルではありません"));
     read = BroadcastFile::readFile(dir.filePath(QStringLiteral("none.csv")));
-    QCOMPARE(read.error, QStringLiteral("no such file"));
+    QCOMPARE(read.error, QStringLiteral("ファイルがありません"));
     QCOMPARE(read.stage, BroadcastFile::Stage::Opened);
 }
 

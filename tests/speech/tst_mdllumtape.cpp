@@ -326,7 +326,7 @@ void tst_mdlLumTape::failedLoadKeepsWhatItReached()
     f.tape.TapeLoad(f.folder(), QStringLiteral("99"));
     QCOMPARE(f.take(), QStringList({"group off"}));
     QCOMPARE(f.tape.TapeCount(), 3);
-    QCOMPARE(f.tape.lastLoadError(), QStringLiteral("no such file"));
+    QCOMPARE(f.tape.lastLoadError(), QStringLiteral("ファイルがありません"));
 
     // A bad flag on line 2: the file's count, line 1 read, the index at the bad line.
     f.write(QStringLiteral("7"), QStringLiteral("あ,1,1\r\nい,?,0\r\n"));

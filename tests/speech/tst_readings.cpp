@@ -581,8 +581,8 @@ void tst_Readings::tableFile()
                                                    "\n# comment\n",
                                                    &problems);
     QCOMPARE(table.size(), 2);
-    QCOMPARE(problems, QStringList({"line 3: expected \"written<TAB>reading in kana\"",
-                                    "line 4: expected \"written<TAB>reading in kana\""}));
+    QCOMPARE(problems, QStringList({"3 行目: 「表記<TAB>読み（かな）」の形ではありません",
+                                    "4 行目: 「表記<TAB>読み（かな）」の形ではありません"}));
     // The longest written form wins.
     const QString text = QStringLiteral("本町通り");
     QCOMPARE(table.match(text, 0)->reading, QStringLiteral("ホンマチドオリ"));
@@ -609,7 +609,7 @@ void tst_Readings::tableEncoding_data()
     QTest::addColumn<QStringList>("problems");
     const QByteArray utf8 = QStringLiteral("本町\tホンマチ\n緑町\tミドリマチ\n").toUtf8();
     const QStringList both = {"本町=ホンマチ", "緑町=ミドリマチ"};
-    const QString bad = QStringLiteral("line %1: not valid text in the file's encoding");
+    const QString bad = QStringLiteral("%1 行目: ファイルの文字コードでは読めない文字があります");
     QTest::newRow("UTF-8, a stray byte in a comment")
         << "# caf\xE9 au lait\n" + utf8 << both << QStringList();
     QTest::newRow("UTF-8, a stray byte in an entry")
@@ -658,8 +658,8 @@ void tst_Readings::tableAndSpeechAreBounded()
             QByteArray(QString(ReadingTable::MaxWrittenLength + 1, u'木').toUtf8()) +
             "\tキ\n緑町\tミドリマチ\n",
         &problems);
-    QCOMPARE(problems, QStringList({"line 2: the reading is longer than 64 kana",
-                                    "line 3: the written form is longer than 64 characters"}));
+    QCOMPARE(problems, QStringList({"2 行目: 読みが 64 文字を超えています",
+                                    "3 行目: 表記が 64 文字を超えています"}));
     QCOMPARE(huge.size(), 2);
 
     // The longest reading a table takes, a thousand times: the spoken text stops at its

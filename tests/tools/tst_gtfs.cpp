@@ -19,7 +19,6 @@
 #include <zip.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/resource.h>
 
@@ -809,7 +808,9 @@ void TestGtfs::failedWriteLeavesTheOldFiles()
     const Run run = runTool(process, QStringLiteral(HY3_EXECUTABLE),
                             {"gtfs", feed, path("out"), "--route", "R1", "--force"});
     QCOMPARE(run.exitCode, 1); // a kill by SIGXFSZ would leave -1
-    QVERIFY2(run.err.contains(path("out/3.hy3") + ": " + QString::fromLocal8Bit(strerror(EFBIG))),
+    QVERIFY2(run.err.contains(path("out/3.hy3") +
+                              ": ファイルの大きさの上限を超えます（書けませんでした。"
+                              "元のファイルはそのままです）"),
              qPrintable(run.err));
     QCOMPARE(read(path("out/3.hy3")), QByteArray("old fares"));
     QCOMPARE(read(path("out/3tp.csv")), QByteArray("old,0,0\r\n"));

@@ -54,14 +54,15 @@ Command command(const QString& tool)
 const QStringList Tools{"hy3 import", "hy3 export", "tp say", "tp say --engine espeak",
                         "ticket draw"};
 
-// What a tool says of a target it will not replace; hy3 answers in Japanese.
-QString refusal(const QString& tool, bool link)
+// What every tool says of a target it will not replace, after its name.
+QString refusal(bool link)
 {
-    if (tool.startsWith(QStringLiteral("hy3")))
-        return link ? QStringLiteral("はリンクなので置き換えません")
-                    : QStringLiteral("は通常のファイルではないので置き換えません");
-    return link ? QStringLiteral("symbolic link") : QStringLiteral("not a regular file");
+    return link ? QStringLiteral(" はリンクなので置き換えません")
+                : QStringLiteral(" は通常のファイルではないので置き換えません");
 }
+
+// What every tool says when a write fails, after the file's name and the system's reason.
+const QString NotWritten = QStringLiteral("（書けませんでした。元のファイルはそのままです）");
 
 QByteArray readAll(const QString& path)
 {
@@ -174,7 +175,7 @@ void TestToolSaves::refusedOrCutShortLeavesTheOldFile()
     QVERIFY2(run.exitCode == 1, qPrintable(run.err));
     QVERIFY2(run.err.contains(out), qPrintable(run.err));
     if (target == QStringLiteral("pipe")) {
-        QVERIFY2(run.err.contains(refusal(tool, false)), qPrintable(run.err));
+        QVERIFY2(run.err.contains(out + refusal(false)), qPrintable(run.err));
         struct stat info
         {
         };
@@ -182,12 +183,14 @@ void TestToolSaves::refusedOrCutShortLeavesTheOldFile()
         QVERIFY(S_ISFIFO(info.st_mode));
         QCOMPARE(entries(folder), QStringList{QStringLiteral("out")});
     } else if (target == QStringLiteral("link to a file")) {
-        QVERIFY2(run.err.contains(refusal(tool, true)), qPrintable(run.err));
+        QVERIFY2(run.err.contains(out + refusal(true)), qPrintable(run.err));
         QVERIFY(QFileInfo(out).isSymLink());
         QCOMPARE(readAll(behind), OldBytes);
         QCOMPARE(entries(folder), (QStringList{QStringLiteral("behind"), QStringLiteral("out")}));
     } else {
-        QVERIFY2(run.err.contains(QString::fromLocal8Bit(strerror(EFBIG))), qPrintable(run.err));
+        QVERIFY2(run.err.contains(out + QStringLiteral(": ファイルの大きさの上限を超えます") +
+                                  NotWritten),
+                 qPrintable(run.err));
         QCOMPARE(readAll(out), OldBytes);
         QCOMPARE(entries(folder), QStringList{QStringLiteral("out")});
     }
@@ -229,9 +232,8 @@ void TestToolSaves::fullDiskLeavesTheOldFile()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains(QStringLiteral("status 1\n")), qPrintable(run.out + run.err));
     QVERIFY2(run.out.endsWith(QStringLiteral("intact\nout\n")), qPrintable(run.out));
-    QVERIFY2(
-        run.err.contains(out + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(ENOSPC))),
-        qPrintable(run.err));
+    QVERIFY2(run.err.contains(out + QStringLiteral(": ディスクに空きがありません") + NotWritten),
+             qPrintable(run.err));
 }
 
 QTEST_MAIN(TestToolSaves)

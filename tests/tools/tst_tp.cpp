@@ -223,7 +223,9 @@ void tst_Tp::userReadingsWin()
     run = tp(read + QStringList{QStringLiteral("--readings"), file(QStringLiteral("other.tsv")),
                                 QStringLiteral("本町")});
     QCOMPARE(run.out, QStringLiteral("ホンチョウ\n"));
-    QVERIFY(run.err.contains(QStringLiteral("line 2")));
+    QCOMPARE(run.err,
+             QStringLiteral("tp: %1: 2 行目: 「表記<TAB>読み（かな）」の形ではありません\n")
+                 .arg(file(QStringLiteral("other.tsv"))));
     run = tp(read + QStringList{QStringLiteral("--no-user-readings"), QStringLiteral("本町")});
     QCOMPARE(run.out, QStringLiteral("ホンマチ\n"));
     // What the user's table says is what Open JTalk pronounces too.
@@ -413,7 +415,8 @@ void tst_Tp::sayRefusesToReplaceWhatIsNoFile()
     const Run run =
         tp({QStringLiteral("say"), QStringLiteral("終点"), file(QStringLiteral("folder.wav"))});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("folder.wav: ")), qPrintable(run.err));
+    QCOMPARE(run.err, QStringLiteral("tp: %1 は通常のファイルではないので置き換えません\n")
+                          .arg(file(QStringLiteral("folder.wav"))));
     QVERIFY(QFileInfo(file(QStringLiteral("folder.wav"))).isDir());
 }
 
@@ -434,7 +437,8 @@ void tst_Tp::show()
     run = tp({QStringLiteral("show"), file(QStringLiteral("6tp.csv"))});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QStringLiteral("2 行\n1\tデータ 1\tサウンド 1\ta\tエー\n"));
-    QVERIFY(run.err.contains(QStringLiteral("line 2: data flag: \"one\" is not a whole number")));
+    QCOMPARE(run.err, QStringLiteral("tp: %1: 2 行目: データフラグ: 「one」は整数ではありません\n")
+                          .arg(file(QStringLiteral("6tp.csv"))));
 }
 
 void tst_Tp::check_data()
@@ -444,12 +448,13 @@ void tst_Tp::check_data()
     QTest::addColumn<QString>("out");
     QTest::newRow("good") << QByteArray("a,1,1\r\nb,0,0\r\n") << 0
                           << QStringLiteral("OK: 放送 2 件\n");
-    QTest::newRow("empty") << QByteArray() << 1 << QStringLiteral("%1: the file has no lines\n");
-    QTest::newRow("flag too large") << QByteArray("a,1,40000\r\n") << 1
-                                    << QStringLiteral("%1: line 1: sound flag: 40000 is outside "
-                                                      "-32768 to 32767\n");
-    QTest::newRow("one enormous line")
-        << QByteArray(100000, 'x') << 1 << QStringLiteral("%1: line 1: longer than 4096 bytes\n");
+    QTest::newRow("empty") << QByteArray() << 1 << QStringLiteral("%1: ファイルに行がありません\n");
+    QTest::newRow("flag too large")
+        << QByteArray("a,1,40000\r\n") << 1
+        << QStringLiteral("%1: 1 行目: サウンドフラグ: 40000 は -32768 から 32767 までの範囲を外れ"
+                          "ています\n");
+    QTest::newRow("one enormous line") << QByteArray(100000, 'x') << 1
+                                       << QStringLiteral("%1: 1 行目: 4096 バイトより長い行です\n");
     // The unit would speak it garbled: 次は written in UTF-8 on the second line.
     QTest::newRow("UTF-8 text") << QByteArray("abc,0,0\r\n\xE6\xAC\xA1\xE3\x81\xAF,1,1\r\n") << 1
                                 << QStringLiteral("%1: ") + BroadcastFile::looksLikeUtf8Text(2) +
@@ -538,7 +543,7 @@ void tst_Tp::badUse_data()
         << QStringList{"read", "--engine", "espeak", "--voice", "mei_normal", "a"}
         << "tp: eSpeak NG に声 \"mei_normal\" はありません（tp voices で一覧を出せます）\n";
     QTest::newRow("show a missing file") << QStringList{"show", "/nonexistent/1tp.csv"}
-                                         << "tp: /nonexistent/1tp.csv: no such file\n";
+                                         << "tp: /nonexistent/1tp.csv: ファイルがありません\n";
     QTest::newRow("check two files")
         << QStringList{"check", "a", "b"}
         << "tp: check にはファイルを一つ与えてください（tp check --help を参照）\n";

@@ -175,10 +175,10 @@ void tst_TripFile::fileIsFoundAndBounded()
     const TripFile::Read missing =
         TripFile::readFile(TripFile::filePath(dir.path(), QStringLiteral("7")));
     QVERIFY(!missing.ok());
-    QVERIFY(missing.refusal().reason.contains(QStringLiteral("ありません")));
+    QCOMPARE(missing.refusal().reason, QStringLiteral("ファイルがありません"));
     const TripFile::Read folder = TripFile::readFile(dir.path());
     QVERIFY(!folder.ok());
-    QVERIFY(folder.refusal().reason.contains(QStringLiteral("普通のファイルではありません")));
+    QCOMPARE(folder.refusal().reason, QStringLiteral("通常のファイルではありません"));
 }
 
 QTEST_GUILESS_MAIN(tst_TripFile)

@@ -56,7 +56,7 @@ bool save(const QString& path, const QByteArray& bytes, QTextStream& err)
 {
     const FileSave::Result saved = FileSave::save(path, bytes);
     if (!saved.ok())
-        fail(err, QStringLiteral("%1: %2").arg(path, saved.errorString));
+        fail(err, FileSave::failureText(path, saved));
     return saved.ok();
 }
 

@@ -8,7 +8,6 @@
 
 #include "base/FileSave.h"
 #include "base/RegularFile.h"
-#include "gtfs/ImportFiles.h"
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 #include "route/RouteSelection.h"
@@ -161,7 +160,7 @@ bool writeAll(const QString& path, const QByteArray& bytes, QString* error)
     // Written whole beside the target and renamed over it, or not at all.
     const FileSave::Result saved = FileSave::save(path, bytes);
     if (!saved.ok())
-        *error = ImportFiles::failureText(path, saved);
+        *error = FileSave::failureText(path, saved);
     return saved.ok();
 }
 

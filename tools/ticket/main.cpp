@@ -352,12 +352,11 @@ int draw(const QStringList& args)
             return fail(QStringLiteral("%1: %2").arg(pluginPath, drawn.error));
         pending.push_back(std::make_unique<FileSave::Pending>(file));
         if (const FileSave::Result saved = pending.back()->write(drawn.png); !saved.ok())
-            return fail(QStringLiteral("%1: %2（書けませんでした）").arg(file, saved.errorString));
+            return fail(FileSave::failureText(file, saved));
     }
     for (const auto& file : pending) {
         if (const FileSave::Result saved = file->commit(); !saved.ok())
-            return fail(QStringLiteral("%1: %2（書けませんでした）")
-                            .arg(file->target(), saved.errorString));
+            return fail(FileSave::failureText(file->target(), saved));
     }
     if (!request.routeFile.isEmpty())
         out() << QStringLiteral("%1 の停留所 %2 か所の券を %3 から %4 に書きました\n")

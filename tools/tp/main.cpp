@@ -317,7 +317,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
     // file is replaced.
     const FileSave::Result saved = FileSave::save(path, bytes);
     if (!saved.ok())
-        *error = QStringLiteral("%1: %2").arg(path, saved.errorString);
+        *error = FileSave::failureText(path, saved);
     return saved.ok();
 }
 
