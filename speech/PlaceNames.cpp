@@ -172,6 +172,15 @@ std::vector<Piece> read(const Analysis& a)
             continue;
         }
 
+        // A name of the dictionary read with 橋 バシ or ハシ keeps that reading as ours: Open
+        // JTalk's own analysis splits some of them before a pause and reads 橋 キョウ (旭橋).
+        if (word.isPlaceName() && written.size() > 1 && written.endsWith(u'橋') &&
+            (word.pronunciation.endsWith(u"バシ") || word.pronunciation.endsWith(u"ハシ"))) {
+            append({word.begin, word.length, word.pronunciation, true, true}, true);
+            ++i;
+            continue;
+        }
+
         const bool known = !word.pronunciation.isEmpty();
         if (afterName && known && !pieces.empty() && pieces.back().known) {
             const QStringView pronunciation(word.pronunciation);

@@ -51,9 +51,9 @@ struct Analysis
 //   (百 + 合 → 百合 ユリ, not the rare place モマエ);
 // - 上丁, 中丁, 下丁 カミチョウ, ナカチョウ, シモチョウ;
 // - after a name: 橋 バシ (ハシ after の, ノ, ケ, ヶ; バシ after kana, also where the
-//   dictionary has キョウ: はりまや橋), 前 マエ, 口 グチ, 入口 イリグチ, 通り ドオリ, ヶ ガ
-//   (鶴ヶ城); 道 ミチ after a temple, shrine, station or the like (銀閣寺道, 八幡宮道); 下 シタ at
-//   the end of a name (兼六園下).
+//   dictionary has キョウ: はりまや橋; a name it reads so as a whole stays so: 旭橋), 前 マエ, 口
+//   グチ, 入口 イリグチ, 通り ドオリ, ヶ ガ (鶴ヶ城); 道 ミチ after a temple, shrine, station or
+//   the like (銀閣寺道, 八幡宮道); 下 シタ at the end of a name (兼六園下).
 // What the dictionary does not know of a name (小伝馬町) the user's reading table settles.
 namespace PlaceNames {
 

@@ -508,6 +508,9 @@ void tst_Readings::sampleRouteReadsRight_data()
         QTest::addRow("%s in a sentence", qPrintable(name))
             << QStringLiteral("次は、%1です。").arg(name)
             << QStringLiteral("ツギワ、%1デス。").arg(reading);
+        QTest::addRow("%s before a pause", qPrintable(name))
+            << QStringLiteral("次は、%1。").arg(name)
+            << QStringLiteral("ツギワ、%1。").arg(reading);
         ++names;
     }
     QCOMPARE(names, int(expected.size()));
