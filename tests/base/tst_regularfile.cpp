@@ -11,6 +11,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// A file of these bytes in the folder; its path.
+QString written(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("file"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+} // namespace
+
 class TestRegularFile : public QObject
 {
     Q_OBJECT
@@ -40,12 +54,7 @@ void TestRegularFile::opensOnlyARegularFile()
     QFETCH(QString, kind);
     QFETCH(RegularFile::Status, status);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("file"));
-    {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("twelve bytes");
-    }
+    const QString file = written(dir, "twelve bytes");
     QString path = file;
     if (kind == QLatin1String("link")) {
         path = dir.filePath(QStringLiteral("link"));
@@ -79,11 +88,7 @@ void TestRegularFile::opensOnlyARegularFile()
 void TestRegularFile::readsNoMoreThanTheBound()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("file"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("0123456789");
-    f.close();
+    const QString path = written(dir, "0123456789");
     const RegularFile::Read part = RegularFile::read(path, 4);
     QCOMPARE(part.bytes, QByteArray("0123"));
     QCOMPARE(part.fileSize, qint64(10));
@@ -96,11 +101,7 @@ void TestRegularFile::readsNoMoreThanTheBound()
 void TestRegularFile::releasedDescriptorOutlivesTheHandle()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("file"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("abc");
-    f.close();
+    const QString path = written(dir, "abc");
     int fd = -1;
     int kept = -1;
     {
