@@ -59,7 +59,13 @@ void WindowPlacer::apply(const Request& request)
 {
     const QMargins margins = frameMargins();
     const QPoint toInside(margins.left(), margins.top());
-    const QSize frame = m_window.frameGeometry().size();
+    // A window of fixed size is placed by the size it is given, not the one it reports:
+    // resized just before (the panel opening its preview), it may for a moment report the
+    // size of an earlier answer from the window manager, and a place worked out for that
+    // would let the wider window reach past the screen's edge.
+    const bool fixed = m_window.minimumSize() == m_window.maximumSize();
+    const QSize inside = fixed ? m_window.minimumSize() : m_window.size();
+    const QSize frame = inside.grownBy(margins);
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
         areas.append(screen->availableGeometry());
@@ -73,7 +79,7 @@ void WindowPlacer::apply(const Request& request)
 
     // The inside's place: the window manager keeps the inside where it is asked to be and
     // hangs the frame around it.
-    m_window.setGeometry(QRect(*frameAt + toInside, m_window.size()));
+    m_window.setGeometry(QRect(*frameAt + toInside, inside));
     m_pending = frameKnown() ? std::nullopt : std::optional<Request>(request);
 }
 

@@ -7,6 +7,7 @@
 #include "settings/ColorButton.h"
 #include "settings/SettingsCodec.h"
 #include "windows/HScrollBar.h"
+#include "windows/WindowPlacer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 class tst_WindowSettings : public QObject
 {
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void refusedScrollValueStopsTheRestore();
     void placesComeBackOverRestarts_data();
     void placesComeBackOverRestarts();
+    void fixedWindowPlacedByItsGivenSize();
 };
 
 namespace {
@@ -254,6 +257,29 @@ void tst_WindowSettings::placesComeBackOverRestarts()
         QCOMPARE(saved.ctrl.CtlLeft, 15 * panelShown.x());
         QCOMPARE(saved.ctrl.CtlTop, 15 * panelShown.y());
     }
+}
+
+void tst_WindowSettings::fixedWindowPlacedByItsGivenSize()
+{
+    // The panel opening its preview is resized just before it is placed; the window
+    // system's answer to an earlier request may still tell the narrower size at that
+    // moment. Placed by that size, the wider window would reach past the screen's edge.
+    QWidget window;
+    window.setFixedSize(353, 173);
+    WindowPlacer placer(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect area = window.screen()->availableGeometry();
+    window.setFixedSize(594, 173);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    // The late answer: the window system still tells the size it had.
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        window.windowHandle(), QRect(window.geometry().topLeft(), QSize(353, 173)));
+    QCOMPARE(window.width(), 353);
+
+    placer.placeAt(QPoint(area.right() - 500, 40), Qt::BottomRightCorner);
+    QCOMPARE(window.size(), QSize(594, 173));
+    QCOMPARE(window.frameGeometry().right(), area.right());
 }
 
 QTEST_MAIN(tst_WindowSettings)
