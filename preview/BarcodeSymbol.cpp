@@ -80,9 +80,12 @@ std::optional<BarcodeSymbol> BarcodeSymbol::encode(TicketPlugin::Symbology symbo
     symbol->scale = 0.5f;
     symbol->height = 1.0f;
     symbol->warn_level = WARN_DEFAULT;
-    if (options.checkDigit && (symbology == TicketPlugin::Symbology::Codabar ||
-                               symbology == TicketPlugin::Symbology::Itf))
-        symbol->option_2 = 1; // codabar: hidden modulo-16 character; itf: modulo-10 digit
+    // Codabar: the modulo-16 character, also in the readable line (1 would hide it there);
+    // itf: the modulo-10 digit, which its readable line always shows.
+    if (options.checkDigit && symbology == TicketPlugin::Symbology::Codabar)
+        symbol->option_2 = 2;
+    else if (options.checkDigit && symbology == TicketPlugin::Symbology::Itf)
+        symbol->option_2 = 1;
     if (symbology == TicketPlugin::Symbology::Qr && options.level != TicketPlugin::QrLevel::Default)
         symbol->option_1 = int(options.level); // 1 L, 2 M, 3 Q, 4 H
 

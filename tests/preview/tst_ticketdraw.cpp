@@ -44,6 +44,8 @@ private Q_SLOTS:
     void dashes();
     void barcodeOptions_data();
     void barcodeOptions();
+    void readableLineHoldsTheCheck_data();
+    void readableLineHoldsTheCheck();
     void barcodeShareAtEveryScale_data();
     void barcodeShareAtEveryScale();
     void missingGlyphLeftOut();
@@ -533,6 +535,30 @@ void TestTicketDraw::barcodeOptions()
         QVERIFY(!words.isEmpty());
         QVERIFY(words.width() < 200 && words.width() > 40);
     }
+}
+
+void TestTicketDraw::readableLineHoldsTheCheck_data()
+{
+    QTest::addColumn<int>("symbology");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("readable"); // what the bars carry, as the rows above decode
+    QTest::newRow("codabar") << int(TicketPlugin::Symbology::Codabar) << "A012034B"
+                             << "A0120345B";
+    QTest::newRow("itf") << int(TicketPlugin::Symbology::Itf) << "012034"
+                         << "00120340";
+}
+
+void TestTicketDraw::readableLineHoldsTheCheck()
+{
+    // The line under the bars reads as the bars do, check character included.
+    QFETCH(int, symbology);
+    QFETCH(QString, data);
+    QFETCH(QString, readable);
+    QString error;
+    const std::optional<BarcodeSymbol> symbol = BarcodeSymbol::encode(
+        TicketPlugin::Symbology(symbology), data, &error, {true, TicketPlugin::QrLevel::Default});
+    QVERIFY2(symbol, qPrintable(error));
+    QCOMPARE(symbol->text(), readable);
 }
 
 void TestTicketDraw::barcodeShareAtEveryScale_data()
