@@ -245,28 +245,30 @@ void TestHy3::splitNamesWarned_data()
 }
 
 // A file made by hand is reported, row by row, by every command that reads it, and never
-// changed.
+// changed: the fare file by its row, the text it is made from by its line (here after a
+// blank one, so the second stop is on line 4).
 void TestHy3::splitNamesWarned()
 {
     QFETCH(QString, name);
     QFETCH(QString, split);
     QFETCH(QString, whole);
-    QVERIFY(write(file("w.csv"), ("name,ticket,v1\n駅前,1\n" + name + ",2,170\n").toUtf8()));
-    const QString warning =
-        split.isEmpty()
-            ? QString()
-            : QString("hy3: 警告: 2 行目の停留所名「%1」は、表示器で「%2」が二つのコマに"
-                      "分かれて欠けます（その前の半角文字を全角にすれば欠けません:"
-                      "「%3」）\n")
-                  .arg(name, split, whole);
+    QVERIFY(write(file("w.csv"), ("name,ticket,v1\n駅前,1\n\n" + name + ",2,170\n").toUtf8()));
+    const auto warning = [&](const QString& where) {
+        return split.isEmpty()
+                   ? QString()
+                   : QString("hy3: 警告: %1 行目の停留所名「%2」は、表示器で「%3」が二つのコマに"
+                             "分かれて欠けます（その前の半角文字を全角にすれば欠けません:"
+                             "「%4」）\n")
+                         .arg(where, name, split, whole);
+    };
     Run run = hy3({"import", file("w.csv"), file("w.hy3")});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, warning);
+    QCOMPARE(run.err, warning(file("w.csv") + ": 4"));
     for (const QStringList& args :
          {QStringList{"check", file("w.hy3")}, QStringList{"show", file("w.hy3")}}) {
         run = hy3(args);
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, warning);
+        QCOMPARE(run.err, warning("2"));
     }
     QVERIFY2(run.out.contains(name), qPrintable(run.out)); // show lists every name
 }

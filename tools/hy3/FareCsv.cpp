@@ -192,6 +192,7 @@ Parsed parse(const QByteArray& bytes)
                 row.Values[std::size_t(c - 2)] = *v;
         }
         out.rows.push_back(std::move(row));
+        out.lines.push_back(lineNo);
     }
     if (header)
         out.error = QStringLiteral("1 行目: 見出しの行 name,ticket,v1,... がありません");

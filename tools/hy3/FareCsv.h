@@ -14,7 +14,8 @@ namespace FareCsv {
 struct Parsed
 {
     std::vector<RouteRow> rows;
-    QString error; // names the line and column; empty on success
+    std::vector<int> lines; // the line of the text each row comes from, from 1
+    QString error;          // names the line and column; empty on success
     bool ok() const { return error.isEmpty(); }
 };
 

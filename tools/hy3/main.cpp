@@ -101,17 +101,23 @@ const QString CheckUsage =
     QStringLiteral("check にはファイルを一つ指定します（hy3 check --help を見てください）");
 
 // A name whose full-width character the display would cut in two, one warning per row. A
-// file is reported, never changed: it may be made by hand for a reason.
-void warnSplitNames(const std::vector<RouteRow>& rows)
+// file is reported, never changed: it may be made by hand for a reason. A fare file's rows
+// are named by their number; rows read from a text file, by that file and its line.
+void warnSplitNames(const std::vector<RouteRow>& rows, const QString& textFile = {},
+                    const std::vector<int>& lines = {})
 {
-    int number = 0;
-    for (const RouteRow& row : rows) {
-        ++number;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RouteRow& row = rows[i];
         const QString split = StopNameCells::splitCharacter(row.StopName);
         if (split.isEmpty())
             continue;
-        err() << "hy3: 警告: " << number << " 行目の停留所名「" << row.StopName
-              << "」は、表示器で「" << split << "」が二つのコマに分かれて欠けます（その前の半角"
+        err() << "hy3: 警告: ";
+        if (i < lines.size())
+            err() << textFile << ": " << lines[i];
+        else
+            err() << i + 1;
+        err() << " 行目の停留所名「" << row.StopName << "」は、表示器で「" << split
+              << "」が二つのコマに分かれて欠けます（その前の半角"
               << "文字を全角にすれば欠けません:「" << StopNameCells::madeWhole(row.StopName)
               << "」）\n";
     }
@@ -278,7 +284,7 @@ int importCsv(const QStringList& args)
         return fail(QStringLiteral("%1: %2").arg(args[0], encoded.error));
     if (!writeAll(args[1], encoded.bytes, &error))
         return fail(error);
-    warnSplitNames(parsed.rows);
+    warnSplitNames(parsed.rows, args[0], parsed.lines);
     return 0;
 }
 
