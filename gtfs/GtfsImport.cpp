@@ -1100,6 +1100,7 @@ void Conversions::finish(Slot& slot, const std::vector<StopRecord>& stops,
     item.tickets = conversion.tickets;
     item.minFare = conversion.minFare;
     item.maxFare = conversion.maxFare;
+    item.wholeNames = conversion.wholeNames;
     if (m_onConverted)
         m_onConverted(item, conversion);
 }

@@ -59,7 +59,8 @@ struct Item
     int tickets = 0;
     int minFare = 0;
     int maxFare = 0;
-    QString reason; // why it was not converted; empty when it was
+    int wholeNames = 0; // names written full-width so that the display splits none
+    QString reason;     // why it was not converted; empty when it was
     bool ok() const { return reason.isEmpty(); }
 };
 

@@ -330,6 +330,13 @@ void GtfsImportDialog::finishImport()
     const GtfsImport::Outcome& outcome = m_job.outcome();
     QStringList lines;
     lines << QStringLiteral("%1 方向を取り込みました。").arg(m_job.made().size());
+    int wholeNames = 0;
+    for (const GtfsImport::Item& item : m_job.made())
+        wholeNames += item.wholeNames;
+    if (wholeNames > 0)
+        lines << QStringLiteral("停留所名 %1 件の半角文字を全角にしました（表示器で文字が二つの"
+                                "コマに分かれないように）。")
+                     .arg(wholeNames);
     for (const GtfsImport::Item& item : m_job.made())
         lines << QStringLiteral("%1.hy3、%1tp.csv: %2 方向 %3（%4 → %5）")
                      .arg(item.number)

@@ -138,6 +138,9 @@ void tst_GtfsImportDialog::listsAndImports()
     QCOMPARE(files(tapes()), (QStringList{"12tp.csv", "3tp.csv", "SOURCE.txt"}));
     QVERIFY(host.messages.isEmpty()); // nothing was there to replace
     QVERIFY(dialog.report()->toPlainText().contains("3.hy3、3tp.csv: R1 方向 0（駅前 → 大学）"));
+    // 公園南, 東口 of route 3.
+    QVERIFY2(dialog.report()->toPlainText().contains("停留所名 1 件の半角文字を全角にしました"),
+             qPrintable(dialog.report()->toPlainText()));
     QFile note(fares() + "/SOURCE.txt");
     QVERIFY(note.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(note.readAll());

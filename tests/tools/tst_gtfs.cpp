@@ -741,6 +741,8 @@ void TestGtfs::all()
              QString("大学 1:\n緑町 2: 200\n公園南，東口 2: 200 170\n"));
     QVERIFY2(run.out.contains("3 系統方向の運賃データと放送用データを書きました"),
              qPrintable(run.out));
+    // 公園南, 東口 in both directions of R1.
+    QVERIFY2(run.out.contains("停留所名 2 件の半角文字を全角にしました"), qPrintable(run.out));
     QVERIFY2(run.out.contains("\tゾーン「Z1」からゾーン「Z1」への運賃がありません"),
              qPrintable(run.out));
 

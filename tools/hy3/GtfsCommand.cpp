@@ -250,7 +250,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     QStringList kept;
     QStringList replaced;
     QString writeError;
-    int trips = 0; // directions written with a trip file
+    int trips = 0;      // directions written with a trip file
+    int wholeNames = 0; // names written full-width, in the files written
     QString report;
     QTextStream reportStream(&report);
     const GtfsImport::Outcome outcome = GtfsImport::run(
@@ -267,6 +268,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             if (!files.add(item, conversion, &writeError))
                 return;
             trips += conversion.tripFile.isEmpty() ? 0 : 1;
+            wholeNames += conversion.wholeNames;
             replaced << existing;
             if (!o.all)
                 conversionReport(item, conversion, !o.request.trip.isEmpty(), reportStream);
@@ -311,6 +313,9 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         out << made << " 系統方向の運賃データと放送用データを書きました\n";
         if (trips > 0)
             out << "うち " << trips << " 系統方向には時刻表ファイル（自動運行用）も書きました\n";
+        if (wholeNames > 0)
+            out << "停留所名 " << wholeNames
+                << " 件の半角文字を全角にしました（表示器で文字が二つのコマに分かれないように）\n";
     }
     if (!replaced.isEmpty())
         out << "置き換えたファイル: " << replaced.join(QStringLiteral("、")) << '\n';
