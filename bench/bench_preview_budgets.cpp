@@ -1,19 +1,20 @@
 // Budgets of the ticket preview's plug-in work: reading a plug-in (parsing its text, and
 // the check that a kept plug-in is unchanged), drawing a barcode ticket at 96 dpi and on a
 // screen of twice the pixels, and drawing the worst plug-in the format's limits allow
-// (budget: under 50 ms at every stop), at full size and as the panel shows it.
+// (budget: under 50 ms at every stop, the panel's and the full-size window's drawing
+// together), at scales 1, 1.5 and 2.
 #include "display/JapaneseFaces.h"
 #include "preview/Fd4.h"
-#include "preview/TicketPlugin.h"
 #include "preview/TicketCheck.h"
+#include "preview/TicketPainter.h"
+#include "preview/TicketPlugin.h"
 #include "preview/TicketPluginFile.h"
 #include "support/WorstTicketPlugin.h"
 
 #include "HeadlessBenchmarkMain.h"
 
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -23,8 +24,7 @@ namespace {
 
 QString sample(const char* name)
 {
-    const QDir bench = QFileInfo(QStringLiteral(__FILE__)).dir();
-    return bench.filePath(QStringLiteral("../samples/plugins/") + QLatin1String(name));
+    return QStringLiteral(KARIMOA_SOURCE_DIR "/samples/plugins/") + QLatin1String(name);
 }
 
 QByteArray bytesOf(const QString& path)
@@ -87,40 +87,129 @@ BENCHMARK_CAPTURE(BM_DrawTicket, barcode_x2, "barcode.4SP", 2.0)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_DrawTicket, plain, "plain.4SP", 1.0)->Unit(benchmark::kMicrosecond);
 
 // The worst plug-in at one font size (its glyph budget spent on glyphs of that size), drawn
-// as the preview draws it at every stop: at full size (the tool, the full-size window) or
-// reduced to the panel's area, on a screen of the given scale.
+// as the preview draws it at every stop, each round a new stop whose name has glyphs the
+// stop before did not (what the last stop's drawing made is kept, as in the program), on a
+// screen of the given scale: the panel's reduced ticket, the ticket at full size (the
+// full-size window, the tool), or both, as a stop does while the full-size window is open.
+// "budget" is each round's wall time as a share of the 50 ms a stop may take.
+enum class View
+{
+    Full,
+    Panel,
+    Both
+};
+
+struct WorstTicket
+{
+    QTemporaryDir dir;
+    QString path;
+    QSize size;
+};
+
+bool writeWorst(benchmark::State& state, WorstTicket& worst, int fontPixels)
+{
+    worst.path = writeWorstTicketPlugin(worst.dir.path(), fontPixels);
+    PlgInfo info;
+    if (FD4_GetPlgInfo(worst.path, info) == 0) {
+        state.SkipWithError(qPrintable(ticketPluginRefusal(worst.path)));
+        return false;
+    }
+    worst.size = QSize(info.Width, info.Height);
+    return true;
+}
+
+QImage surface(QSize ticket, qreal scale)
+{
+    QImage image((QSizeF(ticket) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+FarePanel::TicketPreviewData worstStop(int stop)
+{
+    FarePanel::TicketPreviewData data;
+    data.stopName = worstTicketStopName(stop);
+    data.dateText = QStringLiteral("12-28-2088");
+    data.timeText = QStringLiteral("18:58:58");
+    data.routeNumber = 99999;
+    data.ticketNo = qint16(stop % 300 + 1);
+    data.nIndex = 301;
+    data.companyIndex = 31;
+    return data;
+}
+
+void drawStop(const QString& path, QImage& image, const FarePanel::TicketPreviewData& data)
+{
+    image.fill(Qt::white);
+    FD4_DrawSeiriken(path, image, data.stopName, data.dateText, data.timeText, data.routeNumber,
+                     data.ticketNo, data.nIndex, qint16(data.companyIndex));
+}
+
+void reportBudget(benchmark::State& state, qint64 nanoseconds)
+{
+    state.counters["budget"] =
+        benchmark::Counter(double(nanoseconds) / 50e6, benchmark::Counter::kAvgIterations);
+}
+
 void BM_DrawWorst(benchmark::State& state)
 {
-    const int fontPixels = int(state.range(0));
     const qreal ratio = state.range(1) / 100.0;
-    const bool panel = state.range(2) != 0;
-    QTemporaryDir dir;
-    const QString path = writeWorstTicketPlugin(dir.path(), fontPixels);
-    PlgInfo info;
-    if (FD4_GetPlgInfo(path, info) == 0) {
-        state.SkipWithError(qPrintable(ticketPluginRefusal(path)));
+    const auto view = View(state.range(2));
+    WorstTicket worst;
+    if (!writeWorst(state, worst, int(state.range(0))))
         return;
-    }
-    const QSize size(info.Width, info.Height);
-    const qreal scale = ratio * (panel ? TicketCheck::panelScale(size) : 1.0);
-    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    qint16 ticket = 1;
+    QImage panel = surface(worst.size, ratio * TicketCheck::panelScale(worst.size));
+    QImage full = surface(worst.size, ratio);
+    int stop = 0;
+    drawStop(worst.path, panel, worstStop(stop));
+    drawStop(worst.path, full, worstStop(stop));
+    qint64 spent = 0;
     for (auto _ : state) {
-        image.fill(Qt::white);
-        FD4_DrawSeiriken(path, image, QStringLiteral("県立中央図書館・総合医療センター東口入口")
-                                          .repeated(4)
-                                          .left(64),
-                         QStringLiteral("12-28-2088"), QStringLiteral("18:58:58"), 99999, ticket,
-                         301, 31);
-        ticket = static_cast<qint16>(ticket % 300 + 1);
+        const FarePanel::TicketPreviewData data = worstStop(++stop);
+        QElapsedTimer timer;
+        timer.start();
+        if (view != View::Full)
+            drawStop(worst.path, panel, data);
+        if (view != View::Panel)
+            drawStop(worst.path, full, data);
+        spent += timer.nsecsElapsed();
     }
+    reportBudget(state, spent);
 }
 BENCHMARK(BM_DrawWorst)
-    ->ArgNames({"font", "scale%", "panel"})
-    ->ArgsProduct({{16, 64, 65, 200, 400}, {100}, {0, 1}})
-    ->Args({64, 200, 0})
-    ->Args({64, 200, 1})
+    ->ArgNames({"font", "scale%", "view"})
+    ->ArgsProduct({{16, 64, 88, 125, 400},
+                   {100, 150, 200},
+                   {int(View::Full), int(View::Panel), int(View::Both)}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first ticket a plug-in draws (just chosen, or on a screen of another scale): nothing
+// made before, every glyph, picture and barcode made anew.
+void BM_DrawWorstFirst(benchmark::State& state)
+{
+    const qreal ratio = state.range(1) / 100.0;
+    WorstTicket worst;
+    if (!writeWorst(state, worst, int(state.range(0))))
+        return;
+    const auto read = TicketPluginFile::shared().read(worst.path);
+    QImage full = surface(worst.size, ratio);
+    int stop = 0;
+    qint64 spent = 0;
+    for (auto _ : state) {
+        const FarePanel::TicketPreviewData data = worstStop(++stop);
+        QElapsedTimer timer;
+        timer.start();
+        full.fill(Qt::white);
+        TicketPainter::draw(read->value(), full, data); // a cache of its own, empty
+        spent += timer.nsecsElapsed();
+    }
+    reportBudget(state, spent);
+}
+BENCHMARK(BM_DrawWorstFirst)
+    ->ArgNames({"font", "scale%"})
+    ->ArgsProduct({{16, 64, 88, 125, 400}, {100, 150, 200}})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,8 +14,6 @@
 #include "windows/frmCtl.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -33,10 +31,9 @@ void BM_DataStepWithPreview(benchmark::State& state)
     form.Load();
     frmOption& options = form.option();
     optionControls(options).Text2[0]->setText(dir.path());
-    const QDir bench = QFileInfo(QStringLiteral(__FILE__)).dir();
     const QString plugin = state.range(0) == 2
                                ? writeWorstTicketPlugin(dir.path(), 64)
-                               : bench.filePath(QStringLiteral("../samples/plugins/barcode.4SP"));
+                               : QStringLiteral(KARIMOA_SOURCE_DIR "/samples/plugins/barcode.4SP");
     if (options.SetPlgin(plugin) == 0) {
         state.SkipWithError("the sample plug-in was refused");
         return;

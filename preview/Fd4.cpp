@@ -34,7 +34,8 @@ void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString&
 {
     if (strPlgFile.isEmpty() || surface.isNull())
         return;
-    const auto read = TicketPluginFile::shared().read(strPlgFile);
+    TicketPluginFile& store = TicketPluginFile::shared();
+    const auto read = store.read(strPlgFile);
     if (!read->ok()) {
         TicketPainter::drawRefusal(surface, lineMessage(read->refusal()));
         return;
@@ -47,7 +48,9 @@ void FD4_DrawSeiriken(const QString& strPlgFile, QImage& surface, const QString&
     data.ticketNo = nTicketNo;
     data.nIndex = nIndex;
     data.companyIndex = nCorp;
-    TicketPainter::draw(read->value(), surface, data);
+    TicketPainter::Options options;
+    options.cache = &store.drawCache();
+    TicketPainter::draw(read->value(), surface, data, options);
 }
 
 QString ticketPluginRefusal(const QString& strPlgFile)

@@ -2,14 +2,13 @@
 
 #include "display/JapaneseFaces.h"
 #include "preview/BarcodeSymbol.h"
+#include "preview/TicketDrawCache.h"
 #include "preview/TicketText.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <cmath>
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -41,10 +40,11 @@ class Drawing
 {
 public:
     Drawing(const TicketPlugin& plugin, const DeviceSpace& d, const QString& company,
-            std::vector<TicketPainter::Finding>* findings)
+            TicketDrawCache& cache, std::vector<TicketPainter::Finding>* findings)
         : m_plugin(plugin)
         , m_d(d)
         , m_company(company)
+        , m_cache(cache)
         , m_findings(findings)
     {
     }
@@ -55,10 +55,9 @@ public:
     void frame(QPainter& p, const TicketPlugin::Frame& item) const;
     void barcode(QPainter& p, const TicketPlugin::Barcode& item,
                  const FarePanel::TicketPreviewData& data);
-    void image(QPainter& p, const TicketPlugin::Image& item) const;
+    void image(QPainter& p, const TicketPlugin::Image& item);
 
 private:
-    const TicketFace& face(TicketPlugin::Face face, int pixels, bool bold);
     using Kind = TicketPainter::Finding::Kind;
     void find(int line, Kind kind, const QString& text) const
     {
@@ -73,17 +72,9 @@ private:
     const TicketPlugin& m_plugin;
     const DeviceSpace& m_d;
     QString m_company;
+    TicketDrawCache& m_cache;
     std::vector<TicketPainter::Finding>* m_findings;
-    std::map<std::tuple<int, int, bool>, std::unique_ptr<TicketFace>> m_faces;
 };
-
-const TicketFace& Drawing::face(TicketPlugin::Face face, int pixels, bool bold)
-{
-    auto& slot = m_faces[{int(face), pixels, bold}];
-    if (!slot)
-        slot = std::make_unique<TicketFace>(face, pixels, bold);
-    return *slot;
-}
 
 void Drawing::writeBlock(QPainter& p, int line, const TicketFace& face, const QStringList& lines,
                          bool vertical, const QRect& box, TicketPlugin::Align align,
@@ -137,8 +128,8 @@ void Drawing::text(QPainter& p, const TicketPlugin::Text& item,
     }
     if (!anything)
         return;
-    writeBlock(p, item.line, face(style.face, m_d.fontPixels(style.pixelSize), style.bold), lines,
-               item.vertical, m_d.rect(item.box), item.align, item.valign, item.color);
+    writeBlock(p, item.line, m_cache.face(style.face, m_d.fontPixels(style.pixelSize), style.bold),
+               lines, item.vertical, m_d.rect(item.box), item.align, item.valign, item.color);
 }
 
 void Drawing::line(QPainter& p, const TicketPlugin::Line& item) const
@@ -195,11 +186,12 @@ void Drawing::frame(QPainter& p, const TicketPlugin::Frame& item) const
 void Drawing::barcode(QPainter& p, const TicketPlugin::Barcode& item,
                       const FarePanel::TicketPreviewData& data)
 {
-    QString why;
-    const std::optional<BarcodeSymbol> symbol = BarcodeSymbol::encode(
-        item.symbology, item.data.expand(data, m_company), &why, {item.checkDigit, item.level});
+    const TicketDrawCache::Encoded& encoded = m_cache.barcode(
+        item.symbology, item.data.expand(data, m_company), {item.checkDigit, item.level});
+    const std::optional<BarcodeSymbol>& symbol = encoded.symbol;
     if (!symbol) {
-        find(item.line, Kind::BarcodeData, QStringLiteral("バーコードにできません: %1").arg(why));
+        find(item.line, Kind::BarcodeData,
+             QStringLiteral("バーコードにできません: %1").arg(encoded.error));
         return;
     }
     // The bars, and under a linear barcode the line a person reads, in the box's pixels at
@@ -220,10 +212,11 @@ void Drawing::barcode(QPainter& p, const TicketPlugin::Barcode& item,
                                     : qMax(1, module) * ratio;
     symbol->paint(p, m_d.rect(bars), device);
     if (!words.isEmpty() && !symbol->text().isEmpty())
-        writeBlock(p, item.line,
-                   face(TicketPlugin::Face::Gothic, m_d.fontPixels(words.height() - 1), false),
-                   {symbol->text()}, false, m_d.rect(words), TicketPlugin::Align::Center,
-                   TicketPlugin::VAlign::Middle, Qt::black);
+        writeBlock(
+            p, item.line,
+            m_cache.face(TicketPlugin::Face::Gothic, m_d.fontPixels(words.height() - 1), false),
+            {symbol->text()}, false, m_d.rect(words), TicketPlugin::Align::Center,
+            TicketPlugin::VAlign::Middle, Qt::black);
     if (module == 0)
         find(item.line, Kind::BarcodeTooWide,
              QStringLiteral("バーコードが枠に入りません: 幅 %1 ピクセルが要りますが、"
@@ -238,19 +231,18 @@ void Drawing::barcode(QPainter& p, const TicketPlugin::Barcode& item,
                  .arg(symbol->modules().width() * 2));
 }
 
-void Drawing::image(QPainter& p, const TicketPlugin::Image& item) const
+void Drawing::image(QPainter& p, const TicketPlugin::Image& item)
 {
     if (item.picture.isNull())
         return;
     // As large as fits, its shape kept, in the middle of the box.
     const QRect box = m_d.rect(item.box);
     const QSize size = item.picture.size().scaled(box.size(), Qt::KeepAspectRatio);
-    const QRect target(box.left() + (box.width() - size.width()) / 2,
-                       box.top() + (box.height() - size.height()) / 2, size.width(), size.height());
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(target, item.picture);
-    p.restore();
+    if (size.isEmpty())
+        return;
+    p.drawImage(QPoint(box.left() + (box.width() - size.width()) / 2,
+                       box.top() + (box.height() - size.height()) / 2),
+                m_cache.picture(item.picture, size));
 }
 
 } // namespace
@@ -265,7 +257,10 @@ void draw(const TicketPlugin& plugin, QImage& image, const FarePanel::TicketPrev
     const QString company = data.companyIndex >= 0 && data.companyIndex < plugin.companies.size()
                                 ? plugin.companies.at(data.companyIndex)
                                 : QString();
-    Drawing drawing(plugin, d, company, findings);
+    TicketDrawCache ownCache;
+    TicketDrawCache& cache = options.cache ? *options.cache : ownCache;
+    cache.beginDraw();
+    Drawing drawing(plugin, d, company, cache, findings);
 
     // Paint in device pixels; the image keeps its ratio for whoever shows it.
     image.setDevicePixelRatio(1.0);

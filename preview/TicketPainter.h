@@ -8,6 +8,7 @@
 #include <vector>
 
 class QImage;
+class TicketDrawCache;
 
 // Draws a ticket plug-in's drawing with the data of one stop. Everything is placed on
 // whole device pixels of the image (its devicePixelRatio), so the ticket is as sharp on a
@@ -20,6 +21,9 @@ namespace TicketPainter {
 struct Options
 {
     bool outlines = false; // every item's box outlined, for laying a ticket out
+    // What one draw makes for the next to use again (the preview's, at every stop); none:
+    // everything is made for this draw alone.
+    TicketDrawCache* cache = nullptr;
 };
 
 // Something in the drawing that will not come out as its author meant, and where.

@@ -445,14 +445,24 @@ private:
         if (m_plugin.items.size() >= MaxItems)
             throw Reject{QStringLiteral("描く文が %1 を超えています").arg(MaxItems)};
         if (const auto* line = std::get_if<TicketPlugin::Line>(&item)) {
+            // A slanting line's smoothed pixels cost about three times a level one's.
             const QPoint d = line->to - line->from;
-            m_drawnArea += qint64(std::hypot(double(d.x()), double(d.y())) + 1) * line->width;
-        } else {
+            const int weight = d.x() != 0 && d.y() != 0 ? Limits::SlantWeight : 1;
+            m_drawnArea +=
+                qint64(std::hypot(double(d.x()), double(d.y())) + 1) * line->width * weight;
+        } else if (const auto* frame = std::get_if<TicketPlugin::Frame>(&item)) {
+            // What is painted: its four sides.
+            const QRect& b = frame->box;
+            m_drawnArea +=
+                qMin(qint64(b.width()) * b.height(), 2LL * (b.width() + b.height()) * frame->width);
+        } else if (!std::holds_alternative<TicketPlugin::Text>(item)) {
+            // A text's work is its glyphs, bounded on their own; everything else paints
+            // its box.
             const QRect box = TicketPlugin::boxOf(item);
             m_drawnArea += qint64(box.width()) * box.height();
         }
         if (m_drawnArea > Limits::DrawnArea)
-            throw Reject{QStringLiteral("描く文の枠の面積が合わせて %1 画素になり、上限の %2 画素"
+            throw Reject{QStringLiteral("描く文が塗る面積が合わせて %1 画素になり、上限の %2 画素"
                                         "（いちばん大きな券 %3 枚分）を超えます")
                              .arg(m_drawnArea)
                              .arg(Limits::DrawnArea)
@@ -603,13 +613,37 @@ private:
             t.lines.push_back(templ(s));
         } while (s.nextIsQuoted());
         t.color = s.colorOrBlack();
+        // The lines are drawn as one block as long as its longest line.
         const qint64 size = m_plugin.fonts[std::size_t(t.font)].pixelSize;
-        for (const TicketTemplate& line : t.lines)
-            m_glyphArea += line.longestExpansion() * size * size;
+        qint64 longest = 0;
+        bool stopName = false;
+        for (const TicketTemplate& line : t.lines) {
+            longest = qMax<qint64>(longest, line.longestExpansion());
+            stopName = stopName || line.uses(TicketTemplate::Field::Stop);
+        }
+        const qint64 chars = longest * qint64(t.lines.size());
+        m_textChars += chars;
+        m_glyphArea += chars * size * size;
+        if (m_textChars > Limits::TextChars)
+            throw Reject{
+                QStringLiteral("文字が多すぎます: 最も長く差し込んだ文字数（行が複数なら最も"
+                               "長い行の文字数×行数）が合わせて %1 になり、上限の %2 "
+                               "文字を超えます")
+                    .arg(m_textChars)
+                    .arg(Limits::TextChars)};
         if (m_glyphArea > Limits::GlyphArea)
-            throw Reject{QStringLiteral("文字が多すぎます: 最も長く差し込んだ文字数と文字の大きさの"
-                                        "二乗の積が、合わせて上限の %1 を超えます")
+            throw Reject{QStringLiteral("文字が多すぎます: 最も長く差し込んだ文字数（行が複数なら"
+                                        "最も長い行の文字数×行数）と文字の大きさの二乗の積が、"
+                                        "合わせて %1 になり上限の %2 を超えます")
+                             .arg(m_glyphArea)
                              .arg(Limits::GlyphArea)};
+        if (stopName && !m_stopNameFonts.contains(t.font)) {
+            m_stopNameFonts.append(t.font);
+            if (m_stopNameFonts.size() > Limits::StopNameFonts)
+                throw Reject{QStringLiteral("停留所名 {stop} を書ける書体は %1 つまでです（停留所"
+                                            "ごとに字形を描き直すため）")
+                                 .arg(Limits::StopNameFonts)};
+        }
         addItem(t);
     }
     void text(Statement& s, int lineNo) { textItem(s, lineNo, false); }
@@ -704,6 +738,12 @@ private:
         TicketPlugin::Image i;
         i.line = lineNo;
         i.box = box(s);
+        m_imageArea += qint64(i.box.width()) * i.box.height();
+        if (m_imageArea > Limits::ImageArea)
+            throw Reject{QStringLiteral("画像の枠の面積が合わせて %1 画素になり、上限の %2 画素"
+                                        "（いちばん大きな券の 8 分の 1）を超えます")
+                             .arg(m_imageArea)
+                             .arg(Limits::ImageArea)};
         i.fileName = s.text(QStringLiteral("画像のファイル名"), 64);
         // Only a file beside the plug-in: a plain name, no folder, nothing hidden.
         bool plain = !i.fileName.startsWith(QLatin1Char('.')) &&
@@ -785,8 +825,11 @@ private:
     int m_codingLine = 0;
     int m_firstBarcodeLine = 0;
     int m_images = 0;
+    qint64 m_imageArea = 0;
     qint64 m_drawnArea = 0;
     qint64 m_glyphArea = 0;
+    qint64 m_textChars = 0;
+    QList<int> m_stopNameFonts; // fonts of texts that write {stop}
     qint64 m_dashes = 0;
 };
 

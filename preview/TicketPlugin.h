@@ -25,20 +25,32 @@ struct TicketPlugin
     static constexpr int MaxSide = 2000;
 
     // Bounds of the work one drawing may ask for, so that the largest plug-in they allow
-    // is drawn in a few tens of milliseconds at every stop (bench_preview_budgets).
+    // is drawn at every stop in well under 50 ms on a screen of twice the pixels, where
+    // every area costs four times its pixels at 96 dpi (bench_preview_budgets).
     struct Limits
     {
-        // The boxes of all drawing statements (a line: its length times its width), in
-        // pixels at 96 dpi: four times the largest ticket.
-        static constexpr qint64 DrawnArea = 4LL * MaxSide * MaxSide;
+        // The boxes of all drawing statements (a line: its length times its width, a
+        // slanting one SlantWeight times that), in pixels at 96 dpi: twice the largest
+        // ticket.
+        static constexpr qint64 DrawnArea = 2LL * MaxSide * MaxSide;
+        static constexpr int SlantWeight = 3;
         // Characters times the square of their size, each text filled in as long as any
-        // stop can make it (names of TicketTemplate::MaxNameChars).
-        static constexpr qint64 GlyphArea = 2LL * 1000 * 1000;
-        static constexpr int Barcodes = 8;
+        // stop can make it (names of TicketTemplate::MaxNameChars), every line of a text
+        // as long as its longest: the glyphs of a new stop name are drawn anew.
+        static constexpr qint64 GlyphArea = 1000LL * 1000;
+        // The characters of all texts, counted as for GlyphArea: each costs about as much
+        // however small it is, when it is drawn the first time.
+        static constexpr qint64 TextChars = 500;
+        // The fonts that write the stop name, whose glyphs are new at every stop.
+        static constexpr int StopNameFonts = 2;
+        static constexpr int Barcodes = 4;       // each coded anew when its data changes
         static constexpr int BarcodeBytes = 512; // the longest data, as coded
         static constexpr int Images = 4;
         static constexpr qint64 ImageBytes = 256 * 1024;
         static constexpr int ImageSide = 1000;
+        // The boxes of all pictures together, which are scaled smoothly: an eighth of the
+        // largest ticket.
+        static constexpr qint64 ImageArea = 500LL * 1000;
         static constexpr int TextLines = 8; // lines of one text statement
         static constexpr int Dashes = 1000; // of all dashed lines together
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preview/TicketDrawCache.h"
 #include "preview/TicketPlugin.h"
 
 #include <QDateTime>
@@ -24,6 +25,9 @@ public:
     // How many times a file was actually read and parsed (for tests).
     int parses() const { return m_parses; }
 
+    // What drawing the plug-ins read here keeps from one stop to the next.
+    TicketDrawCache& drawCache() { return m_drawCache; }
+
     // The store the program's plug-in calls share.
     static TicketPluginFile& shared();
 
@@ -38,4 +42,5 @@ private:
     static constexpr std::size_t MaxEntries = 8;
     std::map<QString, Entry> m_entries;
     int m_parses = 0;
+    TicketDrawCache m_drawCache;
 };

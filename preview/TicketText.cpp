@@ -4,7 +4,10 @@
 
 #include <QPainter>
 
-#include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cmath>
 #include <map>
 
@@ -52,98 +55,134 @@ qint64 inkOf(const QImage& mask)
 // The glyph that stands for "an ideograph" when a face is measured.
 constexpr char16_t Ideograph = u'国';
 
-// Thickens a mask by amount pixels to the right and downwards: each pixel takes the
-// darkest of the amount pixels before it along each axis (the part of a pixel beyond the
-// whole ones counts in proportion). The maximum over a window is built by doubling, a few
-// passes of one comparison a pixel whatever the amount.
-class Coverage
-{
-public:
-    Coverage(int width, int height)
-        : m_width(width)
-        , m_height(height)
-        , m_values(std::size_t(width) * std::size_t(height), 0)
-    {
-    }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    uchar* row(int y) { return m_values.data() + std::size_t(y) * std::size_t(m_width); }
-    const uchar* row(int y) const
-    {
-        return m_values.data() + std::size_t(y) * std::size_t(m_width);
-    }
+// Thickening a glyph's mask by amount pixels to the right and downwards: each pixel takes
+// the darkest of the amount pixels before it along each axis (the part of a pixel beyond
+// the whole ones counts in proportion). The darkest over a window is built by doubling, a
+// few passes of one comparison a pixel whatever the amount, sixteen pixels at a time, and
+// down the mask a whole row at a time: bold costs little more at 400 pixels than at 16.
 
-private:
-    int m_width;
-    int m_height;
-    std::vector<uchar> m_values;
-};
-
-// Each value becomes the darker of itself and the one shift before it (along x or y);
-// weight scales that one (256: whole).
-Coverage darkerOf(const Coverage& in, int shift, bool across, int weight = 256)
+// to[i] = the darker of a[i] and b[i].
+void darker(uchar* to, const uchar* a, const uchar* b, std::size_t n)
 {
-    Coverage out(in.width(), in.height());
-    for (int y = 0; y < in.height(); ++y) {
-        const uchar* here = in.row(y);
-        uchar* to = out.row(y);
-        if (across) {
-            for (int x = 0; x < shift && x < in.width(); ++x)
-                to[x] = here[x];
-            for (int x = shift; x < in.width(); ++x)
-                to[x] = uchar(qMax<int>(here[x], (weight * here[x - shift] + 128) >> 8));
-        } else if (y < shift) {
-            std::copy(here, here + in.width(), to);
-        } else {
-            const uchar* before = in.row(y - shift);
-            for (int x = 0; x < in.width(); ++x)
-                to[x] = uchar(qMax<int>(here[x], (weight * before[x] + 128) >> 8));
-        }
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_max_epu8(x, y));
     }
-    return out;
+#endif
+    for (; i < n; ++i)
+        to[i] = qMax(a[i], b[i]);
 }
 
-Coverage thickenAlong(const Coverage& in, int whole, int part, bool across)
+// to[i] = the darker of to[i] and from[i] times weight / 256, rounded.
+void darkerWeighted(uchar* to, const uchar* from, int weight, std::size_t n)
 {
-    // Room for the growth, then windows of 1, 2, 4, ... pixels, then the rest of the whole
-    // window (overlapping), then the partial pixel beyond it.
-    const int grow = whole + (part > 0 ? 1 : 0);
-    Coverage cur(in.width() + (across ? grow : 0), in.height() + (across ? 0 : grow));
-    for (int y = 0; y < in.height(); ++y)
-        std::copy(in.row(y), in.row(y) + in.width(), cur.row(y));
-    const Coverage original = cur;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w = _mm_set1_epi16(short(weight));
+    const __m128i half = _mm_set1_epi16(128);
+    const auto scaled = [&](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, w), half), 8);
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i part = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(v, zero)),
+                                              scaled(_mm_unpackhi_epi8(v, zero)));
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_max_epu8(here, part));
+    }
+#endif
+    for (; i < n; ++i)
+        to[i] = qMax(to[i], uchar((weight * from[i] + 128) >> 8));
+}
+
+// out[i] = colour at coverage alpha[i], premultiplied (qPremultiply's rounding).
+void shade(QRgb* out, const uchar* alpha, QRgb colour, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i red = _mm_set1_epi16(short(qRed(colour)));
+    const __m128i green = _mm_set1_epi16(short(qGreen(colour)));
+    const __m128i blue = _mm_set1_epi16(short(qBlue(colour)));
+    // c * a / 255 as qPremultiply rounds it: (t + (t >> 8) + 0x80) >> 8 with t = c * a.
+    const auto times = [&](__m128i c, __m128i a) {
+        const __m128i t = _mm_mullo_epi16(c, a);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+    };
+    const auto pixels = [&](__m128i a, QRgb* to) {
+        const __m128i bg = _mm_or_si128(times(blue, a), _mm_slli_epi16(times(green, a), 8));
+        const __m128i ra = _mm_or_si128(times(red, a), _mm_slli_epi16(a, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(bg, ra));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi16(bg, ra));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+        pixels(_mm_unpacklo_epi8(a, zero), out + i);
+        pixels(_mm_unpackhi_epi8(a, zero), out + i + 8);
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha[i]));
+}
+
+// Thickens a run of n cells of unit bytes each (a pixel along a row, or a whole row down
+// the mask): each cell takes the darkest of itself and the whole cells before it, and
+// part / 256 of the one before those, as original held it. scratch holds n cells.
+void thickenRun(uchar* run, uchar* scratch, const uchar* original, std::size_t n, std::size_t unit,
+                int whole, int part)
+{
+    const std::size_t bytes = n * unit;
+    uchar* cur = run;
+    uchar* next = scratch;
+    const auto pass = [&](int shift) {
+        const std::size_t kept = qMin(n, std::size_t(shift)) * unit;
+        std::copy(cur, cur + kept, next);
+        darker(next + kept, cur + kept, cur, bytes - kept);
+        std::swap(cur, next);
+    };
     int covered = 1;
     while (covered * 2 <= whole + 1) {
-        cur = darkerOf(cur, covered, across);
+        pass(covered);
         covered *= 2;
     }
     if (covered < whole + 1)
-        cur = darkerOf(cur, whole + 1 - covered, across);
-    if (part > 0) {
-        // The partial pixel lies whole + 1 before. The shifted original also holds the
-        // pixel itself, which the windows already have.
-        const Coverage shifted = darkerOf(original, whole + 1, across, part);
-        for (int y = 0; y < cur.height(); ++y) {
-            uchar* to = cur.row(y);
-            const uchar* other = shifted.row(y);
-            for (int x = 0; x < cur.width(); ++x)
-                to[x] = qMax(to[x], other[x]);
-        }
-    }
-    return cur;
+        pass(whole + 1 - covered); // the rest of the window, overlapping
+    if (cur != run)
+        std::copy(cur, cur + bytes, run);
+    const std::size_t before = std::size_t(whole + 1) * unit;
+    if (part > 0 && before < bytes)
+        darkerWeighted(run + before, original, part, bytes - before);
 }
 
 QImage thicken(const QImage& in, qreal amount)
 {
     const int whole = int(amount);
     const int part = qRound((amount - whole) * 256);
-    Coverage source(in.width(), in.height());
-    for (int y = 0; y < in.height(); ++y)
-        std::copy(in.constScanLine(y), in.constScanLine(y) + in.width(), source.row(y));
-    const Coverage out = thickenAlong(thickenAlong(source, whole, part, true), whole, part, false);
-    QImage image(out.width(), out.height(), QImage::Format_Alpha8);
-    for (int y = 0; y < out.height(); ++y)
-        std::copy(out.row(y), out.row(y) + out.width(), image.scanLine(y));
+    const int grow = whole + (part > 0 ? 1 : 0);
+    const std::size_t width = std::size_t(in.width() + grow);
+    const std::size_t height = std::size_t(in.height() + grow);
+    // Rows one after another, with room for the growth, zero beyond the mask.
+    std::vector<uchar> values(width * height, 0);
+    std::vector<uchar> scratch(width * height);
+    std::vector<uchar> original(width, 0);
+    for (int y = 0; y < in.height(); ++y) {
+        uchar* row = values.data() + std::size_t(y) * width;
+        std::copy(in.constScanLine(y), in.constScanLine(y) + in.width(), row);
+        std::copy(row, row + width, original.begin());
+        thickenRun(row, scratch.data(), original.data(), width, 1, whole, part);
+    }
+    const std::vector<uchar> across(values.begin(),
+                                    values.begin() + qsizetype(width) * in.height());
+    thickenRun(values.data(), scratch.data(), across.data(), height, width, whole, part);
+    QImage image(int(width), int(height), QImage::Format_Alpha8);
+    for (std::size_t y = 0; y < height; ++y)
+        std::copy(values.data() + y * width, values.data() + (y + 1) * width,
+                  image.scanLine(int(y)));
     return image;
 }
 
@@ -195,20 +234,39 @@ TicketFace::TicketFace(TicketPlugin::Face face, int devicePixels, bool bold)
     m_embolden = m_pixels / 24.0;
 }
 
+template <typename Key>
+template <typename Make>
+const QImage& TicketFace::Glyphs<Key>::get(const Key& key, Make make)
+{
+    QImage& slot = m_now[key];
+    if (slot.isNull()) {
+        const auto before = m_before.find(key);
+        slot = before != m_before.end() ? before->second : make();
+    }
+    return slot;
+}
+
+template <typename Key>
+void TicketFace::Glyphs<Key>::startDraw()
+{
+    m_before = std::move(m_now);
+    m_now.clear();
+}
+
+void TicketFace::startDraw()
+{
+    m_masks.startDraw();
+    m_thickened.startDraw();
+}
+
 const QImage& TicketFace::mask(quint32 index) const
 {
-    auto& slot = m_masks[index];
-    if (slot.isNull())
-        slot = alphaMap(m_font, index);
-    return slot;
+    return m_masks.get(index, [&] { return alphaMap(m_font, index); });
 }
 
 QImage TicketFace::thickened(quint32 index, bool turned, const QImage& mask) const
 {
-    auto& slot = m_thickened[{index, turned}];
-    if (slot.isNull())
-        slot = thicken(mask, m_embolden);
-    return slot;
+    return m_thickened.get({index, turned}, [&] { return thicken(mask, m_embolden); });
 }
 
 TicketTextBlock::TicketTextBlock(const TicketFace& face, const QStringList& lines, bool vertical)
@@ -359,28 +417,16 @@ void TicketTextBlock::paint(QPainter& painter, const QColor& color) const
     mask.fill(0);
     for (const Glyph& glyph : m_glyphs) {
         const QPoint at = glyph.at + shift(glyph) - m_ink.topLeft();
-        const int width = glyph.mask.width();
-        const int height = glyph.mask.height();
-        for (int y = 0; y < height; ++y) {
-            const uchar* from = glyph.mask.constScanLine(y);
+        const std::size_t width = std::size_t(glyph.mask.width());
+        for (int y = 0; y < glyph.mask.height(); ++y) {
             uchar* to = mask.scanLine(at.y() + y) + at.x();
-            for (int x = 0; x < width; ++x)
-                to[x] = qMax(to[x], from[x]);
+            darker(to, to, glyph.mask.constScanLine(y), width);
         }
     }
-    // The colour at each of the 256 coverages.
-    std::array<QRgb, 256> shade{};
-    const QRgb rgb = color.rgb();
-    for (int a = 0; a < 256; ++a)
-        shade[std::size_t(a)] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), a));
     QImage ink(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    const int width = mask.width();
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar* alpha = mask.constScanLine(y);
-        auto* out = reinterpret_cast<QRgb*>(ink.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            out[x] = shade[alpha[x]];
-    }
+    for (int y = 0; y < mask.height(); ++y)
+        shade(reinterpret_cast<QRgb*>(ink.scanLine(y)), mask.constScanLine(y), color.rgb(),
+              std::size_t(mask.width()));
     painter.save();
     painter.setClipRect(m_box);
     if (m_condense == 1.0) {

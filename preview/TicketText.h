@@ -32,16 +32,33 @@ public:
     QString familyName() const { return m_font.familyName(); }
     int pixels() const { return m_pixels; }
     qreal lineHeight() const { return m_font.ascent() + m_font.descent(); }
+    // Starts another draw with this face: what the draw before did not use is let go, so
+    // a face kept from stop to stop holds the glyphs of the last two stops only.
+    void startDraw();
 
 private:
     friend class TicketTextBlock;
+    // Pictures of glyphs made for this draw, or taken over from the one before.
+    template <typename Key>
+    class Glyphs
+    {
+    public:
+        template <typename Make>
+        const QImage& get(const Key& key, Make make);
+        void startDraw();
+
+    private:
+        std::map<Key, QImage> m_now;
+        std::map<Key, QImage> m_before;
+    };
+
     // A glyph's coverage, and thickened (turned a quarter for a column), each made once.
     const QImage& mask(quint32 index) const;
     QImage thickened(quint32 index, bool turned, const QImage& mask) const;
 
     QRawFont m_font;
-    mutable std::map<quint32, QImage> m_masks;
-    mutable std::map<std::pair<quint32, bool>, QImage> m_thickened;
+    mutable Glyphs<quint32> m_masks;
+    mutable Glyphs<std::pair<quint32, bool>> m_thickened;
     int m_pixels = 0;
     qreal m_embolden = 0;    // device pixels the glyphs are thickened by; 0 none
     qreal m_ideoCentreY = 0; // middle of an ideograph's ink, from the baseline (negative)

@@ -6,6 +6,7 @@
 #include "preview/BarcodeSymbol.h"
 #include "preview/Fd4.h"
 #include "preview/TicketCheck.h"
+#include "preview/TicketDrawCache.h"
 #include "preview/TicketPainter.h"
 #include "preview/TicketPlugin.h"
 #include "preview/TicketPluginFile.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void checkWarnings();
     void worstPluginWithinTheLimits_data();
     void worstPluginWithinTheLimits();
+    void keptDrawingDrawsTheSame_data();
+    void keptDrawingDrawsTheSame();
 
 private:
     QString decode(const QImage& image);
@@ -687,6 +690,47 @@ void TestTicketDraw::worstPluginWithinTheLimits()
     TicketPainter::draw(read->value(), image, data);
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(inkOf(image, QRect(0, 0, 1000, 1000)).width() > 900);
+}
+
+void TestTicketDraw::keptDrawingDrawsTheSame_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("the sample's barcode, on a screen of twice the pixels")
+        << sample(QStringLiteral("barcode.4SP")) << 2.0;
+    QTest::newRow("many small glyphs, pictures and QR codes")
+        << writeWorstTicketPlugin(m_dir.path(), 16) << 1.0;
+    QTest::newRow("glyphs thickened here, at a fractional scale")
+        << writeWorstTicketPlugin(m_dir.path(), 64) << 1.5;
+}
+
+void TestTicketDraw::keptDrawingDrawsTheSame()
+{
+    // The preview keeps fonts, glyphs, pictures and barcodes from one stop to the next and
+    // draws the reduced ticket and the full-size one with the same store: every ticket it
+    // draws so is the one a drawing of its own makes, stop after stop, also where a stop
+    // comes back after its glyphs were let go.
+    QFETCH(QString, path);
+    QFETCH(qreal, ratio);
+    const auto read = TicketPluginFile().read(path);
+    QVERIFY2(read->ok(), qPrintable(lineMessage(read->refusal())));
+    const TicketPlugin& p = read->value();
+    TicketDrawCache cache;
+    TicketPainter::Options kept;
+    kept.cache = &cache;
+    for (const int s : {0, 1, 0, 2, 3, 1}) {
+        FarePanel::TicketPreviewData data = stop(qint16(s + 1), 99999 - s);
+        data.stopName = worstTicketStopName(s);
+        data.companyIndex = s % 2;
+        for (const qreal scale : {ratio, ratio * TicketCheck::panelScale(p.size)}) {
+            QImage withKept = white(p.size, scale);
+            TicketPainter::draw(p, withKept, data, kept);
+            QImage alone = white(p.size, scale);
+            TicketPainter::draw(p, alone, data);
+            QVERIFY2(withKept == alone,
+                     qPrintable(QStringLiteral("stop %1 at scale %2").arg(s).arg(scale)));
+        }
+    }
 }
 
 QTEST_MAIN(TestTicketDraw)

@@ -370,22 +370,37 @@ void TestTicketPlugin::rejected_data()
     // The bounds of the work a drawing may ask for, each refused at the statement that
     // goes beyond it.
     const QByteArray large = "ticket-plugin 1\nsize 2000 2000\n";
-    QTest::newRow("drawn area") << large + QByteArray("fill 0 0 2000 2000\n").repeated(5) << 7
-                                << "上限の 16000000 画素";
+    QTest::newRow("drawn area") << large + QByteArray("fill 0 0 2000 2000\n").repeated(3) << 5
+                                << "上限の 8000000 画素";
+    // A slanting line counts three times its box: its smoothed edge is the costly part.
+    QTest::newRow("slanting lines") << large + QByteArray("line 0 0 2000 2000 50\n").repeated(19)
+                                    << 21 << "上限の 8000000 画素";
     QTest::newRow("glyphs") << large + "font f gothic 400\ntext f 0 0 2000 400 left \"" +
                                    QByteArray(13, 'a') + "\"\n"
                             << 4 << "文字が多すぎます";
     QTest::newRow("glyphs of the longest stop name")
         << large + "font f gothic 177\ntext f 0 0 2000 400 left \"{stop}\"\n"
         << 4 << "文字が多すぎます";
+    QTest::newRow("characters of all texts")
+        << large + "font f gothic 8\n" +
+               ("text f 0 0 2000 400 left \"" + QByteArray(200, 'a') + "\"\n").repeated(3)
+        << 6 << "上限の 500 文字";
+    QTest::newRow("fonts writing the stop name")
+        << large + "font a gothic 8\nfont b mincho 8\nfont c pgothic 8\n"
+                   "text a 0 0 99 9 left \"{stop}\"\ntext b 0 9 99 9 left \"{stop}\"\n"
+                   "text a 0 18 99 9 left \"{stop}\"\ntext c 0 27 99 9 left \"{stop}\"\n"
+        << 9 << "2 つまで";
     QTest::newRow("barcodes") << large + "coding route-max 9 route-mode serial stops 1 9\n" +
-                                     QByteArray("barcode qr 0 0 10 10 \"1\"\n").repeated(9)
-                              << 12 << "バーコードは 8 本まで";
+                                     QByteArray("barcode qr 0 0 10 10 \"1\"\n").repeated(5)
+                              << 8 << "バーコードは 4 本まで";
     QTest::newRow("barcode data") << large + "coding route-max 9 route-mode serial stops 1 9\n"
                                              "barcode qr 0 0 99 99 \"{stop}{company}{stop}\"\n"
                                   << 4 << "576 バイトになり、上限の 512 バイト";
     QTest::newRow("pictures") << large + QByteArray("image 0 0 10 10 \"a.png\"\n").repeated(5) << 7
                               << "画像は 4 枚まで";
+    QTest::newRow("picture area")
+        << large + "image 0 0 500 500 \"a.png\"\nimage 0 0 800 400 \"a.png\"\n"
+        << 4 << "上限の 500000 画素";
     QTest::newRow("dashes") << large + "line 0 0 2000 0 1 dash 1 1\nline 0 9 10 9 1 dash 1 1\n"
                             << 4 << "1000 本を超えます";
 }

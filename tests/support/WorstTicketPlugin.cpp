@@ -1,29 +1,61 @@
 #include "WorstTicketPlugin.h"
 
+#include "base/Cp932.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 // The format's limits, written out: the test of the worst plug-in is that the reader
 // accepts it, so a limit lowered by mistake shows there.
-constexpr qint64 Side = 2000;
-constexpr qint64 DrawnArea = 4 * Side * Side;
-constexpr qint64 GlyphArea = 2LL * 1000 * 1000;
-constexpr int Barcodes = 8;
+constexpr int Side = 2000;
+constexpr qint64 DrawnArea = 2LL * Side * Side;
+constexpr int SlantWeight = 3;
+constexpr qint64 GlyphArea = 1000LL * 1000;
+constexpr qint64 TextChars = 500;
+constexpr int StopNameFonts = 2;
+constexpr int Barcodes = 4;
 constexpr int Images = 4;
 constexpr int ImageSide = 1000;
+constexpr qint64 ImageArea = 500LL * 1000;
 constexpr int Items = 256;
+constexpr int Fonts = 16;
+constexpr int TemplateChars = 200;
 constexpr int Dashes = 1000;
+constexpr int NameChars = 64;
+
+// The kanji of the first level of JIS X 0208 (Shift-JIS lead bytes 89 to 97), in every
+// Japanese face.
+const QString& commonKanji()
+{
+    static const QString kanji = [] {
+        QByteArray bytes;
+        for (int lead = 0x89; lead <= 0x97; ++lead) {
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail != 0x7F) {
+                    bytes += char(lead);
+                    bytes += char(trail);
+                }
+            }
+        }
+        return Cp932::decode(bytes);
+    }();
+    return kanji;
+}
 
 } // namespace
 
-QString worstTicketStopName()
+QString worstTicketStopName(int stop)
 {
-    return QStringLiteral("県立中央図書館・総合医療センター東口入口").repeated(4).left(64);
+    const QString& kanji = commonKanji();
+    const int names = int(kanji.size()) / NameChars;
+    return kanji.mid(qsizetype(stop % names) * NameChars, NameChars);
 }
 
 QString writeWorstTicketPlugin(const QString& folder, int fontPixels)
@@ -32,61 +64,84 @@ QString writeWorstTicketPlugin(const QString& folder, int fontPixels)
     QStringList lines = {QStringLiteral("ticket-plugin 1"), QStringLiteral("size %1 %1").arg(Side),
                          QStringLiteral("coding route-max 99999 route-mode serial stops 0 9999")};
     for (int i = 0; i < 32; ++i)
-        lines << QStringLiteral("company \"%1\"").arg(QStringLiteral("社").repeated(64));
+        lines << QStringLiteral("company \"%1\"").arg(QStringLiteral("社").repeated(NameChars));
+    // Distinct faces and sizes, so that no font finds the glyphs another one drew.
     const char* const faces[] = {"gothic", "mincho", "pgothic"};
-    for (int i = 0; i < 16; ++i)
+    std::vector<int> sizes;
+    for (int i = 0; i < Fonts; ++i) {
+        sizes.push_back(qMax(4, fontPixels - i / 3));
         lines << QStringLiteral("font f%1 %2 %3 bold")
                      .arg(i)
                      .arg(QLatin1String(faces[i % 3]))
-                     .arg(fontPixels);
+                     .arg(sizes.back());
+    }
 
     qint64 area = 0;
     int items = 0;
-    // Text: distinct kanji, as many as the glyph budget allows, in 8 statements of up to
-    // 4 lines of up to 200 characters.
-    const QString kanji = QStringLiteral("整理券番号駅前市役所県立図書館総合医療東口入北南西");
-    qint64 glyphs = GlyphArea / (qint64(fontPixels) * fontPixels);
-    for (int t = 0; t < 8 && glyphs > 0; ++t) {
-        QStringList texts;
-        for (int l = 0; l < 4 && glyphs > 0; ++l) {
-            const int count = int(qMin<qint64>(glyphs, 200));
-            QString text;
-            for (int k = 0; k < count; ++k)
-                text += kanji.at((t * 7 + l * 3 + k) % kanji.size());
-            texts << QLatin1Char('"') + text + QLatin1Char('"');
-            glyphs -= count;
-        }
-        const int height = int(qMin<qint64>(Side, qint64(fontPixels) * texts.size() + 10));
-        lines << QStringLiteral("text f%1 0 0 %2 %3 center %4")
-                     .arg(t)
-                     .arg(Side)
+    qint64 glyphs = GlyphArea;
+    qint64 chars = TextChars;
+    // A text statement of one line of n characters in font f, condensed into a box half as
+    // long as the line.
+    const auto text = [&](int f, const QString& line, int n) {
+        const int size = sizes[std::size_t(f)];
+        const int width = qBound(1, n * size / 2, Side);
+        const int height = qMin(Side, size + size / 4 + 4);
+        lines << QStringLiteral("text f%1 0 %2 %3 %4 left \"%5\"")
+                     .arg(f)
+                     .arg((items * 97) % (Side - height + 1))
+                     .arg(width)
                      .arg(height)
-                     .arg(texts.join(QLatin1Char(' ')));
-        area += Side * height;
+                     .arg(line);
+        glyphs -= qint64(n) * size * size; // a text's box counts for nothing in the area
+        chars -= n;
         ++items;
+    };
+    // The stop name, new at every stop, in as many fonts as may write it while a whole
+    // name fits in half the budget; then literal kanji (drawn the first time, then kept)
+    // in every font for what is left.
+    for (int f = 0; f < StopNameFonts; ++f) {
+        const qint64 name = qint64(NameChars) * sizes[std::size_t(f)] * sizes[std::size_t(f)];
+        if (name * StopNameFonts <= GlyphArea)
+            text(f, QStringLiteral("{stop}"), NameChars);
     }
-    // QR codes of 512 bytes: two stop names of 64 characters (192 bytes each) and 128 more.
+    const QString& kanji = commonKanji();
+    for (int f = 0; f < Fonts; ++f) {
+        const qint64 glyph = qint64(sizes[std::size_t(f)]) * sizes[std::size_t(f)];
+        const int n = int(qMin<qint64>(qMin<qint64>(TemplateChars, chars / (Fonts - f) + 1),
+                                       qMin(chars, glyphs / glyph)));
+        if (n > 0)
+            text(f, kanji.mid((qsizetype(f) * 150) % (kanji.size() - TemplateChars), n), n);
+    }
+
+    // QR codes of 512 bytes, new at every stop: two stop names (192 bytes each), the
+    // ticket number and 118 digits, in the smallest boxes they fit.
     for (int b = 0; b < Barcodes; ++b) {
-        lines << QStringLiteral("barcode qr %1 %1 1000 1000 \"{stop}{stop}%2\" ecc H")
-                     .arg(b * 100)
-                     .arg(QString(128, QLatin1Char('0' + b)));
-        area += 1000 * 1000;
+        lines << QStringLiteral("barcode qr %1 %1 130 130 \"{stop}{stop}{ticket:6}%2\" ecc H")
+                     .arg(200 + b * 150)
+                     .arg(QString(118, QLatin1Char('0' + b)));
+        area += 130 * 130;
         ++items;
     }
-    // Pictures of the largest size, in boxes twice as large.
+    // Pictures of the largest size with transparency, scaled into boxes that together
+    // cover what pictures may.
+    const int box = int(std::sqrt(double(ImageArea / Images))) - 1;
     for (int i = 0; i < Images; ++i) {
         QImage picture(ImageSide, ImageSide, QImage::Format_ARGB32);
         picture.fill(QColor(40 * i, 100, 200, 180));
         QPainter(&picture).fillRect(100, 100, 300 + 100 * i, 500, Qt::red);
         const QString name = QStringLiteral("logo%1.png").arg(i);
         picture.save(dir.filePath(name));
-        lines << QStringLiteral("image 0 %1 1000 1000 \"%2\"").arg(i * 250).arg(name);
-        area += 1000 * 1000;
+        lines << QStringLiteral("image %1 %2 %3 %3 \"%4\"")
+                     .arg(1000 + i * 150)
+                     .arg(i * 250)
+                     .arg(box)
+                     .arg(name);
+        area += qint64(box) * box;
         ++items;
     }
     // Slanting wide lines for what is left of the area, dashed as finely as the dashes
     // allow, then solid.
-    const qint64 lineArea = 2829 * 50;
+    const qint64 lineArea = 2829 * 50 * SlantWeight;
     int dashes = 0;
     while (area + lineArea <= DrawnArea && items < Items) {
         const bool dashed = dashes + 566 <= Dashes; // 2828 pixels in dashes of 5
