@@ -212,6 +212,43 @@ BENCHMARK(BM_DrawWorstFirst)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// The ticket of a plug-in just chosen, in a program that has drawn tickets before: the
+// fonts at the plug-in's sizes are made, and every glyph rendered, for the first time in
+// the process. One draw a row, and a row means that only in a process of its own (the
+// rows after it find the glyphs it rendered):
+//   bench_preview_budgets --benchmark_filter='DrawWorstChosen/font:16/scale%:200/'
+void BM_DrawWorstChosen(benchmark::State& state)
+{
+    const qreal ratio = state.range(1) / 100.0;
+    for (const char* name : {"barcode.4SP", "plain.4SP"}) {
+        PlgInfo info;
+        if (FD4_GetPlgInfo(sample(name), info) == 0) {
+            state.SkipWithError("a sample plug-in was refused");
+            return;
+        }
+        QImage before = surface(QSize(info.Width, info.Height), ratio);
+        drawStop(sample(name), before, worstStop(0));
+    }
+    WorstTicket worst;
+    if (!writeWorst(state, worst, int(state.range(0))))
+        return;
+    QImage full = surface(worst.size, ratio);
+    qint64 spent = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        drawStop(worst.path, full, worstStop(1));
+        spent += timer.nsecsElapsed();
+    }
+    reportBudget(state, spent);
+}
+BENCHMARK(BM_DrawWorstChosen)
+    ->ArgNames({"font", "scale%"})
+    ->ArgsProduct({{16, 64, 88, 125, 400}, {100, 150, 200}})
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 
 #include "preview/Fd4.h"
 #include "preview/TicketCheck.h"
+#include "windows/TicketImageView.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -50,12 +51,16 @@ void TicketPreviewPane::draw(const QString& pluginPath, const FarePanel::TicketP
     redraw();
 }
 
-QImage TicketPreviewPane::render(qreal scale) const
+void TicketPreviewPane::render(QImage& image, qreal scale) const
 {
     // The bitmap has the picture's size in device pixels, so what is drawn into it is shown
-    // pixel for pixel; a reduced one is drawn at the reduced size, not shrunk.
+    // pixel for pixel; a reduced one is drawn at the reduced size, not shrunk. The stop
+    // before's bitmap is drawn over when nothing else holds it: at full size on a screen of
+    // twice the pixels the largest ticket is 64 MB, which would be made anew at every stop.
     const qreal ratio = m_ratio * scale;
-    QImage image((QSizeF(m_ticketSize) * ratio).toSize(), QImage::Format_RGB32);
+    const QSize size = (QSizeF(m_ticketSize) * ratio).toSize();
+    if (image.size() != size || image.format() != QImage::Format_RGB32 || !image.isDetached())
+        image = QImage(size, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     if (m_drawn) {
@@ -64,27 +69,32 @@ QImage TicketPreviewPane::render(qreal scale) const
                          data.routeNumber, data.ticketNo, data.nIndex,
                          static_cast<qint16>(data.companyIndex));
     }
-    return image;
 }
 
 void TicketPreviewPane::redraw()
 {
     m_ratio = m_picture->devicePixelRatioF();
-    m_shown = render(m_scale);
-    // At full size the shown picture is the persistent bitmap; a reduced one leaves the full
-    // size to be drawn when it is wanted.
-    m_full = m_scale == 1.0 ? m_shown : QImage();
+    // The full-size window lets the bitmaps go, so the new stop is drawn into them.
+    if (m_fullView)
+        m_fullView->release();
+    render(m_shown, m_scale);
     QPixmap pixmap = QPixmap::fromImage(m_shown);
     pixmap.setDevicePixelRatio(m_ratio);
     m_picture->setPixmap(pixmap);
+    // A reduced picture leaves the full size to be drawn when it is wanted.
+    m_fullDrawn = false;
     if (m_window && m_window->isVisible())
         showFullSizeImage();
 }
 
 const QImage& TicketPreviewPane::image() const
 {
-    if (m_full.isNull())
-        m_full = render(1.0);
+    if (m_scale == 1.0)
+        return m_shown;
+    if (!m_fullDrawn) {
+        render(m_full, 1.0);
+        m_fullDrawn = true;
+    }
     return m_full;
 }
 
@@ -106,8 +116,8 @@ void TicketPreviewPane::showFullSize()
         auto* scroll = new QScrollArea(m_window);
         scroll->setAlignment(Qt::AlignCenter);
         scroll->setBackgroundRole(QPalette::Dark);
-        m_fullPicture = new QLabel(scroll);
-        scroll->setWidget(m_fullPicture);
+        m_fullView = new TicketImageView(scroll);
+        scroll->setWidget(m_fullView);
         layout->addWidget(scroll);
     }
     showFullSizeImage();
@@ -122,10 +132,7 @@ void TicketPreviewPane::showFullSize()
 
 void TicketPreviewPane::showFullSizeImage() const
 {
-    QPixmap pixmap = QPixmap::fromImage(image());
-    pixmap.setDevicePixelRatio(m_ratio);
-    m_fullPicture->setPixmap(pixmap);
-    m_fullPicture->resize(m_ticketSize);
+    m_fullView->setImage(image());
 }
 
 bool TicketPreviewPane::eventFilter(QObject* watched, QEvent* event)

@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QWidget;
+class TicketImageView;
 
 // The control panel's ticket preview: the picture beside the panel that shows the ticket of
 // the stop last shown, its persistent bitmap, the right-button menu with its copy to the
@@ -62,8 +63,9 @@ private:
         FarePanel::TicketPreviewData data;
     };
 
-    // The ticket at full size times scale, at the picture's device pixel ratio.
-    QImage render(qreal scale) const;
+    // Draws the ticket at full size times scale, at the picture's device pixel ratio, into
+    // image (its bitmap used again where it can be).
+    void render(QImage& image, qreal scale) const;
     void redraw();
     void showFullSizeImage() const;
 
@@ -72,9 +74,10 @@ private:
     QSize m_ticketSize;
     qreal m_scale = 1.0;
     std::optional<Drawing> m_drawn;
-    qreal m_ratio = 1.0;        // the device pixel ratio drawn at
-    QImage m_shown;             // what the panel shows, at m_scale
-    mutable QImage m_full;      // at full size; null until wanted (when m_scale < 1)
-    QPointer<QWidget> m_window; // the full-size window, a window of its own
-    QLabel* m_fullPicture = nullptr;
+    qreal m_ratio = 1.0;              // the device pixel ratio drawn at
+    QImage m_shown;                   // what the panel shows, at m_scale
+    mutable QImage m_full;            // at full size when m_scale < 1, drawn when wanted
+    mutable bool m_fullDrawn = false; // m_full shows the last stop
+    QPointer<QWidget> m_window;       // the full-size window, a window of its own
+    TicketImageView* m_fullView = nullptr;
 };

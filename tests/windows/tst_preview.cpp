@@ -6,6 +6,7 @@
 #include "WindowsFixture.h"
 #include "preview/Fd4.h"
 #include "preview/TicketPainter.h"
+#include "windows/TicketImageView.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -387,14 +388,19 @@ void tst_Preview::fullSizeWindowFollowsTheStops()
     QTRY_VERIFY(window->isVisible());
     QVERIFY(window->isWindow());
     QCOMPARE(window->windowTitle(), QStringLiteral("整理券プレビュー（実寸）"));
-    const auto* shown = window->findChild<QLabel*>();
+    auto* shown = window->findChild<TicketImageView*>();
     QVERIFY(shown);
-    QCOMPARE(shown->pixmap().toImage(),
-             drawnAt(plugin, QSize(600, 300), 1.0, kStops[0], time(f), 1, 1));
+    // What the window paints, grabbed from the widget.
+    const auto painted = [shown] {
+        return shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(painted(), drawnAt(plugin, QSize(600, 300), 1.0, kStops[0], time(f), 1, 1));
 
     // It follows the next stop while open; the menu's item brings it back once closed.
     ctl.Command2_Click(1);
-    QCOMPARE(shown->pixmap().toImage(),
+    QCOMPARE(painted(), drawnAt(plugin, QSize(600, 300), 1.0, kStops[1], time(f), 1, 2));
+    // What is copied is what the window shows.
+    QCOMPARE(ctl.preview().image(),
              drawnAt(plugin, QSize(600, 300), 1.0, kStops[1], time(f), 1, 2));
     window->close();
     ui.MnuHide->actions().at(1)->trigger();

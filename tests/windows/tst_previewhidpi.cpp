@@ -3,6 +3,7 @@
 // drawn again when the panel moves to a screen of another scale.
 #include "WindowsFixture.h"
 #include "preview/Fd4.h"
+#include "windows/TicketImageView.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -75,6 +76,15 @@ void tst_PreviewHiDpi::drawnAtTheScreensPixels()
         }
     }
     QVERIFY(finer);
+
+    // The full-size window paints those device pixels, one for one.
+    ctl.preview().showFullSize();
+    auto* view = ctl.preview().fullSizeWindow()->findChild<TicketImageView*>();
+    QVERIFY(view);
+    QCOMPARE(view->size(), QSize(220, 93));
+    const QImage painted = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(painted.size(), QSize(440, 186));
+    QCOMPARE(painted, expectedAt(f, 2.0));
 }
 
 void tst_PreviewHiDpi::drawnAgainOnAScreenOfAnotherScale()
