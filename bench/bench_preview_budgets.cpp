@@ -125,19 +125,6 @@ QImage surface(QSize ticket, qreal scale)
     return image;
 }
 
-FarePanel::TicketPreviewData worstStop(int stop)
-{
-    FarePanel::TicketPreviewData data;
-    data.stopName = worstTicketStopName(stop);
-    data.dateText = QStringLiteral("12-28-2088");
-    data.timeText = QStringLiteral("18:58:58");
-    data.routeNumber = 99999;
-    data.ticketNo = qint16(stop % 300 + 1);
-    data.nIndex = 301;
-    data.companyIndex = 31;
-    return data;
-}
-
 void drawStop(const QString& path, QImage& image, const FarePanel::TicketPreviewData& data)
 {
     image.fill(Qt::white);
@@ -161,11 +148,11 @@ void BM_DrawWorst(benchmark::State& state)
     QImage panel = surface(worst.size, ratio * TicketCheck::panelScale(worst.size));
     QImage full = surface(worst.size, ratio);
     int stop = 0;
-    drawStop(worst.path, panel, worstStop(stop));
-    drawStop(worst.path, full, worstStop(stop));
+    drawStop(worst.path, panel, worstTicketStop(stop));
+    drawStop(worst.path, full, worstTicketStop(stop));
     qint64 spent = 0;
     for (auto _ : state) {
-        const FarePanel::TicketPreviewData data = worstStop(++stop);
+        const FarePanel::TicketPreviewData data = worstTicketStop(++stop);
         QElapsedTimer timer;
         timer.start();
         if (view != View::Full)
@@ -197,7 +184,7 @@ void BM_DrawWorstFirst(benchmark::State& state)
     int stop = 0;
     qint64 spent = 0;
     for (auto _ : state) {
-        const FarePanel::TicketPreviewData data = worstStop(++stop);
+        const FarePanel::TicketPreviewData data = worstTicketStop(++stop);
         QElapsedTimer timer;
         timer.start();
         full.fill(Qt::white);
@@ -227,7 +214,7 @@ void BM_DrawWorstChosen(benchmark::State& state)
             return;
         }
         QImage before = surface(QSize(info.Width, info.Height), ratio);
-        drawStop(sample(name), before, worstStop(0));
+        drawStop(sample(name), before, worstTicketStop(0));
     }
     WorstTicket worst;
     if (!writeWorst(state, worst, int(state.range(0))))
@@ -237,7 +224,7 @@ void BM_DrawWorstChosen(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        drawStop(worst.path, full, worstStop(1));
+        drawStop(worst.path, full, worstTicketStop(1));
         spent += timer.nsecsElapsed();
     }
     reportBudget(state, spent);

@@ -40,15 +40,7 @@ void BM_StopInThePane(benchmark::State& state)
     if (fullSizeOpen)
         pane.showFullSize();
     const auto stop = [&](int n) {
-        FarePanel::TicketPreviewData data;
-        data.stopName = worstTicketStopName(n);
-        data.dateText = QStringLiteral("12-28-2088");
-        data.timeText = QStringLiteral("18:58:58");
-        data.routeNumber = 99999;
-        data.ticketNo = qint16(n % 300 + 1);
-        data.nIndex = 301;
-        data.companyIndex = 31;
-        pane.draw(path, data);
+        pane.draw(path, worstTicketStop(n));
         QApplication::processEvents(); // the widgets painted
     };
     int n = 0;

@@ -58,6 +58,19 @@ QString worstTicketStopName(int stop)
     return kanji.mid(qsizetype(stop % names) * NameChars, NameChars);
 }
 
+FarePanel::TicketPreviewData worstTicketStop(int stop)
+{
+    FarePanel::TicketPreviewData data;
+    data.stopName = worstTicketStopName(stop);
+    data.dateText = QStringLiteral("12-28-2088");
+    data.timeText = QStringLiteral("18:58:58");
+    data.routeNumber = 99999;
+    data.ticketNo = qint16(stop % 300 + 1);
+    data.nIndex = 301;
+    data.companyIndex = 31;
+    return data;
+}
+
 QString writeWorstTicketPlugin(const QString& folder, int fontPixels)
 {
     const QDir dir(folder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route/FarePanel.h"
+
 #include <QString>
 
 // A ticket plug-in that asks for as much drawing at every stop as the plug-in format's
@@ -17,3 +19,8 @@ QString writeWorstTicketPlugin(const QString& folder, int fontPixels);
 // prints), none of which the stops just before and after it use, so that every stop's
 // glyphs are drawn anew.
 QString worstTicketStopName(int stop = 0);
+
+// The data of the stop-th stop of such a run, each field as long as it can be: that stop
+// name, the last day and second a date and time can show, the highest route number, the
+// ticket numbers in turn, the last company.
+FarePanel::TicketPreviewData worstTicketStop(int stop);
