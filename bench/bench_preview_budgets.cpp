@@ -199,14 +199,16 @@ BENCHMARK(BM_DrawWorstFirst)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// The ticket of a plug-in just chosen, in a program that has drawn tickets before: the
-// fonts at the plug-in's sizes are made, and every glyph rendered, for the first time in
-// the process. One draw a row, and a row means that only in a process of its own (the
-// rows after it find the glyphs it rendered):
-//   bench_preview_budgets --benchmark_filter='DrawWorstChosen/font:16/scale%:200/'
+// The ticket of a plug-in just chosen, in a program that has drawn tickets before, as the
+// panel shows it (reduced) or at full size (the full-size window): the fonts at the sizes
+// drawn are made, and every glyph rendered, for the first time in the process. One draw a
+// row, and a row means that only in a process of its own (the rows after it find the
+// glyphs it rendered):
+//   bench_preview_budgets --benchmark_filter='DrawWorstChosen/font:16/scale%:200/view:0/'
 void BM_DrawWorstChosen(benchmark::State& state)
 {
     const qreal ratio = state.range(1) / 100.0;
+    const auto view = View(state.range(2));
     for (const char* name : {"barcode.4SP", "plain.4SP"}) {
         PlgInfo info;
         if (FD4_GetPlgInfo(sample(name), info) == 0) {
@@ -219,19 +221,20 @@ void BM_DrawWorstChosen(benchmark::State& state)
     WorstTicket worst;
     if (!writeWorst(state, worst, int(state.range(0))))
         return;
-    QImage full = surface(worst.size, ratio);
+    QImage image = surface(
+        worst.size, view == View::Panel ? ratio * TicketCheck::panelScale(worst.size) : ratio);
     qint64 spent = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        drawStop(worst.path, full, worstTicketStop(1));
+        drawStop(worst.path, image, worstTicketStop(1));
         spent += timer.nsecsElapsed();
     }
     reportBudget(state, spent);
 }
 BENCHMARK(BM_DrawWorstChosen)
-    ->ArgNames({"font", "scale%"})
-    ->ArgsProduct({{16, 64, 88, 125, 400}, {100, 150, 200}})
+    ->ArgNames({"font", "scale%", "view"})
+    ->ArgsProduct({{16, 64, 88, 125, 400}, {100, 150, 200}, {int(View::Full), int(View::Panel)}})
     ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
