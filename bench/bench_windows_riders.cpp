@@ -129,7 +129,8 @@ void BM_Alternation(benchmark::State& state)
                          [&changes] { ++changes; });
 
     for (auto _ : state) {
-        QCoreApplication::processEvents(); // what the step left to paint
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents); // what the step left to paint
         counter.paints.clear();
         counter.wakeups = 0;
         changes = 0;
@@ -178,7 +179,7 @@ void BM_StopRequestPressToLamp(benchmark::State& state)
         if (lamp->isVisible())
             counter.lamp = lamp;
     }
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     int lit = 0;
     double paintBeganUs = 0;
     for (auto _ : state) {
@@ -195,7 +196,7 @@ void BM_StopRequestPressToLamp(benchmark::State& state)
         // The next stop puts it out; back again, which leaves it out.
         ctl.press({PanelAction::Target::StepForward});
         ctl.press({PanelAction::Target::StepBack});
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     state.counters["lit_and_painted"] = benchmark::Counter(lit, benchmark::Counter::kAvgIterations);
     state.counters["lamp_paint_began_us"] =

@@ -41,7 +41,7 @@ void BM_StopInThePane(benchmark::State& state)
         pane.showFullSize();
     const auto stop = [&](int n) {
         pane.draw(path, worstTicketStop(n));
-        QApplication::processEvents(); // the widgets painted
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // the widgets painted
     };
     int n = 0;
     stop(n);

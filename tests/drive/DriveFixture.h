@@ -70,7 +70,7 @@ public:
             if (a->onRing)
                 a->onRing();
             // What the presses left for the event loop's next turn.
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         host.monotonic = std::max(host.monotonic, untilMs);
         return rung;

@@ -210,7 +210,7 @@ void tst_AutoDriver::aPressDueInsideAHandlerWaitsForIt()
     QCOMPARE(f.panel.log, (QStringList{"0 announce 1"}));
     handler.reset();
     QCOMPARE(f.panel.log.size(), 1); // not inside the handler that closed it either
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QCOMPARE(f.panel.log, (QStringList{"0 announce 1", "95 announce 2", "95 step 2"}));
     // The rest of the trip keeps its timetable.
     f.runUntil(145);

@@ -218,7 +218,7 @@ void tst_GtfsImportDialog::cancelWritesNothing()
     QCOMPARE(dialog.status()->text(), QStringLiteral("取込を中止しました。何も書いていません。"));
     // A run that had finished before the cancel delivers nothing afterwards: what it wrote
     // goes with its dropped answer.
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QCOMPARE(files(fares()), QStringList());
     QCOMPARE(files(tapes()), QStringList());
     QVERIFY(dialog.importButton()->isEnabled()); // and the list is there to try again

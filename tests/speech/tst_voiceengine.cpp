@@ -296,7 +296,7 @@ void tst_VoiceEngine::stopDropsWhatIsStillComing()
     // Pieces made before the stop reached the thread are dropped when they arrive, and the
     // child that was making the next clause is ended and waited for.
     QTRY_VERIFY(childProcesses().isEmpty());
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QVERIFY(!mixer().isPlaying(SoundPlayer::SpeechChannel));
     QCOMPARE(ended.count(), 0);
 
