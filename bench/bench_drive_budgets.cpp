@@ -11,6 +11,7 @@
 #include "gpsd/GpsdSource.h"
 
 #include "HeadlessBenchmarkMain.h"
+#include "ProcStatus.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -98,10 +99,7 @@ struct Unit
 
 long residentKb()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
+    const QList<QByteArray> fields = procFile(QStringLiteral("/proc/self/statm")).split(' ');
     return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
@@ -111,15 +109,9 @@ long wakeUps()
 {
     long sum = 0;
     for (const QString& task :
-         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:"))
-                sum += line.mid(24).trimmed().toLong();
-        }
-    }
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        sum += procStatusNumber(QStringLiteral("/proc/self/task/%1/status").arg(task),
+                                "voluntary_ctxt_switches");
     return sum;
 }
 

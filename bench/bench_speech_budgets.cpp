@@ -10,6 +10,7 @@
 
 #include "HeadlessBenchmarkMain.h"
 
+#include "ProcStatus.h"
 #include "base/Cp932.h"
 #include "sound/Mixer.h"
 #include "sound/SoundPlayer.h"
@@ -101,7 +102,7 @@ bool spinUntil(const std::function<bool()>& done)
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
     return done();
 }
 
@@ -272,7 +273,7 @@ void uiThreadCost(benchmark::State& state, const QString& synthesiser, bool spea
         // One second of the stream: the first piece and the paced ones after it.
         while (span.elapsed() < 1000) {
             const double before = threadCpuMs();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const double used = threadCpuMs() - before;
             worst = std::max(worst, used);
             totalMs += used;
@@ -342,7 +343,7 @@ void BM_SynthesisCostPerSecondOfSpeech(benchmark::State& state, const QString& s
         QElapsedTimer t;
         t.start();
         while (!ended && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
         const double used = processCpuSeconds() - before;
         QObject::disconnect(c);
         state.PauseTiming();
@@ -370,14 +371,7 @@ BENCHMARK_CAPTURE(BM_SynthesisCostPerSecondOfSpeech, espeak, Espeak)
 // Resident memory in MiB of a process (VmRSS), 0 when it is gone.
 double residentMb(const QString& pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    }
-    return 0;
+    return procStatusNumber(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS") / 1024.0;
 }
 
 // This process and its children, resident, in MiB.
@@ -388,10 +382,7 @@ double residentWithChildrenMb()
     QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        QFile stat(it.filePath() + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
+        const QByteArray line = procFile(it.filePath() + QStringLiteral("/stat"));
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
         if (fields.size() > 1 && fields[1] == self)
             mb += residentMb(it.fileName());
@@ -421,7 +412,7 @@ void BM_MemoryWhileSpeaking(benchmark::State& state, const QString& synthesiser)
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 2000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
             // Played as a device would, so the speech channel does not pile up.
             sound.player().mixer()->render(block.data(), 480);
             peak = std::max(peak, residentWithChildrenMb());

@@ -7,13 +7,13 @@
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
+#include "ProcStatus.h"
 #include "settings/frmOption.h"
 #include "support/ScriptedHost.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -31,14 +31,7 @@ QString settingsPathIn(const QTemporaryDir& dir)
 
 double residentMegabytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
+    return procStatusNumber(QStringLiteral("/proc/self/status"), "VmRSS") / 1024.0;
 }
 
 void BM_StartToFirstFrame(benchmark::State& state)

@@ -23,6 +23,7 @@
 //
 // Measured by hand, never by the tests: the figures depend on the machine and its load.
 
+#include "ProcStatus.h"
 #include "base/Clock.h"
 #include "display/ChimeiCtl_DX.h"
 #include "display/JapaneseFaces.h"
@@ -32,7 +33,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -84,14 +84,7 @@ double cpuSeconds(const rusage& r)
 // Voluntary context switches of the calling thread: each is one sleep that ended.
 long threadVoluntarySwitches()
 {
-    QFile status(QStringLiteral("/proc/thread-self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("voluntary_ctxt_switches:"))
-            return line.mid(24).trimmed().toLong();
-    }
-    return 0;
+    return procStatusNumber(QStringLiteral("/proc/thread-self/status"), "voluntary_ctxt_switches");
 }
 
 // Counts what happens to the display while it scrolls: paints, with the time and the
