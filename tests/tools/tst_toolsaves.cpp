@@ -215,20 +215,21 @@ void TestToolSaves::fullDiskLeavesTheOldFile()
     QVERIFY(QDir().mkpath(folder));
     const QString out = folder + QStringLiteral("/out");
     const Command c = command(tool);
-    QStringList quoted;
-    for (const QString& arg : c.args)
-        quoted << QLatin1Char('\'') + arg + QLatin1Char('\'');
     // The tool runs in the namespace, where alone the tmpfs is seen: the script reports
-    // the tool's status, whether the old file is intact and what the folder holds.
-    const QString script =
-        QStringLiteral("mount -t tmpfs -o size=8k tmpfs '%1' && printf '%2' > '%3' && "
-                       "'%4' %5 '%3'; echo \"status $?\"; "
-                       "[ \"$(cat '%3')\" = '%2' ] && echo intact; ls -A '%1'")
-            .arg(folder, QString::fromLatin1(OldBytes), out, c.program, quoted.join(' '));
+    // the tool's status, whether the old file is intact and what the folder holds. The
+    // paths and the tool's arguments reach it as its own arguments, never as script text.
+    const QString script = QStringLiteral(
+        "folder=$1 old=$2 out=$3 program=$4; shift 4; "
+        "mount -t tmpfs -o size=8k tmpfs \"$folder\" && printf '%s' \"$old\" > \"$out\" && "
+        "\"$program\" \"$@\" \"$out\"; echo \"status $?\"; "
+        "[ \"$(cat \"$out\")\" = \"$old\" ] && echo intact; ls -A \"$folder\"");
     QProcess process;
     prepare(process);
-    const ToolRun run =
-        runTool(process, m_unshare.first(), m_unshare.mid(1) + QStringList{"sh", "-c", script});
+    const ToolRun run = runTool(process, m_unshare.first(),
+                                m_unshare.mid(1) +
+                                    QStringList{"sh", "-c", script, "sh", folder,
+                                                QString::fromLatin1(OldBytes), out, c.program} +
+                                    c.args);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains(QStringLiteral("status 1\n")), qPrintable(run.out + run.err));
     QVERIFY2(run.out.endsWith(QStringLiteral("intact\nout\n")), qPrintable(run.out));
