@@ -1,6 +1,7 @@
 #include "route/StopNamesFile.h"
 
 #include "base/Cp932.h"
+#include "base/CsvLine.h"
 #include "base/RegularFile.h"
 #include "route/DataIo.h"
 
@@ -14,40 +15,6 @@ namespace {
 const QByteArray Utf8Mark("\xEF\xBB\xBF");
 const QStringList Header = {QStringLiteral("name"), QStringLiteral("kana"),
                             QStringLiteral("english")};
-
-// Splits one line into fields; false when a quoted field is not closed.
-bool splitFields(const QString& line, QStringList& fields)
-{
-    fields.clear();
-    QString field;
-    bool quoted = false;
-    bool inQuotes = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (inQuotes) {
-            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                inQuotes = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u',') {
-            fields << (quoted ? field : field.trimmed());
-            field.clear();
-            quoted = false;
-        } else if (c == u'"' && field.trimmed().isEmpty() && !quoted) {
-            field.clear();
-            quoted = true;
-            inQuotes = true;
-        } else {
-            field += c;
-        }
-    }
-    fields << (quoted ? field : field.trimmed());
-    return !inQuotes;
-}
 
 bool hasKanji(const QString& text)
 {
@@ -87,10 +54,7 @@ QString quotedIfNeeded(QString field)
     field.replace(QLatin1String("\r\n"), QLatin1String(" "));
     field.replace(u'\r', u' ');
     field.replace(u'\n', u' ');
-    if (!field.contains(u',') && !field.contains(u'"') && field.trimmed() == field)
-        return field;
-    field.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return u'"' + field + u'"';
+    return CsvLine::quoted(field);
 }
 
 } // namespace
@@ -215,9 +179,15 @@ Read parse(const QByteArray& bytes)
                 continue;
             }
         }
-        if (!splitFields(decoded, fields)) {
+        const CsvLine::Fields split = CsvLine::split(decoded);
+        if (!split.closed) {
             reject(QStringLiteral("引用符 \" が閉じていません"));
             continue;
+        }
+        fields = split.fields;
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            if (!split.quoted[f])
+                fields[f] = fields[f].trimmed(); // blanks around an unquoted field go
         }
         const bool header = firstRow && fields.size() == Header.size() &&
                             std::equal(fields.begin(), fields.end(), Header.begin(),

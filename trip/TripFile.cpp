@@ -1,5 +1,6 @@
 #include "trip/TripFile.h"
 
+#include "base/CsvLine.h"
 #include "base/RegularFile.h"
 #include "route/DataIo.h"
 
@@ -156,12 +157,6 @@ TripStop stopOf(const QString& line, int expectedOrder, const TripStop* previous
     return stop;
 }
 
-bool needsQuotes(const QString& name)
-{
-    return name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"')) ||
-           name != name.trimmed();
-}
-
 } // namespace
 
 QString message(const Refusal<QString>& refusal)
@@ -255,10 +250,7 @@ QByteArray encode(const std::vector<TripStop>& stops)
             if (c.unicode() < 0x20 || c.unicode() == 0x7F)
                 c = QLatin1Char(' ');
         }
-        if (needsQuotes(name))
-            name = QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                   QLatin1Char('"');
-        out += QString::number(++order).toUtf8() + ',' + name.toUtf8() + ',' +
+        out += QString::number(++order).toUtf8() + ',' + CsvLine::quoted(name).toUtf8() + ',' +
                QByteArray::number(stop.latitude, 'f', 7) + ',' +
                QByteArray::number(stop.longitude, 'f', 7) + ',' + QByteArray::number(stop.arrival) +
                ',' + QByteArray::number(stop.departure) + '\n';

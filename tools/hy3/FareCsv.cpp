@@ -1,6 +1,7 @@
 #include "FareCsv.h"
 
 #include "base/Cp932.h"
+#include "base/CsvLine.h"
 #include "route/FareFile.h"
 
 #include <QStringList>
@@ -42,43 +43,14 @@ std::optional<QString> decodeText(const QByteArray& bytes, QString* error)
 // Splits one line into fields; "..." quotes a field, "" inside it is one quote.
 std::optional<QStringList> splitLine(const QString& line, int lineNo, QString* error)
 {
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-            wasQuoted = false;
-        } else if (c == QLatin1Char('"') && field.trimmed().isEmpty() && !wasQuoted) {
-            field.clear();
-            quoted = true;
-            wasQuoted = true;
-        } else {
-            field += c;
-        }
-    }
-    if (quoted) {
+    CsvLine::Fields split = CsvLine::split(line);
+    if (!split.closed) {
         *error = QStringLiteral("%1 行目 %2 列: 引用符（\"）が閉じていません")
                      .arg(lineNo)
-                     .arg(fields.size() + 1);
+                     .arg(split.fields.size() + 1);
         return std::nullopt;
     }
-    fields << field;
-    return fields;
+    return std::move(split.fields);
 }
 
 std::optional<qint16> number(const QString& field, int line, int column, QString* error)
@@ -199,21 +171,6 @@ Parsed parse(const QByteArray& bytes)
     return out;
 }
 
-namespace {
-
-QString quoteName(const QString& name)
-{
-    const bool needs = name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"')) ||
-                       name.trimmed() != name;
-    if (!needs)
-        return name;
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-} // namespace
-
 QByteArray write(const std::vector<RouteRow>& rows, QString* error)
 {
     error->clear();
@@ -228,7 +185,7 @@ QByteArray write(const std::vector<RouteRow>& rows, QString* error)
             *error = QStringLiteral("%1 行目: 停留所名に改行があります").arg(number);
             return {};
         }
-        text += quoteName(row.StopName) + QLatin1Char(',') + QString::number(row.TicketNo);
+        text += CsvLine::quoted(row.StopName) + QLatin1Char(',') + QString::number(row.TicketNo);
         for (const qint16 v : row.Values)
             text += QLatin1Char(',') + QString::number(v);
         text += QLatin1Char('\n');
